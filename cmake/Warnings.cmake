@@ -1,0 +1,30 @@
+# Warnings are errors for our own code; apply with korva_warnings(target).
+function(korva_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-error=deprecated-declarations)
+endfunction()
+
+# Adds a static library for one layer and registers it with korva_core.
+# Usage: korva_layer(NAME korva_oracle SOURCES a.cpp b.cpp LIBS Qt6::Core)
+function(korva_layer)
+  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${L_NAME} STATIC ${L_SOURCES})
+  target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${L_NAME} PUBLIC ${L_LIBS})
+  korva_warnings(${L_NAME})
+  target_link_libraries(korva_core INTERFACE ${L_NAME})
+endfunction()
+
+# Adds a GoogleTest executable registered with CTest; tests run offscreen.
+# Usage: korva_test(NAME oracle_tests SOURCES t.cpp LIBS korva_oracle)
+function(korva_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE KORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KORVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  korva_warnings(${T_NAME})
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+// Oracle-compatible SQL functions registered on a SQLite connection. The
+// translator emits calls to these names (all prefixed ORA_); see
+// functions.cpp for the list and their Oracle semantics.
+#include <string>
+
+struct sqlite3;
+
+namespace korva::oracle {
+
+// Per-connection Oracle session settings that conversions follow. Defaults
+// are Oracle's American ones; KORVA.SET_NLS_PARAMETERS (ERP stand-in) switches
+// a session to the library's formats.
+struct SessionSettings {
+    std::string user = "KORVA";          // what USER returns (upper case)
+    std::string dateFormat = "DD-MON-RR";  // NLS_DATE_FORMAT
+    char decimalSeparator = '.';          // NLS_NUMERIC_CHARACTERS[0]
+    char groupSeparator = ',';            // NLS_NUMERIC_CHARACTERS[1]
+};
+
+// Registers every ORA_ function and the Oracle collations on one connection,
+// with a fresh SessionSettings owned by the connection (freed when it
+// closes). Returns SQLITE_OK or the first SQLite error code.
+int registerFunctions(sqlite3 *db);
+
+// The settings of a connection on which registerFunctions ran, or nullptr.
+SessionSettings *sessionSettings(sqlite3 *db);
+
+}  // namespace korva::oracle

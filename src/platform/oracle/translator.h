@@ -1,0 +1,66 @@
+#pragma once
+// Oracle dialect layer: turns the library's Oracle statement texts into
+// statements that SQLite runs with Oracle's results.
+//
+// Contract with the data layer (platform/data):
+//  - translate() parses one Oracle text (a query, DML, DDL, SET ROLE, or an
+//    anonymous BEGIN ... END; block) and returns one or more SQLite
+//    statements to run in order. Results are cached by statement text.
+//  - Each SQLite statement uses positional "?" placeholders; binds[i] names
+//    the Oracle bind variable for placeholder i (upper case, without ':';
+//    ":1" gives "1"). A name repeated in the Oracle text repeats here and
+//    carries one value.
+//  - For a query, columns[] are the result column names as Oracle reports
+//    them (unquoted names in upper case, quoted aliases as written).
+//  - What the parser does not understand throws TranslationError naming the
+//    token and its 1-based line and column; nothing half-translated escapes.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::oracle {
+
+class TranslationError : public std::runtime_error {
+public:
+    TranslationError(const std::string &message, std::string token, int line, int column)
+        : std::runtime_error(message), token_(std::move(token)), line_(line), column_(column) {}
+    const std::string &token() const { return token_; }
+    int line() const { return line_; }
+    int column() const { return column_; }
+
+private:
+    std::string token_;
+    int line_;
+    int column_;
+};
+
+struct SqliteStatement {
+    std::string sql;
+    std::vector<std::string> binds;
+    std::vector<std::string> columns;  // empty unless the statement returns rows
+    bool returnsRows = false;
+};
+
+enum class StatementKind { Query, Dml, Ddl, Block, SetRole };
+
+struct Translation {
+    StatementKind kind = StatementKind::Query;
+    std::vector<SqliteStatement> statements;
+    // SET ROLE name IDENTIFIED BY secret: the role and the secret, so the
+    // data layer can check them against the stand-in without the secret
+    // ever appearing in SQL text, a log or an error message.
+    std::string role;
+    std::string rolePassword;
+};
+
+// Thread-compatible; the cache is guarded internally.
+std::shared_ptr<const Translation> translate(std::string_view oracleSql);
+
+// Names of schema objects on SQLite: KORVA_VEN.PEDIDO is stored as the table
+// KORVA_VEN__PEDIDO; package routine KORVA.PKG_KORVA.GET_EMPRESA is the SQL
+// function KORVA__PKG_KORVA__GET_EMPRESA. Both upper case.
+std::string sqliteObjectName(std::string_view dottedOracleName);
+
+}  // namespace korva::oracle
