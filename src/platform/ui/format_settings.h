@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace korva::ui {
+
+// The process's number and date formats. The library sets them once at load;
+// controls read them whenever they format or parse.
+struct FormatSettings {
+  QChar decimalSeparator = QLatin1Char(',');
+  QChar thousandSeparator = QLatin1Char('.');
+  QString shortDateFormat = QStringLiteral("dd/mm/yyyy");  // d, m, y letters
+
+  // Separators of a locale, short date format as given.
+  static FormatSettings fromLocale(const QLocale& locale,
+                                   const QString& shortDateFormat = QStringLiteral("dd/mm/yyyy"));
+
+  // The short date format as a Qt date format ("dd/mm/yyyy" -> "dd/MM/yyyy").
+  QString qtDateFormat() const;
+  QString formatDate(const QDate& date) const;
+};
+
+// Starts as the system locale's separators with the short date format "dd/mm/yyyy".
+const FormatSettings& formatSettings();
+void setFormatSettings(const FormatSettings& settings);
+
+}  // namespace korva::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace korva::ui {
+
+// The silent abort: ends an action without a message. The guard discards it;
+// it never reaches the application's exception handler.
+class SilentAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// Throws SilentAbort.
+[[noreturn]] void abortSilently();
+
+// The application's exception handler: receives every exception that escapes
+// an entry from the event loop. Before one is installed, a plain message box
+// shows the exception's message.
+using ExceptionHandler = std::function<void(const std::exception&)>;
+void setExceptionHandler(ExceptionHandler handler);
+bool hasExceptionHandler();
+
+// Routes an escaped exception: SilentAbort is dropped, anything else goes to
+// the handler. Never throws.
+void handleException(const std::exception& e) noexcept;
+void handleUnknownException() noexcept;
+
+// Runs `f` so that no exception crosses the event loop. Wrap the body of every
+// slot, event override and timer callback in it. Returns true when `f`
+// finished without an exception.
+template <typename F>
+bool guard(F&& f) noexcept {
+  try {
+    std::forward<F>(f)();
+    return true;
+  } catch (const SilentAbort&) {
+  } catch (const std::exception& e) {
+    handleException(e);
+  } catch (...) {
+    handleUnknownException();
+  }
+  return false;
+}
+
+// A callable that runs `f` with its arguments inside guard(); for connect().
+template <typename F>
+auto guarded(F f) {
+  return [f = std::move(f)](auto&&... args) {
+    guard([&] { f(std::forward<decltype(args)>(args)...); });
+  };
+}
+
+}  // namespace korva::ui
