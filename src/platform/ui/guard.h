@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace korva::ui {
@@ -45,11 +46,17 @@ bool guard(F&& f) noexcept {
   return false;
 }
 
-// A callable that runs `f` with its arguments inside guard(); for connect().
+// A callable that runs `f` inside guard(); for connect(). `f` gets the
+// signal's arguments when it takes them.
 template <typename F>
 auto guarded(F f) {
   return [f = std::move(f)](auto&&... args) {
-    guard([&] { f(std::forward<decltype(args)>(args)...); });
+    guard([&] {
+      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+        f(std::forward<decltype(args)>(args)...);
+      else
+        f();
+    });
   };
 }
 
