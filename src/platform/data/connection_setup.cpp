@@ -1,0 +1,127 @@
+#include "platform/data/connection_setup.h"
+
+#include "platform/data/database_error.h"
+#include "platform/oracle/functions.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace korva::data {
+
+namespace {
+
+struct Hooks {
+    std::mutex mutex;
+    int nextId = 1;
+    std::vector<std::pair<int, ConnectionInitializer>> initializers;
+    SetRoleHook setRole;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+}  // namespace
+
+int addConnectionInitializer(ConnectionInitializer init)
+{
+    Hooks &h = hooks();
+    std::lock_guard lock(h.mutex);
+    const int id = h.nextId++;
+    h.initializers.emplace_back(id, std::move(init));
+    return id;
+}
+
+void removeConnectionInitializer(int id)
+{
+    Hooks &h = hooks();
+    std::lock_guard lock(h.mutex);
+    std::erase_if(h.initializers, [id](const auto &entry) { return entry.first == id; });
+}
+
+void setSetRoleHook(SetRoleHook hook)
+{
+    Hooks &h = hooks();
+    std::lock_guard lock(h.mutex);
+    h.setRole = std::move(hook);
+}
+
+void checkSetRole(sqlite3 *db, const QString &role, const QString &password)
+{
+    SetRoleHook hook;
+    {
+        Hooks &h = hooks();
+        std::lock_guard lock(h.mutex);
+        hook = h.setRole;
+    }
+    if (!hook)
+        return;
+    try {
+        hook(db, role, password);
+    } catch (const DatabaseError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    if (!connection.isOpen() || connection.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant v = connection.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+void prepareSqliteConnection(QSqlDatabase &connection)
+{
+    sqlite3 *db = sqliteHandle(connection);
+    if (!db)
+        throw DatabaseError(QStringLiteral("Not an open SQLite connection: %1")
+                                .arg(connection.connectionName()));
+    if (korva::oracle::sessionSettings(db))
+        return;  // prepared before; keep its session state
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (const int rc = korva::oracle::registerFunctions(db); rc != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("Cannot register the Oracle functions: %1")
+                                .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    std::vector<ConnectionInitializer> inits;
+    {
+        Hooks &h = hooks();
+        std::lock_guard lock(h.mutex);
+        for (const auto &entry : h.initializers)
+            inits.push_back(entry.second);
+    }
+    for (const ConnectionInitializer &init : inits)
+        init(connection, db);
+}
+
+QSqlDatabase openSqliteConnection(const QString &connectionName, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        const QString message = db.lastError().databaseText().isEmpty()
+                                    ? db.lastError().text()
+                                    : db.lastError().databaseText();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError(message);
+    }
+    prepareSqliteConnection(db);
+    return db;
+}
+
+}  // namespace korva::data

@@ -1,0 +1,39 @@
+#pragma once
+// How an Oracle statement text becomes what a connection runs. SQLite gets
+// the dialect layer's translation (one or more statements with positional
+// binds); a real Oracle (QOCI, or QODBC to Oracle) gets the text as it is,
+// with named binds.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace korva::data {
+
+enum class Dialect { SqliteOracle, NativeOracle };
+
+// The dialect of a Qt driver name; throws DatabaseError for a driver the
+// layer does not speak.
+Dialect dialectForDriver(const QString &driverName);
+bool isSupportedDriver(const QString &driverName);
+
+struct PlanStep {
+    QString sql;
+    QStringList binds;    // positional (SQLite) or the named binds of the text (Oracle)
+    QStringList columns;  // result names as Oracle reports them; empty: ask the driver
+    bool returnsRows = false;
+    bool rowsUnknown = false;  // native: only the driver knows after exec
+};
+
+struct Plan {
+    bool setRole = false;  // SQLite: SET ROLE is checked by the hook, no SQL runs
+    QString role;
+    QString rolePassword;
+    std::vector<PlanStep> steps;
+};
+
+// Throws DatabaseError with the translator's message when the text is not
+// understood.
+Plan makePlan(Dialect dialect, const QString &oracleSql);
+
+}  // namespace korva::data

@@ -1,0 +1,497 @@
+#include "platform/data/query.h"
+
+#include "platform/data/connection_setup.h"
+#include "platform/data/database.h"
+#include "platform/data/database_error.h"
+#include "platform/data/database_registry.h"
+#include "platform/data/dialect.h"
+#include "platform/data/error_text.h"
+#include "platform/data/value_text.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace korva::data {
+
+namespace {
+
+enum class ColumnKind { Plain, Date, Expression };
+
+bool isDigits(const QString &s, qsizetype from, qsizetype count)
+{
+    for (qsizetype i = from; i < from + count; ++i)
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
+    return true;
+}
+
+// 'YYYY-MM-DD HH:MM:SS' (or 'YYYY-MM-DD' when dateOnlyToo) as a QDateTime;
+// an invalid QDateTime otherwise.
+QDateTime parseDateText(const QString &s, bool dateOnlyToo)
+{
+    const bool full = s.size() == 19;
+    if (!(full || (dateOnlyToo && s.size() == 10)))
+        return {};
+    if (!isDigits(s, 0, 4) || s[4] != u'-' || !isDigits(s, 5, 2) || s[7] != u'-'
+        || !isDigits(s, 8, 2))
+        return {};
+    const QDate date(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+    if (!date.isValid())
+        return {};
+    if (!full)
+        return QDateTime(date, QTime(0, 0));
+    if (s[10] != u' ' || !isDigits(s, 11, 2) || s[13] != u':' || !isDigits(s, 14, 2)
+        || s[16] != u':' || !isDigits(s, 17, 2))
+        return {};
+    const QTime time(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), s.mid(17, 2).toInt());
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+sqlite3_stmt *statementHandle(const QSqlQuery &q)
+{
+    const QSqlResult *r = q.result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+std::vector<ColumnKind> columnKinds(const QSqlQuery &q, int count, bool sqlite)
+{
+    std::vector<ColumnKind> kinds(static_cast<size_t>(count), ColumnKind::Plain);
+    sqlite3_stmt *stmt = sqlite ? statementHandle(q) : nullptr;
+    if (!stmt)
+        return kinds;
+    for (int i = 0; i < count && i < sqlite3_column_count(stmt); ++i) {
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        if (!decl) {
+            kinds[static_cast<size_t>(i)] = ColumnKind::Expression;
+            continue;
+        }
+        const QByteArray t = QByteArray(decl).toUpper();
+        if (t.contains("DATE") || t.contains("TIMESTAMP"))
+            kinds[static_cast<size_t>(i)] = ColumnKind::Date;
+    }
+    return kinds;
+}
+
+QVariant normalise(const QVariant &v, ColumnKind kind)
+{
+    if (v.isNull())
+        return QVariant();
+    if (kind != ColumnKind::Plain && v.typeId() == QMetaType::QString) {
+        const QDateTime dt = parseDateText(v.toString(), kind == ColumnKind::Date);
+        if (dt.isValid())
+            return dt;
+    }
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt
+        || v.typeId() == QMetaType::ULongLong)
+        return v.toLongLong();
+    return v;
+}
+
+}  // namespace
+
+// --- TField -----------------------------------------------------------------
+
+QVariant TField::value() const
+{
+    return query_->cell(index_);
+}
+
+QString TField::asString() const
+{
+    return valueText(value());
+}
+
+qint64 TField::asInteger() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return static_cast<qint64>(v.toDouble());
+    return v.toLongLong();
+}
+
+void TField::setValue(const QVariant &v)
+{
+    query_->setCell(index_, v);
+}
+
+// --- TQuery -----------------------------------------------------------------
+
+TQuery::TQuery(QObject *parent) : QObject(parent) {}
+
+TQuery::~TQuery()
+{
+    close();
+}
+
+void TQuery::setDatabaseName(const QString &alias)
+{
+    close();
+    alias_ = alias;
+    database_ = nullptr;
+}
+
+void TQuery::setDatabase(TDatabase *db)
+{
+    close();
+    database_ = db;
+    alias_ = db ? db->databaseName() : QString();
+}
+
+TDatabase *TQuery::database() const
+{
+    return database_ ? database_.data() : findDatabase(alias_);
+}
+
+void TQuery::setSql(const QStringList &lines)
+{
+    close();
+    sql_ = lines;
+    params_.rebuild(scanParamNames(sqlText()));
+}
+
+void TQuery::setSqlText(const QString &text)
+{
+    setSql(text.split(u'\n'));
+}
+
+void TQuery::addSql(const QString &line)
+{
+    QStringList lines = sql_;
+    lines << line;
+    setSql(lines);
+}
+
+void TQuery::clearSql()
+{
+    setSql({});
+}
+
+TDatabase *TQuery::resolveDatabase()
+{
+    TDatabase *db = database();
+    if (!db)
+        throw DatabaseError(QStringLiteral("Unknown database '%1'").arg(alias_));
+    return db;
+}
+
+void TQuery::open()
+{
+    if (active())
+        return;
+    if (!execute(true))
+        throw DatabaseError(QStringLiteral("The statement returns no rows"));
+}
+
+void TQuery::execSQL()
+{
+    close();
+    execute(false);
+}
+
+bool TQuery::run()
+{
+    close();
+    return execute(true);
+}
+
+bool TQuery::execute(bool wantRows)
+{
+    close();
+    rowsAffected_ = 0;
+    TDatabase *db = resolveDatabase();
+    db->open();
+    QSqlDatabase conn = db->connection();
+    const bool sqlite = db->dialect() == Dialect::SqliteOracle;
+    const Plan plan = makePlan(db->dialect(), sqlText());
+    if (plan.setRole) {
+        checkSetRole(sqliteHandle(conn), plan.role, plan.rolePassword);
+        return false;
+    }
+    // The last statement that returns rows is the result.
+    int resultStep = -1;
+    for (size_t i = 0; i < plan.steps.size(); ++i)
+        if (plan.steps[i].returnsRows || plan.steps[i].rowsUnknown)
+            resultStep = static_cast<int>(i);
+
+    db->attach(this);
+    attachedTo_ = db;
+    // A block runs as one statement: all of it or nothing.
+    const bool atomic = sqlite && plan.steps.size() > 1;
+    auto control = [&](const char *sql) {
+        QSqlQuery c(conn);
+        c.exec(QString::fromLatin1(sql));
+    };
+    if (atomic)
+        control("SAVEPOINT korva_block");
+    bool buffered = false;
+    try {
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            const PlanStep &step = plan.steps[i];
+            QSqlQuery q(conn);
+            q.setForwardOnly(true);
+            if (!q.prepare(step.sql))
+                throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
+            for (qsizetype b = 0; b < step.binds.size(); ++b) {
+                const TParam *p = params_.findParam(step.binds[b]);
+                if (!p || !p->isBound())
+                    throw DatabaseError(
+                        QStringLiteral("No value for parameter '%1'").arg(step.binds[b]));
+                if (sqlite)
+                    q.bindValue(static_cast<int>(b), sqliteBindValue(*p));
+                else
+                    q.bindValue(u':' + step.binds[b], oracleBindValue(*p));
+            }
+            if (!q.exec())
+                throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
+            const bool rows = step.returnsRows || (step.rowsUnknown && q.isSelect());
+            if (wantRows && rows && static_cast<int>(i) == resultStep) {
+                buffer(q, step.columns);
+                buffered = true;
+            } else if (q.isSelect()) {
+                while (q.next()) {
+                }
+                if (q.lastError().isValid())
+                    throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
+            } else {
+                rowsAffected_ += std::max(0, q.numRowsAffected());
+            }
+        }
+    } catch (...) {
+        if (atomic) {
+            control("ROLLBACK TO korva_block");
+            control("RELEASE korva_block");
+        }
+        close();
+        throw;
+    }
+    if (atomic)
+        control("RELEASE korva_block");
+    if (!buffered)
+        close();
+    return buffered;
+}
+
+void TQuery::buffer(QSqlQuery &q, const QStringList &columns)
+{
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    const bool sqlite = q.driver() && statementHandle(q) != nullptr;
+    const std::vector<ColumnKind> kinds = columnKinds(q, n, sqlite);
+    fields_.clear();
+    fields_.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        fields_.push_back(TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i)));
+    cells_.clear();
+    rowCount_ = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            cells_.push_back(normalise(q.value(i), kinds[static_cast<size_t>(i)]));
+        ++rowCount_;
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(errorMessage(q.lastError(), sqlite, q.lastQuery()));
+    cells_.shrink_to_fit();
+    state_ = DataSetState::Browse;
+    ++generation_;
+    updatesPending_ = false;
+    row_ = rowCount_ > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = rowCount_ == 0;
+}
+
+void TQuery::close()
+{
+    if (attachedTo_)
+        attachedTo_->detach(this);
+    attachedTo_ = nullptr;
+    state_ = DataSetState::Inactive;
+    fields_.clear();
+    std::vector<QVariant>().swap(cells_);
+    std::vector<QVariant>().swap(editBuffer_);
+    rowCount_ = 0;
+    row_ = -1;
+    eof_ = bof_ = true;
+    updatesPending_ = false;
+}
+
+void TQuery::checkActive() const
+{
+    if (!active())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TQuery::checkBrowseMode()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit)
+        post();
+}
+
+void TQuery::first()
+{
+    checkBrowseMode();
+    row_ = rowCount_ > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = rowCount_ == 0;
+}
+
+void TQuery::last()
+{
+    checkBrowseMode();
+    row_ = rowCount_ - 1;
+    eof_ = true;
+    bof_ = rowCount_ == 0;
+}
+
+void TQuery::next()
+{
+    checkBrowseMode();
+    if (row_ + 1 < rowCount_) {
+        ++row_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void TQuery::prior()
+{
+    checkBrowseMode();
+    if (row_ > 0) {
+        --row_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+int TQuery::recNo() const
+{
+    return active() && row_ >= 0 ? static_cast<int>(row_ + 1) : 0;
+}
+
+void TQuery::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    if (recNo < 1 || recNo > rowCount_)
+        throw DatabaseError(QStringLiteral("Record %1 not found").arg(recNo));
+    row_ = recNo - 1;
+    bof_ = eof_ = false;
+}
+
+QStringList TQuery::fieldNames() const
+{
+    QStringList names;
+    for (const TField &f : fields_)
+        names << f.fieldName();
+    return names;
+}
+
+TField &TQuery::fields(int index)
+{
+    checkActive();
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError(QStringLiteral("Field index %1 out of range").arg(index));
+    return fields_[static_cast<size_t>(index)];
+}
+
+TField *TQuery::findField(const QString &name)
+{
+    for (TField &f : fields_)
+        if (f.fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+TField &TQuery::fieldByName(const QString &name)
+{
+    if (TField *f = findField(name))
+        return *f;
+    throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+TBookmark TQuery::bookmark() const
+{
+    if (!active() || row_ < 0)
+        return {};
+    return {row_, generation_};
+}
+
+bool TQuery::bookmarkValid(const TBookmark &b) const
+{
+    return active() && b.isValid() && b.generation == generation_ && b.row < rowCount_;
+}
+
+void TQuery::gotoBookmark(const TBookmark &b)
+{
+    checkBrowseMode();
+    if (!bookmarkValid(b))
+        throw DatabaseError(QStringLiteral("Invalid bookmark"));
+    row_ = b.row;
+    bof_ = eof_ = false;
+}
+
+void TQuery::edit()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit)
+        return;
+    if (!cachedUpdates_)
+        throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (row_ < 0)
+        throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
+    const size_t n = fields_.size();
+    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row_) * n);
+    editBuffer_.assign(from, from + static_cast<std::ptrdiff_t>(n));
+    state_ = DataSetState::Edit;
+}
+
+void TQuery::post()
+{
+    if (state_ != DataSetState::Edit)
+        return;
+    const size_t n = fields_.size();
+    std::copy(editBuffer_.begin(), editBuffer_.end(),
+              cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row_) * n));
+    editBuffer_.clear();
+    state_ = DataSetState::Browse;
+    updatesPending_ = true;
+}
+
+void TQuery::cancel()
+{
+    if (state_ != DataSetState::Edit)
+        return;
+    editBuffer_.clear();
+    state_ = DataSetState::Browse;
+}
+
+QVariant TQuery::cell(int column) const
+{
+    if (!active() || row_ < 0)
+        return QVariant();
+    if (state_ == DataSetState::Edit)
+        return editBuffer_[static_cast<size_t>(column)];
+    return cells_[static_cast<size_t>(row_) * fields_.size() + static_cast<size_t>(column)];
+}
+
+void TQuery::setCell(int column, const QVariant &v)
+{
+    if (state_ != DataSetState::Edit)
+        throw DatabaseError(QStringLiteral("Dataset not in edit mode"));
+    editBuffer_[static_cast<size_t>(column)] = v.isNull() ? QVariant() : v;
+}
+
+}  // namespace korva::data

@@ -1,0 +1,173 @@
+#pragma once
+// TQuery: one Oracle statement (a list of SQL lines) on a database named by
+// alias, with named parameters and a buffered result.
+//
+// Open() runs a statement that returns rows and keeps all of them in memory
+// (one flat vector of QVariant cells), so navigation, record count and
+// bookmarks never go back to the database. ExecSQL() runs anything else.
+// Navigation follows the usual dataset rules: after Open the cursor is on
+// the first row with Bof true; Next on the last row sets Eof and stays;
+// Last sets Eof, First sets Bof.
+//
+// Values: NULL is an invalid QVariant; integers qint64; other numbers
+// double; text QString; blobs QByteArray; dates QDateTime. On SQLite a text
+// value becomes a QDateTime when its column is declared DATE or TIMESTAMP
+// and the text reads as 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD', or when the
+// column is an expression (no declared type) and the text is exactly
+// 'YYYY-MM-DD HH:MM:SS' (how the dialect layer writes every date value).
+//
+// With CachedUpdates on, Edit / Fields[i].setValue / Post change the
+// buffered row only; nothing is written to the database.
+#include "platform/data/sql_params.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace korva::data {
+
+class TDatabase;
+class TQuery;
+
+enum class DataSetState { Inactive, Browse, Edit };
+
+class TField {
+public:
+    const QString &fieldName() const { return name_; }
+    int index() const { return index_; }
+    QVariant value() const;
+    bool isNull() const { return value().isNull(); }
+    // Text as the library shows values: numbers without trailing zeros,
+    // dates 'YYYY-MM-DD HH:MM:SS'; NULL is empty.
+    QString asString() const;
+    double asFloat() const { return value().toDouble(); }
+    qint64 asInteger() const;
+    QDateTime asDateTime() const { return value().toDateTime(); }
+    // Only while the query is in Edit state.
+    void setValue(const QVariant &v);
+    void clear() { setValue(QVariant()); }
+
+private:
+    friend class TQuery;
+    TField(TQuery *q, int index, QString name) : query_(q), index_(index), name_(std::move(name)) {}
+    TQuery *query_;
+    int index_;
+    QString name_;
+};
+
+struct TBookmark {
+    qint64 row = -1;
+    quint64 generation = 0;
+    bool isValid() const { return row >= 0; }
+};
+
+class TQuery : public QObject {
+    Q_OBJECT
+public:
+    explicit TQuery(QObject *parent = nullptr);
+    ~TQuery() override;
+
+    // The alias of the database ("Data_Base"); resolved when the query runs.
+    void setDatabaseName(const QString &alias);
+    QString databaseName() const { return alias_; }
+    // Binds the query to a database object directly instead of by alias.
+    void setDatabase(TDatabase *db);
+    TDatabase *database() const;
+
+    // Statement lines; the text is the lines joined with "\n". Changing the
+    // statement closes the query and rebuilds the parameter list, keeping
+    // the values of parameters whose names stay.
+    QStringList sql() const { return sql_; }
+    QString sqlText() const { return sql_.join(u'\n'); }
+    void setSql(const QStringList &lines);
+    void setSqlText(const QString &text);
+    void addSql(const QString &line);
+    void clearSql();
+
+    TParams &params() { return params_; }
+    TParam &paramByName(const QString &name) { return params_.paramByName(name); }
+
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on) { cachedUpdates_ = on; }
+
+    // Runs a statement that returns rows and buffers them. Opens the database
+    // first when it is closed. Throws DatabaseError.
+    void open();
+    // Runs a statement; rows it may return are read and dropped.
+    void execSQL();
+    // Runs any statement: if it returns rows they are buffered as by open()
+    // and the result is true; otherwise as execSQL() and false.
+    bool run();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    // Rows changed by the last execSQL()/run() (sum over a block's statements).
+    int rowsAffected() const { return rowsAffected_; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return rowCount_ == 0; }
+    int recordCount() const { return static_cast<int>(rowCount_); }
+    // 1-based number of the current row; 0 when empty or closed.
+    int recNo() const;
+    void setRecNo(int recNo);
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    QStringList fieldNames() const;
+    TField &fields(int index);
+    TField *findField(const QString &name);
+    // Throws DatabaseError "Field 'NAME' not found".
+    TField &fieldByName(const QString &name);
+
+    TBookmark bookmark() const;
+    bool bookmarkValid(const TBookmark &b) const;
+    // Throws DatabaseError for a bookmark of another result.
+    void gotoBookmark(const TBookmark &b);
+
+    // Cached edits of the current row.
+    void edit();
+    void post();
+    void cancel();
+    bool updatesPending() const { return updatesPending_; }
+
+private:
+    friend class TField;
+    TDatabase *resolveDatabase();
+    bool execute(bool wantRows);
+    void runStep(QSqlQuery &q, bool bufferRows, const QStringList &columns);
+    void buffer(QSqlQuery &q, const QStringList &columns);
+    void checkActive() const;
+    void checkBrowseMode();
+    QVariant cell(int column) const;
+    void setCell(int column, const QVariant &v);
+
+    QString alias_;
+    QPointer<TDatabase> database_;
+    QPointer<TDatabase> attachedTo_;
+    QStringList sql_;
+    TParams params_;
+    bool cachedUpdates_ = false;
+
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<TField> fields_;
+    std::vector<QVariant> cells_;  // rowCount_ * fields_.size(), row-major
+    qint64 rowCount_ = 0;
+    qint64 row_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    quint64 generation_ = 0;
+    std::vector<QVariant> editBuffer_;
+    bool updatesPending_ = false;
+    int rowsAffected_ = 0;
+};
+
+}  // namespace korva::data

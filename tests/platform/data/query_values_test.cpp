@@ -1,0 +1,147 @@
+// Parameters of every kind, '' as NULL, and typed values read back.
+#include "data_fixture.h"
+
+#include "platform/data/sql_params.h"
+
+#include <QSize>
+
+namespace korva::data::testing {
+namespace {
+
+class QueryValues : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE T (F NUMBER, I NUMBER(10), S VARCHAR2(40), D DATE, DT DATE)"));
+    }
+};
+
+TEST(ScanParamNames, FindsEachNameOnceOutsideLiteralsAndComments)
+{
+    const struct {
+        const char *sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT :A, :b FROM T WHERE X = :a", {"A", "b"}},
+        {"SELECT ':NOT' FROM T WHERE \"Col:X\" = :1 AND Y = :2", {"1", "2"}},
+        {"SELECT 1 -- :COMMENT\nFROM T /* :BLOCK\n :MORE */ WHERE Z = :Z_1", {"Z_1"}},
+        {"BEGIN V := 1; P(:EMPRESA); END;", {"EMPRESA"}},
+        {"SELECT 'it''s :X' FROM T", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scanParamNames(QString::fromUtf8(c.sql)), c.names) << c.sql;
+}
+
+TEST_F(QueryValues, EveryKindBindsAsTheDatabaseStoresIt)
+{
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("INSERT INTO T (F, I, S, D, DT)"),
+              QStringLiteral("VALUES (:F, :I, :S, :D, :DT)")});
+    q.paramByName(QStringLiteral("f")).setAsFloat(1.5);
+    q.paramByName(QStringLiteral("I")).setAsInteger(42);
+    q.paramByName(QStringLiteral("S")).setAsString(QStringLiteral("Razão"));
+    q.paramByName(QStringLiteral("D")).setAsDate(QDate(2024, 3, 5));
+    q.paramByName(QStringLiteral("DT")).setAsDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    q.execSQL();
+    EXPECT_EQ(q.rowsAffected(), 1);
+
+    EXPECT_EQ(raw("SELECT typeof(F) || ',' || typeof(I) || ',' || typeof(S) FROM T").toString(),
+              QStringLiteral("real,integer,text"));
+    EXPECT_EQ(raw("SELECT D FROM T").toString(), QStringLiteral("2024-03-05 00:00:00"));
+    EXPECT_EQ(raw("SELECT DT FROM T").toString(), QStringLiteral("2024-12-31 23:59:58"));
+
+    TQuery r;
+    r.setDatabaseName(QStringLiteral("DATA_BASE"));
+    r.setSql({QStringLiteral("SELECT F, I, S, D, DT FROM T")});
+    r.open();
+    EXPECT_EQ(r.fieldByName(QStringLiteral("F")).value(), QVariant(1.5));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("I")).value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(r.fieldByName(QStringLiteral("I")).asInteger(), 42);
+    EXPECT_EQ(r.fieldByName(QStringLiteral("S")).asString(), QStringLiteral("Razão"));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("D")).value(),
+              QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("DT")).asDateTime(),
+              QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+}
+
+TEST_F(QueryValues, EmptyStringClearedAndNullValuesBindNull)
+{
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("INSERT INTO T (F, I, S, D) VALUES (:F, :I, :S, :D)"));
+    q.paramByName(QStringLiteral("F")).setAsFloat(2);
+    q.paramByName(QStringLiteral("F")).clear();  // kind stays, value null
+    q.paramByName(QStringLiteral("I")).setValue(QVariant());
+    q.paramByName(QStringLiteral("I")).setDataType(FieldType::Integer);
+    q.paramByName(QStringLiteral("S")).setAsString(QString(""));
+    q.paramByName(QStringLiteral("D")).setAsDate(QDate());
+    q.execSQL();
+    EXPECT_EQ(raw("SELECT count(*) FROM T WHERE F IS NULL AND I IS NULL AND S IS NULL AND D IS NULL")
+                  .toInt(),
+              1);
+
+    TQuery r;
+    r.setDatabaseName(QStringLiteral("Data_Base"));
+    r.setSqlText(QStringLiteral("SELECT S FROM T"));
+    r.open();
+    EXPECT_TRUE(r.fieldByName(QStringLiteral("S")).isNull());
+    EXPECT_EQ(r.fieldByName(QStringLiteral("S")).asString(), QString());
+}
+
+TEST_F(QueryValues, ParameterErrorsAndValuesKeptAcrossStatementChanges)
+{
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("SELECT F FROM T WHERE I = :I"));
+    try {
+        q.paramByName(QStringLiteral("WordSearch"));
+        FAIL() << "lookup of a missing parameter succeeded";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Parameter 'WordSearch' not found"));
+    }
+    try {
+        q.open();
+        FAIL() << "opened with an unassigned parameter";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No value for parameter 'I'"));
+    }
+    EXPECT_EQ(db_->dataSetCount(), 0);
+
+    q.paramByName(QStringLiteral("I")).setAsInteger(7);
+    q.setSql({QStringLiteral("SELECT F FROM T"), QStringLiteral("WHERE I = :I OR S = :S")});
+    ASSERT_EQ(q.params().count(), 2);
+    EXPECT_EQ(q.paramByName(QStringLiteral("i")).value(), QVariant(qint64(7)));
+    EXPECT_FALSE(q.paramByName(QStringLiteral("S")).isBound());
+
+    try {
+        q.paramByName(QStringLiteral("S")).setValue(QVariant(QSize(1, 2)));
+        FAIL() << "accepted a value type that does not bind";
+    } catch (const DatabaseError &) {
+    }
+}
+
+TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
+{
+    TQuery ins;
+    ins.setDatabaseName(QStringLiteral("Data_Base"));
+    ins.setSqlText(QStringLiteral("INSERT INTO T (S, D) VALUES (:S, :D)"));
+    ins.paramByName(QStringLiteral("S")).setAsString(QStringLiteral("2024-01-02 03:04:05"));
+    ins.paramByName(QStringLiteral("D")).setAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    ins.execSQL();
+
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("SELECT S, D, MAX(D) M FROM T GROUP BY S, D"));
+    q.open();
+    const QVariant expected(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    // a text column keeps its text, even when it looks like a date
+    EXPECT_EQ(q.fieldByName(QStringLiteral("S")).value(), QVariant(QStringLiteral("2024-01-02 03:04:05")));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("D")).value(), expected);
+    // an expression has no declared type: its date text reads as a date
+    EXPECT_EQ(q.fieldByName(QStringLiteral("M")).value(), expected);
+}
+
+}  // namespace
+}  // namespace korva::data::testing
