@@ -2,6 +2,7 @@
 // Oracle-compatible SQL functions registered on a SQLite connection. The
 // translator emits calls to these names (all prefixed ORA_); see
 // functions.cpp for the list and their Oracle semantics.
+#include <cstddef>
 #include <string>
 
 struct sqlite3;
@@ -25,5 +26,9 @@ int registerFunctions(sqlite3 *db);
 
 // The settings of a connection on which registerFunctions ran, or nullptr.
 SessionSettings *sessionSettings(sqlite3 *db);
+
+// How many connections currently hold settings (each is freed when its
+// connection closes).
+std::size_t sessionCount();
 
 }  // namespace korva::oracle
