@@ -58,6 +58,10 @@ struct Translation {
 // Thread-compatible; the cache is guarded internally.
 std::shared_ptr<const Translation> translate(std::string_view oracleSql);
 
+// Empties the translation cache (the cache also empties itself when it grows
+// past a few thousand texts, as generated lookup statements would make it).
+void clearCache();
+
 // Names of schema objects on SQLite: KORVA_VEN.PEDIDO is stored as the table
 // KORVA_VEN__PEDIDO; package routine KORVA.PKG_KORVA.GET_EMPRESA is the SQL
 // function KORVA__PKG_KORVA__GET_EMPRESA. Both upper case.

@@ -1,0 +1,1096 @@
+#include "platform/oracle/sqlite_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace korva::oracle {
+namespace {
+
+using namespace ast;
+
+// Oracle functions that have an ORA_ twin with Oracle's semantics.
+constexpr std::array kOracleFunctions = {
+    "ABS",    "ADD_MONTHS", "CEIL",  "FLOOR",   "GREATEST", "LEAST",   "INSTR",  "LAST_DAY",
+    "LENGTH", "LOWER",      "UPPER", "LPAD",    "RPAD",     "LTRIM",   "RTRIM",  "TRIM",
+    "MOD",    "MONTHS_BETWEEN", "NVL2", "REPLACE", "ROUND", "TRUNC",   "SIGN",   "SUBSTR",
+    "TO_CHAR", "TO_DATE",   "TO_NUMBER", "SUM",
+};
+
+// Functions whose SQLite meaning is Oracle's.
+constexpr std::array kNativeFunctions = {
+    "COUNT", "MIN", "MAX", "AVG", "COALESCE", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK",
+};
+
+constexpr std::array kAggregates = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
+
+template <std::size_t N>
+bool contains(const std::array<const char *, N> &list, const std::string &word)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char *w) { return word == w; });
+}
+
+std::string quote(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+std::string stringLiteral(const std::string &text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+std::string objectName(const std::vector<Name> &parts)
+{
+    std::string out;
+    for (const Name &p : parts) {
+        if (!out.empty())
+            out += "__";
+        out += p.text;
+    }
+    return out;
+}
+
+bool isDual(const TableRef &ref)
+{
+    if (ref.subquery || ref.name.empty() || ref.name.back().quoted || ref.name.back().text != "DUAL")
+        return false;
+    return ref.name.size() == 1 || (!ref.name[0].quoted && ref.name[0].text == "SYS");
+}
+
+[[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what)
+{
+    throw TranslationError(what + ": '" + token + "' at line " + std::to_string(line) + ", column " +
+                               std::to_string(column),
+                           token, line, column);
+}
+
+std::string dotted(const std::vector<Name> &parts)
+{
+    std::string out;
+    for (const Name &p : parts) {
+        if (!out.empty())
+            out += '.';
+        out += p.quoted ? quote(p.text) : p.text;
+    }
+    return out;
+}
+
+void splitAnd(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (e->kind == ExprKind::Binary && e->op == "AND") {
+        splitAnd(e->args[0].get(), out);
+        splitAnd(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
+
+// Column references of an expression, not descending into subqueries.
+void collectColumns(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (!e)
+        return;
+    if (e->kind == ExprKind::Column)
+        out.push_back(e);
+    for (const ExprPtr &a : e->args)
+        collectColumns(a.get(), out);
+    collectColumns(e->operand.get(), out);
+    collectColumns(e->elseExpr.get(), out);
+}
+
+bool containsOr(const Expr *e)
+{
+    if (!e)
+        return false;
+    if (e->kind == ExprKind::Binary && e->op == "OR")
+        return true;
+    return std::any_of(e->args.begin(), e->args.end(), [](const ExprPtr &a) { return containsOr(a.get()); }) ||
+           containsOr(e->operand.get()) || containsOr(e->elseExpr.get());
+}
+
+class Printer {
+public:
+    Translation print(const Statement &s)
+    {
+        Translation t;
+        switch (s.kind) {
+        case Statement::Kind::Query: {
+            t.kind = StatementKind::Query;
+            SqliteStatement st;
+            std::vector<std::string> columns;
+            bool starred = false;
+            queryColumns(*s.query, columns, starred);
+            printQuery(*s.query);
+            st = take();
+            st.returnsRows = true;
+            if (!starred)
+                st.columns = std::move(columns);
+            t.statements.push_back(std::move(st));
+            break;
+        }
+        case Statement::Kind::Insert:
+        case Statement::Kind::Update:
+        case Statement::Kind::Delete:
+            t.kind = StatementKind::Dml;
+            printDml(s);
+            t.statements.push_back(take());
+            break;
+        case Statement::Kind::CreateTable:
+        case Statement::Kind::CreateIndex:
+        case Statement::Kind::DropTable:
+            t.kind = StatementKind::Ddl;
+            printDdl(s);
+            t.statements.push_back(take());
+            break;
+        case Statement::Kind::Block:
+            t.kind = StatementKind::Block;
+            for (const Statement &inner : s.block) {
+                if (inner.kind == Statement::Kind::Call)
+                    printCallStatement(*inner.call);
+                else
+                    printDml(inner);
+                t.statements.push_back(take());
+            }
+            break;
+        case Statement::Kind::Call:
+            t.kind = StatementKind::Block;
+            printCallStatement(*s.call);
+            t.statements.push_back(take());
+            break;
+        case Statement::Kind::Null:
+            t.kind = StatementKind::Block;
+            break;
+        }
+        return t;
+    }
+
+private:
+    struct Source {
+        std::string visible;      // the name the statement uses for it
+        std::vector<Name> table;  // [schema.]table; empty for a subquery
+    };
+    struct Scope {
+        std::vector<Source> sources;
+        std::string levelRef;  // LEVEL of a hierarchical query
+    };
+    struct Hierarchy {
+        bool active = false;
+        bool inPrior = false;
+        std::string alias;
+    };
+
+    SqliteStatement take()
+    {
+        SqliteStatement st;
+        st.sql = std::move(out_);
+        st.binds = std::move(binds_);
+        out_.clear();
+        binds_.clear();
+        return st;
+    }
+
+    // --- scopes ------------------------------------------------------------
+    static Scope scopeOf(const std::vector<TableRef> &from)
+    {
+        Scope scope;
+        for (const TableRef &ref : from) {
+            if (isDual(ref))
+                continue;
+            Source src;
+            if (ref.alias)
+                src.visible = ref.alias->text;
+            else if (!ref.name.empty())
+                src.visible = ref.name.back().text;
+            if (!ref.subquery)
+                src.table = ref.name;
+            scope.sources.push_back(std::move(src));
+        }
+        return scope;
+    }
+
+    const Source *findSource(const std::string &visible) const
+    {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            for (const Source &src : it->sources) {
+                if (!src.visible.empty() && src.visible == visible)
+                    return &src;
+            }
+        }
+        return nullptr;
+    }
+
+    const Source *findTable(const Name &schema, const Name &table) const
+    {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            for (const Source &src : it->sources) {
+                if (src.table.size() == 2 && src.table[0].text == schema.text && src.table[1].text == table.text)
+                    return &src;
+            }
+        }
+        return nullptr;
+    }
+
+    // --- queries -------------------------------------------------------------
+    static void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starred)
+    {
+        if (q.select) {
+            for (const SelectItem &item : q.select->items) {
+                if (item.star)
+                    starred = true;
+                columns.push_back(item.oracleName);
+            }
+        } else if (!q.terms.empty()) {
+            queryColumns(*q.terms.front(), columns, starred);
+        }
+    }
+
+    void printQuery(const Query &q)
+    {
+        const Hierarchy saved = hier_;
+        hier_ = Hierarchy{};
+        if (q.select) {
+            printSelect(*q.select, &q.orderBy);
+        } else if (q.terms.size() == 1 && q.setOps.empty()) {
+            out_ += "SELECT * FROM (";
+            printQuery(*q.terms.front());
+            out_ += ")";
+            printOrderBy(q.orderBy);
+        } else {
+            for (std::size_t i = 0; i < q.terms.size(); ++i) {
+                if (i > 0) {
+                    const std::string &op = q.setOps[i - 1];
+                    out_ += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " ";
+                }
+                const Query &term = *q.terms[i];
+                if (term.select && term.orderBy.empty()) {
+                    printSelect(*term.select, nullptr);
+                } else {
+                    out_ += "SELECT * FROM (";
+                    printQuery(term);
+                    out_ += ")";
+                }
+            }
+            printOrderBy(q.orderBy);
+        }
+        hier_ = saved;
+    }
+
+    void printOrderBy(const std::vector<OrderItem> &items)
+    {
+        if (items.empty())
+            return;
+        out_ += " ORDER BY ";
+        printOrderItems(items);
+    }
+
+    void printOrderItems(const std::vector<OrderItem> &items)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printExpr(*items[i].expr);
+            out_ += items[i].descending ? " DESC" : " ASC";
+            // Oracle sorts NULLs as the greatest value.
+            OrderItem::Nulls nulls = items[i].nulls;
+            if (nulls == OrderItem::Nulls::Default)
+                nulls = items[i].descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
+            out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+        }
+    }
+
+    void printSelect(const Select &s, const std::vector<OrderItem> *orderBy)
+    {
+        scopes_.push_back(scopeOf(s.from));
+        std::vector<const TableRef *> entries;
+        for (const TableRef &ref : s.from) {
+            if (!isDual(ref))
+                entries.push_back(&ref);
+        }
+        out_ += "SELECT ";
+        if (s.distinct)
+            out_ += "DISTINCT ";
+        // The FROM clause of a hierarchical query decides what LEVEL is, so
+        // print it first into a side buffer and splice it after the items.
+        std::string head = std::move(out_);
+        std::vector<std::string> headBinds = std::move(binds_);
+        out_.clear();
+        binds_.clear();
+        std::vector<const Expr *> filters;
+        if (s.where)
+            splitAnd(s.where.get(), filters);
+        if (s.connectBy)
+            printHierarchicalFrom(s, entries);
+        else
+            printFrom(entries, filters);
+        std::string from = std::move(out_);
+        std::vector<std::string> fromBinds = std::move(binds_);
+        out_ = std::move(head);
+        binds_ = std::move(headBinds);
+        for (std::size_t i = 0; i < s.items.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            const SelectItem &item = s.items[i];
+            if (item.star) {
+                if (item.starOf.empty()) {
+                    out_ += "*";
+                } else {
+                    out_ += quote(starSource(item)) + ".*";
+                }
+                continue;
+            }
+            printExpr(*item.expr);
+            out_ += " AS " + quote(item.oracleName);
+        }
+        out_ += from;
+        binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
+        if (!filters.empty()) {
+            out_ += " WHERE ";
+            for (std::size_t i = 0; i < filters.size(); ++i) {
+                if (i > 0)
+                    out_ += " AND ";
+                printExpr(*filters[i]);
+            }
+        }
+        if (!s.groupBy.empty()) {
+            out_ += " GROUP BY ";
+            for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
+                if (i > 0)
+                    out_ += ", ";
+                printExpr(*s.groupBy[i]);
+            }
+        }
+        if (s.having) {
+            out_ += " HAVING ";
+            printExpr(*s.having);
+        }
+        if (orderBy)
+            printOrderBy(*orderBy);
+        scopes_.pop_back();
+    }
+
+    std::string starSource(const SelectItem &item) const
+    {
+        const std::vector<Name> &q = item.starOf;
+        const Source *src = nullptr;
+        if (q.size() == 1)
+            src = findSource(q[0].text);
+        else if (q.size() == 2)
+            src = findTable(q[0], q[1]);
+        if (!src)
+            failAt(0, 0, dotted(q) + ".*", "Unknown table in select list");
+        return src->visible;
+    }
+
+    void printTableRef(const TableRef &ref)
+    {
+        if (ref.subquery) {
+            out_ += "(";
+            printQuery(*ref.subquery);
+            out_ += ")";
+            if (ref.alias)
+                out_ += " AS " + quote(ref.alias->text);
+            return;
+        }
+        out_ += quote(objectName(ref.name));
+        // A schema-qualified table keeps its bare name as alias, so that the
+        // statement may still name it TABLE.COLUMN.
+        if (ref.alias)
+            out_ += " AS " + quote(ref.alias->text);
+        else if (ref.name.size() > 1)
+            out_ += " AS " + quote(ref.name.back().text);
+    }
+
+    static std::string visibleName(const TableRef &ref)
+    {
+        if (ref.alias)
+            return ref.alias->text;
+        return ref.name.empty() ? std::string() : ref.name.back().text;
+    }
+
+    // FROM of a query; conditions marked (+) move from the filters into the
+    // ON of a LEFT JOIN of the table they mark.
+    void printFrom(const std::vector<const TableRef *> &entries, std::vector<const Expr *> &filters)
+    {
+        if (entries.empty())
+            return;
+        std::vector<std::vector<const Expr *>> onOf(entries.size());
+        std::vector<const Expr *> remaining;
+        bool anyOuter = false;
+        for (const Expr *cond : filters) {
+            std::vector<const Expr *> cols;
+            collectColumns(cond, cols);
+            std::set<std::string> marked;
+            const Expr *firstMark = nullptr;
+            for (const Expr *c : cols) {
+                if (!c->outerJoin)
+                    continue;
+                if (!firstMark)
+                    firstMark = c;
+                if (c->parts.size() < 2)
+                    failAt(c->line, c->column, dotted(c->parts), "An outer join mark needs a qualified column");
+                marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
+            }
+            if (marked.empty()) {
+                remaining.push_back(cond);
+                continue;
+            }
+            if (marked.size() > 1)
+                failAt(firstMark->line, firstMark->column, "(+)", "A condition may mark only one table for outer join");
+            if (containsOr(cond))
+                failAt(firstMark->line, firstMark->column, "(+)", "An outer join mark is not allowed inside OR");
+            std::size_t index = entries.size();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (visibleName(*entries[i]) == *marked.begin())
+                    index = i;
+            }
+            if (index == entries.size())
+                failAt(firstMark->line, firstMark->column, dotted(firstMark->parts), "Outer join mark on an unknown table");
+            if (entries[index]->join != TableRef::Join::Comma)
+                failAt(firstMark->line, firstMark->column, "(+)", "Outer join marks cannot be mixed with JOIN");
+            onOf[index].push_back(cond);
+            anyOuter = true;
+        }
+        filters = remaining;
+        out_ += " FROM ";
+        if (!anyOuter) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                printJoined(*entries[i], i == 0);
+            return;
+        }
+        std::set<std::string> printed;
+        bool first = true;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!onOf[i].empty())
+                continue;
+            if (entries[i]->join != TableRef::Join::Comma)
+                failAt(entries[i]->line, entries[i]->column, visibleName(*entries[i]),
+                       "Outer join marks cannot be mixed with JOIN");
+            printJoined(*entries[i], first);
+            first = false;
+            printed.insert(visibleName(*entries[i]));
+        }
+        if (first)
+            failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+                   "Every table of the query is outer-joined");
+        std::set<std::string> all;
+        for (const TableRef *ref : entries)
+            all.insert(visibleName(*ref));
+        std::vector<bool> done(entries.size(), false);
+        for (;;) {
+            bool progress = false;
+            bool pending = false;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (onOf[i].empty() || done[i])
+                    continue;
+                pending = true;
+                const std::string self = visibleName(*entries[i]);
+                bool ready = true;
+                for (const Expr *cond : onOf[i]) {
+                    std::vector<const Expr *> cols;
+                    collectColumns(cond, cols);
+                    for (const Expr *c : cols) {
+                        if (c->parts.size() < 2)
+                            continue;
+                        const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
+                        if (q != self && all.count(q) && !printed.count(q))
+                            ready = false;
+                    }
+                }
+                if (!ready)
+                    continue;
+                out_ += " LEFT JOIN ";
+                printTableRef(*entries[i]);
+                out_ += " ON ";
+                for (std::size_t k = 0; k < onOf[i].size(); ++k) {
+                    if (k > 0)
+                        out_ += " AND ";
+                    printExpr(*onOf[i][k]);
+                }
+                printed.insert(self);
+                done[i] = true;
+                progress = true;
+            }
+            if (!pending)
+                return;
+            if (!progress)
+                failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+                       "Outer joins that depend on each other in a cycle");
+        }
+    }
+
+    std::string qualifierOf(const Expr &c) const
+    {
+        if (c.parts.size() == 3) {
+            if (const Source *src = findTable(c.parts[0], c.parts[1]))
+                return src->visible;
+        }
+        return c.parts[0].text;
+    }
+
+    void printJoined(const TableRef &ref, bool first)
+    {
+        if (!first) {
+            switch (ref.join) {
+            case TableRef::Join::Comma: out_ += ", "; break;
+            case TableRef::Join::Inner: out_ += " JOIN "; break;
+            case TableRef::Join::Left: out_ += " LEFT JOIN "; break;
+            case TableRef::Join::Right: out_ += " RIGHT JOIN "; break;
+            case TableRef::Join::Full: out_ += " FULL JOIN "; break;
+            case TableRef::Join::Cross: out_ += " CROSS JOIN "; break;
+            }
+        }
+        printTableRef(ref);
+        if (ref.on) {
+            out_ += " ON ";
+            printExpr(*ref.on);
+        }
+    }
+
+    // START WITH ... CONNECT BY over one table: a recursive CTE walks the
+    // rows by rowid, carrying the path so that a loop in the data raises
+    // ORA-01436 (or is cut, with NOCYCLE) instead of running forever.
+    void printHierarchicalFrom(const Select &s, const std::vector<const TableRef *> &entries)
+    {
+        if (entries.size() != 1 || entries[0]->subquery || entries[0]->join != TableRef::Join::Comma)
+            failAt(s.line, s.column, "CONNECT BY", "CONNECT BY is supported over one table only");
+        const TableRef &ref = *entries[0];
+        const std::string table = quote(objectName(ref.name));
+        const std::string vis = quote(visibleName(ref));
+        const int n = ++counter_;
+        const std::string cte = quote("__CB" + std::to_string(n));
+        const std::string h = quote("__H" + std::to_string(n));
+        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\") AS (SELECT " + vis +
+                ".rowid, 1, ',' || " + vis + ".rowid || ',' FROM " + table + " AS " + vis;
+        if (s.startWith) {
+            out_ += " WHERE ";
+            printExpr(*s.startWith);
+        }
+        out_ += " UNION ALL SELECT " + vis + ".rowid, " + cte + ".\"__LVL\" + 1, " + cte + ".\"__PATH\" || " + vis +
+                ".rowid || ',' FROM " + cte + " JOIN " + table + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte +
+                ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
+        hier_ = Hierarchy{true, false, visibleName(ref)};
+        printExpr(*s.connectBy);
+        out_ += " WHERE CASE WHEN instr(" + cte + ".\"__PATH\", ',' || " + vis + ".rowid || ',') = 0 THEN 1 WHEN coalesce((";
+        printExpr(*s.connectBy);
+        out_ += "), 0) = 0 THEN 0 ELSE ";
+        out_ += s.noCycle ? "0" : "ORA_X_RAISE('ORA-01436: CONNECT BY loop in user data')";
+        out_ += " END";
+        hier_ = Hierarchy{};
+        out_ += ") SELECT \"__RID\", \"__LVL\" FROM " + cte + ") AS " + h + " JOIN " + table + " AS " + vis + " ON " +
+                vis + ".rowid = " + h + ".\"__RID\"";
+        scopes_.back().levelRef = h + ".\"__LVL\"";
+    }
+
+    // --- expressions -----------------------------------------------------
+    void printExpr(const Expr &e)
+    {
+        switch (e.kind) {
+        case ExprKind::Column: printColumn(e); return;
+        case ExprKind::String:
+            out_ += e.text.empty() ? std::string("NULL") : stringLiteral(e.text);  // '' is NULL in Oracle
+            return;
+        case ExprKind::Number: out_ += e.text; return;
+        case ExprKind::Null: out_ += "NULL"; return;
+        case ExprKind::Bind:
+            out_ += "?";
+            binds_.push_back(e.text);
+            return;
+        case ExprKind::Unary: printUnary(e); return;
+        case ExprKind::Binary: printBinary(e); return;
+        case ExprKind::Call: printCall(e); return;
+        case ExprKind::Case:
+            out_ += "CASE";
+            if (e.operand) {
+                out_ += " ";
+                printExpr(*e.operand);
+            }
+            for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+                out_ += " WHEN ";
+                printExpr(*e.args[i]);
+                out_ += " THEN ";
+                printExpr(*e.args[i + 1]);
+            }
+            if (e.elseExpr) {
+                out_ += " ELSE ";
+                printExpr(*e.elseExpr);
+            }
+            out_ += " END";
+            return;
+        case ExprKind::Subquery: printScalarSubquery(*e.query); return;
+        case ExprKind::Exists:
+            out_ += e.negated ? "(NOT EXISTS (" : "(EXISTS (";
+            printQuery(*e.query);
+            out_ += "))";
+            return;
+        case ExprKind::InList:
+            out_ += "(";
+            printExpr(*e.args[0]);
+            out_ += e.negated ? " NOT IN (" : " IN (";
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    out_ += ", ";
+                printExpr(*e.args[i]);
+            }
+            out_ += "))";
+            return;
+        case ExprKind::InQuery:
+            out_ += "(";
+            printExpr(*e.args[0]);
+            out_ += e.negated ? " NOT IN (" : " IN (";
+            printQuery(*e.query);
+            out_ += "))";
+            return;
+        case ExprKind::Between:
+            out_ += "(";
+            printExpr(*e.args[0]);
+            out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+            printExpr(*e.args[1]);
+            out_ += " AND ";
+            printExpr(*e.args[2]);
+            out_ += ")";
+            return;
+        case ExprKind::Like:
+            out_ += e.negated ? "(NOT ORA_LIKE(" : "ORA_LIKE(";
+            printArgs(e.args);
+            out_ += e.negated ? "))" : ")";
+            return;
+        case ExprKind::IsNull:
+            out_ += "(";
+            printExpr(*e.args[0]);
+            out_ += e.negated ? " IS NOT NULL)" : " IS NULL)";
+            return;
+        case ExprKind::Cast:
+            if (e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER")
+                out_ += "ORA_TO_NUMBER(";
+            else if (e.typeName.rfind("VARCHAR2", 0) == 0 || e.typeName.rfind("CHAR", 0) == 0)
+                out_ += "ORA_TO_CHAR(";
+            else
+                failAt(e.line, e.column, e.typeName, "Unsupported CAST target");
+            printExpr(*e.args[0]);
+            out_ += ")";
+            return;
+        }
+    }
+
+    void printArgs(const std::vector<ExprPtr> &args)
+    {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printExpr(*args[i]);
+        }
+    }
+
+    void printUnary(const Expr &e)
+    {
+        const Expr &arg = *e.args[0];
+        if (e.op == "NOT") {
+            out_ += "(NOT ";
+            printExpr(arg);
+            out_ += ")";
+        } else if (e.op == "+") {
+            printExpr(arg);
+        } else if (e.op == "-") {
+            if (arg.kind == ExprKind::Number) {
+                out_ += "(-" + arg.text + ")";
+            } else {
+                out_ += "ORA_NEG(";
+                printExpr(arg);
+                out_ += ")";
+            }
+        } else {  // PRIOR
+            if (!hier_.active || hier_.inPrior)
+                failAt(e.line, e.column, "PRIOR", "PRIOR is allowed only in CONNECT BY");
+            hier_.inPrior = true;
+            printExpr(arg);
+            hier_.inPrior = false;
+        }
+    }
+
+    void printBinary(const Expr &e)
+    {
+        static const std::array<std::pair<const char *, const char *>, 5> arithmetic = {{
+            {"+", "ORA_ADD("}, {"-", "ORA_SUB("}, {"*", "ORA_MUL("}, {"/", "ORA_DIV("}, {"||", "ORA_CONCAT("},
+        }};
+        for (const auto &[op, fn] : arithmetic) {
+            if (e.op == op) {
+                out_ += fn;
+                printExpr(*e.args[0]);
+                out_ += ", ";
+                printExpr(*e.args[1]);
+                out_ += ")";
+                return;
+            }
+        }
+        out_ += "(";
+        printExpr(*e.args[0]);
+        out_ += " " + e.op + " ";
+        printExpr(*e.args[1]);
+        out_ += ")";
+    }
+
+    void printColumn(const Expr &e)
+    {
+        const std::vector<Name> &p = e.parts;
+        if (p.size() == 1) {
+            const Name &n = p[0];
+            if (!n.quoted) {
+                if (n.text == "USER") {
+                    out_ += "ORA_USER()";
+                    return;
+                }
+                if (n.text == "SYSDATE" || n.text == "SYSTIMESTAMP" || n.text == "CURRENT_DATE") {
+                    out_ += "ORA_SYSDATE()";
+                    return;
+                }
+                if (n.text == "ROWNUM")
+                    failAt(e.line, e.column, "ROWNUM", "ROWNUM is not supported");
+                if (n.text == "LEVEL") {
+                    if (scopes_.empty() || scopes_.back().levelRef.empty())
+                        failAt(e.line, e.column, "LEVEL", "LEVEL outside a hierarchical query");
+                    out_ += scopes_.back().levelRef;
+                    return;
+                }
+                if (n.text == "ROWID") {
+                    const Scope *scope = scopes_.empty() ? nullptr : &scopes_.back();
+                    if (!scope || scope->sources.size() != 1 || scope->sources[0].table.empty())
+                        failAt(e.line, e.column, "ROWID", "ROWID needs a table qualifier here");
+                    out_ += quote(scope->sources[0].visible) + ".rowid";
+                    return;
+                }
+            }
+            if (hier_.active)
+                out_ += quote(hier_.inPrior ? "__PRIOR" : hier_.alias) + ".";
+            out_ += quote(n.text);
+            return;
+        }
+        const Source *src = nullptr;
+        if (p.size() == 2)
+            src = findSource(p[0].text);
+        else if (p.size() == 3)
+            src = findTable(p[0], p[1]);
+        if (!src) {
+            if (e.outerJoin)
+                failAt(e.line, e.column, dotted(p), "Unknown table");
+            printRoutine(e);  // a package function called without parentheses
+            return;
+        }
+        std::string qualifier = src->visible;
+        if (hier_.active && hier_.inPrior && qualifier == hier_.alias)
+            qualifier = "__PRIOR";
+        const Name &col = p.back();
+        if (!col.quoted && col.text == "ROWID")
+            out_ += quote(qualifier) + ".rowid";
+        else
+            out_ += quote(qualifier) + "." + quote(col.text);
+    }
+
+    void printRoutine(const Expr &e)
+    {
+        if (e.over)
+            failAt(e.line, e.column, dotted(e.parts), "OVER is allowed only with aggregate functions");
+        out_ += routineName(e.parts, e.line, e.column) + "(";
+        printArgs(e.args);
+        out_ += ")";
+    }
+
+    static std::string routineName(const std::vector<Name> &parts, int line, int column)
+    {
+        const std::string name = objectName(parts);
+        for (char c : name) {
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                            c == '$';
+            if (!ok)
+                failAt(line, column, dotted(parts), "Unsupported routine name");
+        }
+        return name;
+    }
+
+    void printCall(const Expr &e)
+    {
+        if (e.parts.size() > 1 || e.parts[0].quoted) {
+            if (e.star || e.distinct)
+                failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
+            printRoutine(e);
+            return;
+        }
+        const std::string &name = e.parts[0].text;
+        const bool aggregate = contains(kAggregates, name);
+        if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
+            failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of");
+        if (e.over && !aggregate && !contains(kNativeFunctions, name))
+            failAt(e.line, e.column, name, "OVER is not supported with");
+        if (name == "NVL") {
+            if (e.args.size() != 2)
+                failAt(e.line, e.column, name, "NVL takes two arguments");
+            out_ += "COALESCE(";
+            printArgs(e.args);
+            out_ += ")";
+            return;
+        }
+        if (name == "DECODE") {
+            printDecode(e);
+            return;
+        }
+        if (contains(kOracleFunctions, name))
+            out_ += "ORA_" + name + "(";
+        else if (contains(kNativeFunctions, name))
+            out_ += name + "(";
+        else
+            failAt(e.line, e.column, name, "Unknown function");
+        if (e.distinct)
+            out_ += "DISTINCT ";
+        if (e.star)
+            out_ += "*";
+        printArgs(e.args);
+        out_ += ")";
+        if (e.over) {
+            out_ += " OVER (";
+            if (!e.over->partitionBy.empty()) {
+                out_ += "PARTITION BY ";
+                printArgs(e.over->partitionBy);
+            }
+            if (!e.over->orderBy.empty()) {
+                out_ += e.over->partitionBy.empty() ? "ORDER BY " : " ORDER BY ";
+                printOrderItems(e.over->orderBy);
+            }
+            out_ += ")";
+        }
+    }
+
+    // DECODE(x, s1, r1, ..., [default]): NULL matches NULL, hence IS.
+    void printDecode(const Expr &e)
+    {
+        if (e.args.size() < 3)
+            failAt(e.line, e.column, "DECODE", "DECODE takes at least three arguments");
+        out_ += "CASE";
+        std::size_t i = 1;
+        for (; i + 1 < e.args.size(); i += 2) {
+            out_ += " WHEN ";
+            printExpr(*e.args[0]);
+            out_ += " IS ";
+            printExpr(*e.args[i]);
+            out_ += " THEN ";
+            printExpr(*e.args[i + 1]);
+        }
+        if (i < e.args.size()) {
+            out_ += " ELSE ";
+            printExpr(*e.args[i]);
+        }
+        out_ += " END";
+    }
+
+    static bool isSingleRowByConstruction(const Query &q)
+    {
+        if (!q.select || !q.select->groupBy.empty() || q.select->items.empty())
+            return false;
+        const SelectItem &first = q.select->items.front();
+        return first.expr && first.expr->kind == ExprKind::Call && !first.expr->over && first.expr->parts.size() == 1 &&
+               contains(kAggregates, first.expr->parts[0].text);
+    }
+
+    // Oracle fails a scalar subquery that finds more than one row
+    // (ORA-01427) where SQLite would quietly take the first.
+    void printScalarSubquery(const Query &q)
+    {
+        std::vector<std::string> columns;
+        bool starred = false;
+        queryColumns(q, columns, starred);
+        if (isSingleRowByConstruction(q) || starred || columns.size() != 1) {
+            out_ += "(";
+            printQuery(q);
+            out_ += ")";
+            return;
+        }
+        out_ += "(SELECT CASE WHEN COUNT(*) > 1 THEN ORA_X_RAISE('ORA-01427: single-row subquery returns more than "
+                "one row') ELSE MAX(" +
+                quote(columns.front()) + ") END FROM (";
+        printQuery(q);
+        out_ += " LIMIT 2))";
+    }
+
+    // --- DML, DDL and calls -------------------------------------------------
+    void printDml(const Statement &s)
+    {
+        if (s.kind == Statement::Kind::Insert) {
+            const Insert &ins = *s.insert;
+            out_ += "INSERT INTO " + quote(objectName(ins.table));
+            if (!ins.columns.empty()) {
+                out_ += " (";
+                for (std::size_t i = 0; i < ins.columns.size(); ++i)
+                    out_ += (i > 0 ? ", " : "") + quote(ins.columns[i].text);
+                out_ += ")";
+            }
+            if (ins.query) {
+                out_ += " ";
+                printQuery(*ins.query);
+            } else {
+                scopes_.push_back(Scope{});
+                out_ += " VALUES (";
+                printArgs(ins.values);
+                out_ += ")";
+                scopes_.pop_back();
+            }
+        } else if (s.kind == Statement::Kind::Update) {
+            const Update &up = *s.update;
+            scopes_.push_back(singleTableScope(up.table, up.alias));
+            out_ += "UPDATE " + quote(objectName(up.table)) + " AS " + quote(scopes_.back().sources[0].visible) + " SET ";
+            for (std::size_t i = 0; i < up.assignments.size(); ++i) {
+                out_ += (i > 0 ? ", " : "") + quote(up.assignments[i].column.text) + " = ";
+                printExpr(*up.assignments[i].value);
+            }
+            if (up.where) {
+                out_ += " WHERE ";
+                printExpr(*up.where);
+            }
+            scopes_.pop_back();
+        } else if (s.kind == Statement::Kind::Delete) {
+            const Delete &del = *s.del;
+            scopes_.push_back(singleTableScope(del.table, del.alias));
+            out_ += "DELETE FROM " + quote(objectName(del.table)) + " AS " + quote(scopes_.back().sources[0].visible);
+            if (del.where) {
+                out_ += " WHERE ";
+                printExpr(*del.where);
+            }
+            scopes_.pop_back();
+        }
+    }
+
+    static Scope singleTableScope(const std::vector<Name> &table, const std::optional<Name> &alias)
+    {
+        Scope scope;
+        scope.sources.push_back(Source{alias ? alias->text : table.back().text, table});
+        return scope;
+    }
+
+    void printCallStatement(const Call &call)
+    {
+        scopes_.push_back(Scope{});
+        out_ += "SELECT " + routineName(call.routine, 0, 0) + "(";
+        printArgs(call.args);
+        out_ += ")";
+        scopes_.pop_back();
+    }
+
+    void printForeignKey(const ForeignKey &fk)
+    {
+        out_ += " REFERENCES " + quote(objectName(fk.table));
+        if (!fk.columns.empty())
+            printNameList(fk.columns);
+        if (!fk.onDelete.empty())
+            out_ += " ON DELETE " + fk.onDelete;
+    }
+
+    void printNameList(const std::vector<Name> &names)
+    {
+        out_ += " (";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out_ += (i > 0 ? ", " : "") + quote(names[i].text);
+        out_ += ")";
+    }
+
+    void printConstantExpr(const Expr &e)
+    {
+        const std::size_t binds = binds_.size();
+        out_ += "(";
+        printExpr(e);
+        out_ += ")";
+        if (binds_.size() != binds)
+            failAt(e.line, e.column, ":" + binds_.back(), "Bind variables are not allowed in table definitions");
+    }
+
+    void printDdl(const Statement &s)
+    {
+        scopes_.push_back(Scope{});
+        if (s.kind == Statement::Kind::DropTable) {
+            out_ += "DROP TABLE " + quote(objectName(s.dropTable));
+        } else if (s.kind == Statement::Kind::CreateIndex) {
+            const CreateIndex &idx = *s.createIndex;
+            out_ += std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX " + quote(objectName(idx.name)) +
+                    " ON " + quote(objectName(idx.table)) + " (";
+            for (std::size_t i = 0; i < idx.columns.size(); ++i) {
+                out_ += (i > 0 ? ", " : "") + quote(idx.columns[i].expr->parts[0].text);
+                if (idx.columns[i].descending)
+                    out_ += " DESC";
+            }
+            out_ += ")";
+        } else {
+            const CreateTable &t = *s.createTable;
+            out_ += "CREATE TABLE " + quote(objectName(t.name)) + " (";
+            for (std::size_t i = 0; i < t.columns.size(); ++i) {
+                const ColumnDef &c = t.columns[i];
+                out_ += (i > 0 ? ", " : "") + quote(c.name.text) + " " + c.type;
+                if (c.primaryKey)
+                    out_ += " PRIMARY KEY";
+                if (c.notNull)
+                    out_ += " NOT NULL";
+                if (c.unique)
+                    out_ += " UNIQUE";
+                if (c.defaultValue) {
+                    out_ += " DEFAULT ";
+                    printConstantExpr(*c.defaultValue);
+                }
+                if (c.check) {
+                    out_ += " CHECK ";
+                    printConstantExpr(*c.check);
+                }
+                if (c.references)
+                    printForeignKey(*c.references);
+            }
+            for (const TableConstraint &c : t.constraints) {
+                out_ += ", ";
+                if (c.name)
+                    out_ += "CONSTRAINT " + quote(c.name->text) + " ";
+                switch (c.kind) {
+                case TableConstraint::Kind::PrimaryKey:
+                    out_ += "PRIMARY KEY";
+                    printNameList(c.columns);
+                    break;
+                case TableConstraint::Kind::Unique:
+                    out_ += "UNIQUE";
+                    printNameList(c.columns);
+                    break;
+                case TableConstraint::Kind::ForeignKey:
+                    out_ += "FOREIGN KEY";
+                    printNameList(c.columns);
+                    printForeignKey(c.references);
+                    break;
+                case TableConstraint::Kind::Check:
+                    out_ += "CHECK ";
+                    printConstantExpr(*c.check);
+                    break;
+                }
+            }
+            out_ += ")";
+        }
+        scopes_.pop_back();
+    }
+
+    std::string out_;
+    std::vector<std::string> binds_;
+    std::vector<Scope> scopes_;
+    Hierarchy hier_;
+    int counter_ = 0;
+};
+
+}  // namespace
+
+Translation printForSqlite(const ast::Statement &statement)
+{
+    return Printer().print(statement);
+}
+
+}  // namespace korva::oracle
