@@ -32,6 +32,7 @@
 #include <QColor>
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 class QPrinter;
@@ -64,6 +65,11 @@ public:
     bool isGenerating() const;
     // Stops a running generation; the pages generated so far stay.
     void cancelGeneration();
+    // Runs what remains of the generation at once.
+    void finishGeneration();
+    // What made the last generation fail (a handler's exception or a layout
+    // error), or null; the owner rethrows it to its error handler.
+    std::exception_ptr generationError() const;
 
     int pageCount() const;   // pages available so far
     int currentPage() const; // 1-based; 0 when there is no page

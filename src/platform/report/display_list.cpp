@@ -1,0 +1,56 @@
+#include "platform/report/display_list.h"
+
+#include "platform/report/text_cache.h"
+
+#include <algorithm>
+
+namespace korva::report {
+
+double itemTop(const Item &item)
+{
+    struct Visitor {
+        double operator()(const TextItem &t) const { return t.top(); }
+        double operator()(const LineItem &l) const { return std::min(l.from.y(), l.to.y()); }
+        double operator()(const RectItem &r) const { return r.rect.top(); }
+        double operator()(const ImageItem &i) const { return i.rect.top(); }
+    };
+    return std::visit(Visitor{}, item);
+}
+
+void moveItem(Item &item, double dx, double dy)
+{
+    const QPointF d(dx, dy);
+    struct Visitor {
+        QPointF d;
+        void operator()(TextItem &t) const { t.origin += d; }
+        void operator()(LineItem &l) const
+        {
+            l.from += d;
+            l.to += d;
+        }
+        void operator()(RectItem &r) const { r.rect.translate(d); }
+        void operator()(ImageItem &i) const { i.rect.translate(d); }
+    };
+    std::visit(Visitor{d}, item);
+}
+
+Document::Document(QSizeF pageSize, std::shared_ptr<TextCache> texts, QString title)
+    : pageSize_(pageSize), texts_(std::move(texts)), title_(std::move(title))
+{
+}
+
+Document::~Document() = default;
+
+void Document::appendPage(std::unique_ptr<Page> page)
+{
+    pages_.push_back(std::move(page));
+    emit pageAdded(pageCount() - 1);
+}
+
+void Document::markComplete()
+{
+    complete_ = true;
+    emit finished();
+}
+
+} // namespace korva::report

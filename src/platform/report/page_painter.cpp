@@ -1,0 +1,133 @@
+#include "platform/report/page_painter.h"
+
+#include "platform/report/layout.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace korva::report {
+
+namespace {
+
+QPageLayout layoutFor(QSizeF pagePoints)
+{
+    const bool landscape = pagePoints.width() > pagePoints.height();
+    const QSizeF portrait = landscape ? pagePoints.transposed() : pagePoints;
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+void paintPages(QPainter &painter, const Document &document, const std::vector<int> &pages, double scale,
+                const std::function<bool()> &newPage)
+{
+    bool first = true;
+    for (int index : pages) {
+        if (!first && !newPage())
+            throw ReportError("the output device refused a new page");
+        first = false;
+        painter.save();
+        painter.scale(scale, scale);
+        paintPage(painter, document.page(index));
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QRgb penColor = 0;
+    bool penSet = false;
+    for (const Item &item : page.items) {
+        if (const auto *t = std::get_if<TextItem>(&item)) {
+            if (t->text->run.glyphIndexes().isEmpty())
+                continue;
+            if (!penSet || penColor != t->color) {
+                painter.setPen(QColor::fromRgba(t->color));
+                penColor = t->color;
+                penSet = true;
+            }
+            painter.drawGlyphRun(t->origin, t->text->run);
+        } else if (const auto *l = std::get_if<LineItem>(&item)) {
+            painter.setPen(QPen(QColor::fromRgba(l->color), l->weight, Qt::SolidLine, Qt::FlatCap));
+            penSet = false;
+            painter.drawLine(l->from, l->to);
+        } else if (const auto *r = std::get_if<RectItem>(&item)) {
+            if (r->fill.isValid())
+                painter.fillRect(r->rect, r->fill);
+            if (r->border.isValid() && r->borderWeight > 0) {
+                painter.setPen(QPen(r->border, r->borderWeight));
+                painter.setBrush(Qt::NoBrush);
+                penSet = false;
+                const double h = r->borderWeight / 2;
+                painter.drawRect(r->rect.adjusted(h, h, -h, -h));
+            }
+        } else if (const auto *i = std::get_if<ImageItem>(&item)) {
+            painter.drawImage(i->rect, i->image);
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPage(const Page &page, double dpi)
+{
+    const double scale = dpi / 72.0;
+    QImage image(qCeil(page.size.width() * scale), qCeil(page.size.height() * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPage(painter, page);
+    return image;
+}
+
+void writePdf(const Document &document, const QString &fileName)
+{
+    QFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly))
+        throw ReportError("cannot write " + fileName.toStdString() + ": " + probe.errorString().toStdString());
+    probe.close();
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setTitle(document.title());
+    writer.setCreator(QStringLiteral("korva"));
+    writer.setPageLayout(layoutFor(document.pageSize()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError("cannot write " + fileName.toStdString());
+    std::vector<int> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        pages.push_back(i);
+    paintPages(painter, document, pages, writer.resolution() / 72.0, [&] { return writer.newPage(); });
+    painter.end();
+}
+
+void printDocument(const Document &document, QPrinter &printer)
+{
+    std::vector<int> pages;
+    const QPageRanges ranges = printer.pageRanges();
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            pages.push_back(i);
+    }
+    if (pages.empty())
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(document.pageSize()));
+    if (printer.docName().isEmpty())
+        printer.setDocName(document.title());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError("the printer could not start printing");
+    paintPages(painter, document, pages, printer.resolution() / 72.0, [&] { return printer.newPage(); });
+    painter.end();
+}
+
+} // namespace korva::report

@@ -1,0 +1,236 @@
+#include "platform/report/paginator.h"
+
+#include "platform/report/text_cache.h"
+#include "platform/report/units.h"
+
+#include <algorithm>
+
+namespace korva::report {
+
+namespace {
+constexpr double kEpsilon = 0.01; // points
+}
+
+Paginator::Paginator(Document &document, Report &report, BandRenderer &renderer, DataScope &scope)
+    : doc_(document), report_(report), renderer_(renderer), scope_(scope), left_(mmToPt(report.page.marginLeft))
+{
+}
+
+int Paginator::currentPageNumber() const
+{
+    return doc_.pageCount() + 1;
+}
+
+double Paginator::stackHeight(const std::shared_ptr<const HeaderStack> &stack) const
+{
+    double h = 0;
+    if (stack) {
+        for (const auto &b : *stack)
+            h += b->height;
+    }
+    return h;
+}
+
+void Paginator::addToPage(Block &block, double top)
+{
+    const size_t base = page_->items.size();
+    for (Item &item : block.items) {
+        moveItem(item, left_, top);
+        page_->items.push_back(std::move(item));
+    }
+    for (PendingText p : block.pending) {
+        p.item += base;
+        p.boxLeft += left_;
+        pending_.push_back(Pending{doc_.pageCount(), p});
+    }
+}
+
+void Paginator::startPage(const std::shared_ptr<const HeaderStack> &repeat)
+{
+    page_ = std::make_unique<Page>();
+    page_->size = QSizeF(mmToPt(report_.page.pageWidth()), mmToPt(report_.page.pageHeight()));
+    y_ = mmToPt(report_.page.marginTop);
+    bodyBottom_ = page_->size.height() - mmToPt(report_.page.marginBottom) - mmToPt(report_.pageFooter.height);
+    if (std::optional<Block> header = renderer_.render(report_.pageHeader, scope_)) {
+        const double h = header->height;
+        addToPage(*header, y_);
+        y_ += h;
+    }
+    bodyTop_ = y_;
+    if (repeat) {
+        for (const auto &h : *repeat) {
+            Block copy = *h;
+            addToPage(copy, y_);
+            y_ += h->height;
+        }
+    }
+    fresh_ = true;
+}
+
+void Paginator::finishPage()
+{
+    if (!page_)
+        return;
+    if (std::optional<Block> footer = renderer_.render(report_.pageFooter, scope_))
+        addToPage(*footer, bodyBottom_);
+    doc_.appendPage(std::move(page_));
+    page_.reset();
+}
+
+void Paginator::put(Block block)
+{
+    if (block.pageBreakBefore) {
+        if (page_ && !fresh_)
+            finishPage();
+        return;
+    }
+    for (;;) {
+        if (!page_)
+            startPage(block.openHeaders);
+        const double avail = bodyBottom_ - y_;
+        if (block.height <= avail + kEpsilon) {
+            const double h = block.height;
+            addToPage(block, y_);
+            y_ += h;
+            fresh_ = fresh_ && h <= kEpsilon;
+            return;
+        }
+        const double capacity = bodyBottom_ - bodyTop_ - stackHeight(block.openHeaders);
+        if (!fresh_ && block.height <= capacity + kEpsilon) {
+            finishPage(); // it fits a page of its own
+            continue;
+        }
+        // Taller than a page: split at the last break point that fits.
+        double cut = 0;
+        for (double b : block.breaks) {
+            if (b <= avail + kEpsilon)
+                cut = b;
+        }
+        if (cut <= 0) {
+            if (!fresh_) {
+                finishPage();
+                continue;
+            }
+            if (avail <= kEpsilon) { // not even a line fits: print it and go on
+                addToPage(block, y_);
+                finishPage();
+                return;
+            }
+            cut = avail;
+        }
+        Block first;
+        Block rest;
+        rest.openHeaders = block.openHeaders;
+        std::vector<size_t> newIndex(block.items.size());
+        std::vector<bool> inFirst(block.items.size());
+        for (size_t i = 0; i < block.items.size(); ++i) {
+            Item &item = block.items[i];
+            if (itemTop(item) < cut - kEpsilon) {
+                inFirst[i] = true;
+                newIndex[i] = first.items.size();
+                first.items.push_back(std::move(item));
+            } else {
+                moveItem(item, 0, -cut);
+                newIndex[i] = rest.items.size();
+                rest.items.push_back(std::move(item));
+            }
+        }
+        for (PendingText p : block.pending) {
+            const size_t old = p.item;
+            p.item = newIndex[old];
+            (inFirst[old] ? first : rest).pending.push_back(p);
+        }
+        for (double b : block.breaks) {
+            if (b > cut + kEpsilon)
+                rest.breaks.push_back(b - cut);
+        }
+        rest.height = block.height - cut;
+        addToPage(first, y_);
+        finishPage();
+        block = std::move(rest);
+        if (block.height <= kEpsilon && block.items.empty())
+            return;
+    }
+}
+
+void Paginator::place(Block block)
+{
+    if (keepDepth_ > 0)
+        kept_.push_back(std::move(block));
+    else
+        put(std::move(block));
+}
+
+void Paginator::pageBreak()
+{
+    Block marker;
+    marker.pageBreakBefore = true;
+    place(std::move(marker));
+}
+
+void Paginator::beginKeepTogether()
+{
+    ++keepDepth_;
+}
+
+void Paginator::endKeepTogether()
+{
+    if (keepDepth_ == 0)
+        return;
+    if (--keepDepth_ == 0)
+        flushKept();
+}
+
+void Paginator::flushKept()
+{
+    std::vector<Block> blocks;
+    blocks.swap(kept_);
+    if (blocks.empty())
+        return;
+    double total = 0;
+    for (const Block &b : blocks) {
+        if (b.pageBreakBefore)
+            break;
+        total += b.height;
+    }
+    if (page_ && !fresh_) {
+        const double avail = bodyBottom_ - y_;
+        const double capacity = bodyBottom_ - bodyTop_ - stackHeight(blocks.front().openHeaders);
+        if (total > avail + kEpsilon && total <= capacity + kEpsilon)
+            finishPage();
+    }
+    for (Block &b : blocks)
+        put(std::move(b));
+}
+
+void Paginator::blankPage()
+{
+    auto page = std::make_unique<Page>();
+    page->size = QSizeF(mmToPt(report_.page.pageWidth()), mmToPt(report_.page.pageHeight()));
+    doc_.appendPage(std::move(page));
+}
+
+void Paginator::finish()
+{
+    keepDepth_ = 0;
+    flushKept();
+    if (!page_ && doc_.pageCount() == 0)
+        startPage(nullptr);
+    finishPage();
+    const int total = doc_.pageCount();
+    TextCache &texts = doc_.texts();
+    for (const Pending &p : pending_) {
+        auto &item = std::get<TextItem>(doc_.mutablePage(p.page).items.at(p.text.item));
+        const ShapedText &shaped = texts.shape(p.text.fontId, QString::number(total));
+        double x = p.text.boxLeft;
+        if (p.text.alignment == Alignment::Right)
+            x = p.text.boxLeft + p.text.boxWidth - shaped.width;
+        else if (p.text.alignment == Alignment::Center)
+            x = p.text.boxLeft + (p.text.boxWidth - shaped.width) / 2;
+        item.origin.setX(x);
+        item.text = &shaped;
+    }
+    pending_.clear();
+}
+
+} // namespace korva::report

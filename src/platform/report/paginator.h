@@ -1,0 +1,56 @@
+#pragma once
+// Paginator: places a report's blocks on pages. It prints the page header
+// and footer of every page, reprints the headers of the groups that continue
+// on a new page, splits blocks taller than the room left at their break
+// points, and holds kept-together groups until it knows whether they fit.
+// Internal to the generator.
+#include "platform/report/band_renderer.h"
+
+namespace korva::report {
+
+class Paginator : public Sink {
+public:
+    Paginator(Document &document, Report &report, BandRenderer &renderer, DataScope &scope);
+
+    void place(Block block) override;
+    void pageBreak() override;
+    void beginKeepTogether() override;
+    void endKeepTogether() override;
+
+    // Ends the last page and fills in the page counts.
+    void finish();
+    // The page of a report without rows.
+    void blankPage();
+    int currentPageNumber() const;
+
+private:
+    void put(Block block);
+    void startPage(const std::shared_ptr<const HeaderStack> &repeat);
+    void finishPage();
+    void addToPage(Block &block, double top);
+    void flushKept();
+    double stackHeight(const std::shared_ptr<const HeaderStack> &stack) const;
+
+    Document &doc_;
+    Report &report_;
+    BandRenderer &renderer_;
+    DataScope &scope_;
+
+    std::unique_ptr<Page> page_;
+    double left_ = 0;
+    double y_ = 0;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+    bool fresh_ = false;
+
+    int keepDepth_ = 0;
+    std::vector<Block> kept_;
+
+    struct Pending {
+        int page;
+        PendingText text;
+    };
+    std::vector<Pending> pending_;
+};
+
+} // namespace korva::report

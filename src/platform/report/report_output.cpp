@@ -1,0 +1,52 @@
+#include "platform/report/report_output.h"
+
+#include "platform/report/generator.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/print_prompter.h"
+#include "platform/report/viewer.h"
+
+#include <QPrinter>
+
+namespace korva::report {
+
+bool printWithPrompt(const Document &document, const Report &report, PrintPrompter *prompter)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.documentName);
+    if (prompter || report.showPrintDialog) {
+        PrintRequest request;
+        request.pageCount = document.pageCount();
+        request.allowPrintToFile = report.allowPrintToFile;
+        request.documentName = report.documentName;
+        DialogPrintPrompter dialog;
+        if (!(prompter ? prompter : &dialog)->prompt(printer, request))
+            return false;
+    }
+    printDocument(document, printer);
+    return true;
+}
+
+bool print(Report &report, PrintPrompter *prompter)
+{
+    const QString &device = report.deviceType;
+    if (device.compare(kDevicePrinter, Qt::CaseInsensitive) == 0) {
+        auto document = generate(report);
+        return printWithPrompt(*document, report, prompter);
+    }
+    if (device.compare(kDevicePdfFile, Qt::CaseInsensitive) == 0) {
+        if (report.outputFileName.isEmpty())
+            throw ReportError("report " + report.name.toStdString() + ": no output file for the PDFFile device");
+        auto document = generate(report);
+        writePdf(*document, report.outputFileName);
+        return true;
+    }
+    if (device.compare(kDeviceScreen, Qt::CaseInsensitive) == 0) {
+        if (!report.viewer())
+            throw ReportError("report " + report.name.toStdString() + ": no viewer for the Screen device");
+        report.viewer()->regenerate();
+        return true;
+    }
+    throw ReportError("unknown device type " + device.toStdString());
+}
+
+} // namespace korva::report

@@ -1,0 +1,125 @@
+#include "platform/report/text_cache.h"
+
+#include <QFont>
+
+namespace korva::report {
+
+TextCache::TextCache() = default;
+TextCache::~TextCache() = default;
+
+int TextCache::fontId(const FontSpec &spec)
+{
+    const QString key = spec.family + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char('|') +
+                        QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-');
+    auto it = fontIds_.constFind(key);
+    if (it != fontIds_.constEnd())
+        return it.value();
+    QFont font(spec.family);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setPixelSize(std::max(1, qRound(spec.size)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(spec.size);
+    fonts_.push_back(Font{spec, raw});
+    const int id = static_cast<int>(fonts_.size()) - 1;
+    fontIds_.insert(key, id);
+    return id;
+}
+
+double TextCache::ascent(int id) const
+{
+    return rawFont(id).ascent();
+}
+
+double TextCache::descent(int id) const
+{
+    return rawFont(id).descent();
+}
+
+double TextCache::lineHeight(int id) const
+{
+    const QRawFont &f = rawFont(id);
+    return f.ascent() + f.descent() + f.leading();
+}
+
+std::unique_ptr<ShapedText> TextCache::make(int id, const QString &text) const
+{
+    const QRawFont &font = rawFont(id);
+    auto shaped = std::make_unique<ShapedText>();
+    shaped->text = text;
+    shaped->fontId = id;
+    shaped->ascent = font.ascent();
+    shaped->descent = font.descent();
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double x = 0;
+    for (const QPointF &a : advances) {
+        positions.append(QPointF(x, 0));
+        x += a.x();
+    }
+    shaped->width = x;
+    shaped->run.setRawFont(font);
+    shaped->run.setGlyphIndexes(glyphs);
+    shaped->run.setPositions(positions);
+    return shaped;
+}
+
+const ShapedText &TextCache::shape(int id, const QString &text)
+{
+    const auto key = std::make_pair(id, text);
+    auto it = index_.constFind(key);
+    if (it != index_.constEnd())
+        return *it.value();
+    texts_.push_back(make(id, text));
+    const ShapedText *made = texts_.back().get();
+    index_.insert(key, made);
+    return *made;
+}
+
+const ShapedText &TextCache::shapeFitting(int id, const QString &text, double maxWidth, bool keepEnd)
+{
+    const ShapedText &full = shape(id, text);
+    if (full.width <= maxWidth + 1e-6)
+        return full;
+    const auto key = std::make_pair(id, QString::number(maxWidth, 'f', 2) + QLatin1Char(keepEnd ? 'R' : 'L') +
+                                            QChar(0x1f) + text);
+    auto it = fitIndex_.constFind(key);
+    if (it != fitIndex_.constEnd())
+        return *it.value();
+    // Cut by characters (one glyph per character for the scripts printed here).
+    QString part;
+    if (keepEnd) {
+        qsizetype n = text.size();
+        while (n > 0 && measure(id, text.right(n)) > maxWidth)
+            --n;
+        part = text.right(n);
+    } else {
+        qsizetype n = text.size();
+        while (n > 0 && measure(id, text.left(n)) > maxWidth)
+            --n;
+        part = text.left(n);
+    }
+    texts_.push_back(make(id, part));
+    const ShapedText *made = texts_.back().get();
+    fitIndex_.insert(key, made);
+    return *made;
+}
+
+double TextCache::measure(int id, const QString &text) const
+{
+    const QRawFont &font = rawFont(id);
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+    double x = 0;
+    for (const QPointF &a : advances)
+        x += a.x();
+    return x;
+}
+
+} // namespace korva::report
