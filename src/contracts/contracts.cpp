@@ -1,0 +1,71 @@
+#include "contracts/contracts.h"
+
+#include "contracts/gen/ApisulLog.h"
+#include "contracts/gen/InvoiceCareServices1.h"
+#include "contracts/gen/U_AverbacaoSeguroATM.h"
+#include "contracts/gen/U_RoterizacaoVisilogWS.h"
+#include "contracts/gen/WSCTe.h"
+#include "contracts/gen/WSCargas.h"
+#include "contracts/gen/WSIntegracaoRavex.h"
+#include "contracts/gen/WSIntegracaoSafeTrace.h"
+#include "contracts/gen/WSMDFe.h"
+#include "contracts/gen/WSNFe.h"
+#include "contracts/gen/WS_CEP.h"
+#include "contracts/gen/WS_MDE.h"
+#include "contracts/gen/WS_PamCard.h"
+#include "platform/soap/invokable_registry.h"
+#include "platform/soap/remotable_registry.h"
+
+namespace korva::contracts {
+
+namespace {
+bool g_registered = false;
+}
+
+const QList<const soap::RegistrationUnit *> &units()
+{
+    // Tracking, meat traceability, address lookup, insurance, route planning,
+    // risk management, cargo, NF-e, CT-e, MDF-e, NF-e retrieval, NF-e
+    // recipient, freight payment.
+    static const QList<const soap::RegistrationUnit *> list{
+        &WSIntegracaoRavex::unit(),    &WSIntegracaoSafeTrace::unit(),
+        &WS_CEP::unit(),               &U_AverbacaoSeguroATM::unit(),
+        &U_RoterizacaoVisilogWS::unit(), &ApisulLog::unit(),
+        &WSCargas::unit(),             &WSNFe::unit(),
+        &WSCTe::unit(),                &WSMDFe::unit(),
+        &InvoiceCareServices1::unit(), &WS_MDE::unit(),
+        &WS_PamCard::unit(),
+    };
+    return list;
+}
+
+const soap::RegistrationUnit *unit(const QString &name)
+{
+    for (const soap::RegistrationUnit *u : units())
+        if (QLatin1String(u->name) == name)
+            return u;
+    return nullptr;
+}
+
+void registerAll()
+{
+    if (g_registered)
+        return;
+    for (const soap::RegistrationUnit *u : units())
+        soap::registerUnit(*u);
+    g_registered = true;
+}
+
+void unregisterAll()
+{
+    soap::InvRegistry().clear();
+    soap::RemClassRegistry().clear();
+    g_registered = false;
+}
+
+bool isRegistered()
+{
+    return g_registered;
+}
+
+}  // namespace korva::contracts
