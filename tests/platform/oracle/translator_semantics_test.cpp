@@ -1,0 +1,256 @@
+// Oracle constructs translated and run on SQLite, compared with the rows
+// Oracle returns for the same data.
+#include "translator_fixture.h"
+
+namespace korva::oracle::testing {
+namespace {
+
+const char *const kFixture = R"(
+CREATE TABLE KORVA_T.PESSOA (
+  ID NUMBER(5) PRIMARY KEY,
+  NOME VARCHAR2(40) NOT NULL,
+  CIDADE VARCHAR2(40),
+  SALARIO NUMBER(10,2),
+  NASCIMENTO DATE,
+  CHEFE NUMBER(5) REFERENCES KORVA_T.PESSOA (ID))
+/
+INSERT INTO KORVA_T.PESSOA VALUES (1, 'Ana', 'Ávila', 1000.50, '1980-01-15 00:00:00', NULL)
+/
+INSERT INTO KORVA_T.PESSOA VALUES (2, 'bruno', 'São Paulo', 2000, '1990-06-30 10:30:00', 1)
+/
+INSERT INTO KORVA_T.PESSOA VALUES (3, 'Carla', NULL, NULL, NULL, 1)
+/
+INSERT INTO KORVA_T.PESSOA VALUES (4, 'Davi', 'ávila', 1500.25, '1985-03-01 00:00:00', 2)
+/
+CREATE TABLE KORVA_T.VENDA (ID_PESSOA NUMBER(5), VALOR NUMBER(10,2), REGIAO VARCHAR2(10))
+/
+INSERT INTO KORVA_T.VENDA VALUES (1, 10.10, 'N')
+/
+INSERT INTO KORVA_T.VENDA VALUES (1, 20.20, 'S')
+/
+INSERT INTO KORVA_T.VENDA VALUES (2, 5, 'N')
+/
+INSERT INTO KORVA_T.VENDA VALUES (4, 0.1, NULL)
+/
+CREATE TABLE KORVA_T.NO (CODIGO NUMBER(5), PAI NUMBER(5))
+/
+INSERT INTO KORVA_T.NO VALUES (1, NULL)
+/
+INSERT INTO KORVA_T.NO VALUES (2, 1)
+/
+INSERT INTO KORVA_T.NO VALUES (3, 1)
+/
+INSERT INTO KORVA_T.NO VALUES (4, 2)
+/
+INSERT INTO KORVA_T.NO VALUES (5, NULL)
+/
+INSERT INTO KORVA_T.NO VALUES (6, 5)
+/
+CREATE TABLE KORVA_T.CICLO (CODIGO NUMBER(5), PAI NUMBER(5))
+/
+INSERT INTO KORVA_T.CICLO VALUES (1, 2)
+/
+INSERT INTO KORVA_T.CICLO VALUES (2, 1)
+/
+INSERT INTO KORVA_T.CICLO VALUES (3, NULL)
+/
+CREATE TABLE KORVA_T.FILTRO (CHAVE NUMBER(5), NUMERO NUMBER)
+/
+INSERT INTO KORVA_T.FILTRO VALUES (1, 2)
+/
+INSERT INTO KORVA_T.FILTRO VALUES (1, 5)
+)";
+
+struct Case {
+    const char *name;
+    const char *sql;
+    const char *expected;
+};
+
+class TranslatorSemantics : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TranslatorSemantics, GivesOraclesRows)
+{
+    TranslatorDb db;
+    db.script(kFixture);
+    const Case &c = GetParam();
+    EXPECT_EQ(db.run(c.sql, {{"P", 0LL}, {"Q", 2LL}, {"1", std::string("Ana")}, {"2", 4LL}}), c.expected) << c.sql;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case> &info) { return info.param.name; }
+
+// DECODE, NVL, CASE, COALESCE and Oracle's empty string.
+const Case kNullCases[] = {
+    {"DecodeNullMatchesNull", "SELECT ID, DECODE(CIDADE, NULL, 'sem', 'Ávila', 'A', 'outra') FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|A;2|outra;3|sem;4|outra"},
+    {"DecodeWithoutDefaultIsNull", "SELECT DECODE(ID, 1, 'um') FROM KORVA_T.PESSOA WHERE ID IN (1, 2) ORDER BY ID",
+     "um;NULL"},
+    {"DecodeZeroMeansAll", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE ID = DECODE(:P, 0, ID, :P)", "4"},
+    {"DecodeFilterValue", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = DECODE(:Q, 0, ID, :Q)", "bruno"},
+    {"Nvl", "SELECT NVL(SALARIO, 0) FROM KORVA_T.PESSOA WHERE ID = 3", "0"},
+    {"Coalesce", "SELECT COALESCE(CIDADE, NOME) FROM KORVA_T.PESSOA WHERE ID = 3", "Carla"},
+    {"SearchedCase", "SELECT CASE WHEN SALARIO > 1200 THEN 'alto' WHEN SALARIO IS NULL THEN '?' ELSE 'baixo' END FROM KORVA_T.PESSOA ORDER BY ID",
+     "baixo;alto;?;alto"},
+    {"SimpleCaseNullDoesNotMatch", "SELECT CASE CIDADE WHEN NULL THEN 'nulo' ELSE 'outro' END FROM KORVA_T.PESSOA WHERE ID = 3",
+     "outro"},
+    {"EmptyStringIsNull", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE CIDADE = ''", "0"},
+    {"EmptyStringIsNullInNvl", "SELECT NVL('', 'x') FROM DUAL", "x"},
+    {"EmptyStringIsNullWhenConcatenated", "SELECT 'a' || '' || NULL || 'b' FROM DUAL", "ab"},
+};
+INSTANTIATE_TEST_SUITE_P(Nulls, TranslatorSemantics, ::testing::ValuesIn(kNullCases), caseName);
+
+// Arithmetic, text and number rendering, LIKE and case.
+const Case kValueCases[] = {
+    {"IntegerDivisionIsDecimal", "SELECT 10/4 FROM DUAL", "2.5"},
+    {"DecimalSumIsExact", "SELECT SUM(VALOR) FROM KORVA_T.VENDA", "35.4"},
+    {"ConcatRendersNumbersAsOracle", "SELECT 'N' || 2.50 || '/' || 0.1 FROM DUAL", "N2.5/.1"},
+    {"RoundIsDecimal", "SELECT ROUND(2.675, 2), TRUNC(8.599, 2), TRUNC(-8.5) FROM DUAL", "2.68|8.59|-8"},
+    {"ToCharWithSignPosition", "SELECT TO_CHAR(12, '00000000'), TO_CHAR(5, '09') FROM DUAL", " 00000012| 05"},
+    {"TruncDate", "SELECT TRUNC(NASCIMENTO) FROM KORVA_T.PESSOA WHERE ID = 2", "1990-06-30 00:00:00"},
+    {"DateArithmetic", "SELECT NASCIMENTO + 1 FROM KORVA_T.PESSOA WHERE ID = 1", "1980-01-16 00:00:00"},
+    {"UnaryMinus", "SELECT -SALARIO, -2 FROM KORVA_T.PESSOA WHERE ID = 4", "-1500.25|-2"},
+    {"Substr", "SELECT SUBSTR(NOME, 2, 3) FROM KORVA_T.PESSOA WHERE ID = 2", "run"},
+    {"LikeIsCaseSensitive", "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME LIKE 'b%' ORDER BY ID", "bruno"},
+    {"NotLike", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE NOME NOT LIKE '%a%'", "1"},
+    {"UpperOfAccentedLetters", "SELECT NOME FROM KORVA_T.PESSOA WHERE Upper(CIDADE) LIKE 'ÁVILA%' ORDER BY ID",
+     "Ana;Davi"},
+    {"LowerOfAccentedLetters", "SELECT Lower(CIDADE) FROM KORVA_T.PESSOA WHERE ID = 2", "são paulo"},
+    {"ComparisonWithTextLiteralConverts", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = '4'", "Davi"},
+    {"Between", "SELECT ID FROM KORVA_T.PESSOA WHERE SALARIO BETWEEN 1000 AND 1500.25 ORDER BY ID", "1;4"},
+    {"CommentsAnywhere", "SELECT /* um */ ID -- dois\n FROM /* tres */ KORVA_T.PESSOA WHERE ID = 1 -- fim", "1"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, ::testing::ValuesIn(kValueCases), caseName);
+
+// Ordering, grouping, analytic sums and query shapes.
+const Case kQueryCases[] = {
+    {"OrderByPutsNullsLastAscending", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO", "1;4;2;3"},
+    {"OrderByPutsNullsFirstDescending", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO DESC", "3;2;4;1"},
+    {"OrderByExplicitNulls", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO NULLS FIRST", "3;1;4;2"},
+    {"OrderByQuotedAliasWithComment",
+     "SELECT * FROM (\nSELECT ID \"Código\", NOME \"Razão Social\" FROM KORVA_T.PESSOA\n)\n/* Clausula WHERE */\n"
+     "/* Clausula ORDER BY */\n order by \"Razão Social\" DESC /* ORDER DESC */",
+     "2|bruno;4|Davi;3|Carla;1|Ana"},
+    {"SumOver", "SELECT ID_PESSOA, SUM(VALOR) OVER () FROM KORVA_T.VENDA WHERE ID_PESSOA = 1", "1|30.3;1|30.3"},
+    {"SumOverPartition",
+     "SELECT ID_PESSOA, VALOR, SUM(VALOR) OVER (PARTITION BY ID_PESSOA) T FROM KORVA_T.VENDA ORDER BY ID_PESSOA, VALOR",
+     "1|10.1|30.3;1|20.2|30.3;2|5|5;4|0.1|0.1"},
+    {"CountOverPartition",
+     "SELECT DISTINCT REGIAO, COUNT(*) OVER (PARTITION BY REGIAO) FROM KORVA_T.VENDA ORDER BY REGIAO",
+     "N|2;S|1;NULL|1"},
+    {"GroupByWithHaving",
+     "SELECT ID_PESSOA, COUNT(*), SUM(VALOR) FROM KORVA_T.VENDA GROUP BY ID_PESSOA HAVING COUNT(*) > 1",
+     "1|2|30.3"},
+    {"UnionAll", "SELECT ID FROM KORVA_T.PESSOA WHERE ID = 1 UNION ALL SELECT ID_PESSOA FROM KORVA_T.VENDA WHERE ID_PESSOA = 1",
+     "1;1;1"},
+    {"Minus", "SELECT ID FROM KORVA_T.PESSOA MINUS SELECT ID_PESSOA FROM KORVA_T.VENDA", "3"},
+    {"Exists",
+     "SELECT NOME FROM KORVA_T.PESSOA P WHERE EXISTS (SELECT 1 FROM KORVA_T.VENDA V WHERE V.ID_PESSOA = P.ID) AND NOT EXISTS (SELECT 1 FROM KORVA_T.VENDA V WHERE V.ID_PESSOA = P.ID AND V.REGIAO = 'S') ORDER BY 1",
+     "Davi;bruno"},
+    {"InListAndSubquery",
+     "SELECT ID FROM KORVA_T.PESSOA WHERE ID IN (1, 3, 4) AND ID NOT IN (SELECT ID_PESSOA FROM KORVA_T.VENDA WHERE REGIAO = 'N')",
+     "3;4"},
+    {"NotInWithNullGivesNothing", "SELECT ID FROM KORVA_T.PESSOA WHERE ID NOT IN (SELECT CHEFE FROM KORVA_T.PESSOA)", ""},
+    {"ScalarSubqueryInSelectList",
+     "SELECT ID, (SELECT SUM(VALOR) FROM KORVA_T.VENDA WHERE ID_PESSOA = P.ID) FROM KORVA_T.PESSOA P ORDER BY ID",
+     "1|30.3;2|5;3|NULL;4|0.1"},
+    {"ScalarSubqueryOfOneRow",
+     "SELECT (SELECT NOME FROM KORVA_T.PESSOA C WHERE C.ID = P.CHEFE) FROM KORVA_T.PESSOA P WHERE ID = 4", "bruno"},
+    {"ScalarSubqueryOfTwoRowsFails",
+     "SELECT (SELECT VALOR FROM KORVA_T.VENDA V WHERE V.ID_PESSOA = P.ID) FROM KORVA_T.PESSOA P WHERE ID = 1",
+     "error: ORA-01427: single-row subquery returns more than one row"},
+    {"FromSubqueryWithoutAlias", "SELECT * FROM (SELECT ID, NOME FROM KORVA_T.PESSOA ORDER BY NOME DESC) WHERE ID < 3",
+     "2|bruno;1|Ana"},
+    {"FromSubqueryWithAlias", "SELECT T.* FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ID > 2) T ORDER BY T.ID DESC", "4;3"},
+    {"SchemaTableNamedByBareName", "SELECT PESSOA.NOME FROM KORVA_T.PESSOA WHERE PESSOA.ID = 1", "Ana"},
+    {"SchemaTableNamedInFull", "SELECT KORVA_T.PESSOA.NOME FROM KORVA_T.PESSOA WHERE ID = 2", "bruno"},
+    {"DualAndUser", "SELECT USER \"USER\", 1 + 1 FROM DUAL", "KORVA|2"},
+    {"RepeatedAndPositionalBinds", "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME = :1 OR ID = :2 OR ID = :2 ORDER BY ID",
+     "Ana;Davi"},
+    {"AnsiLeftJoin",
+     "SELECT P.ID, V.VALOR FROM KORVA_T.PESSOA P LEFT JOIN KORVA_T.VENDA V ON V.ID_PESSOA = P.ID AND V.REGIAO = 'S' ORDER BY P.ID",
+     "1|20.2;2|NULL;3|NULL;4|NULL"},
+};
+INSTANTIATE_TEST_SUITE_P(Queries, TranslatorSemantics, ::testing::ValuesIn(kQueryCases), caseName);
+
+// Comma joins with (+): marked conditions join, the others filter.
+const Case kOuterJoinCases[] = {
+    {"MarkedConditionKeepsUnmatchedRows",
+     "SELECT P.ID, V.VALOR FROM KORVA_T.PESSOA P, KORVA_T.VENDA V WHERE P.ID = V.ID_PESSOA(+) AND V.REGIAO(+) = 'S' ORDER BY P.ID",
+     "1|20.2;2|NULL;3|NULL;4|NULL"},
+    {"UnmarkedConditionOnOuterTableFilters",
+     "SELECT P.ID, V.VALOR FROM KORVA_T.PESSOA P, KORVA_T.VENDA V WHERE P.ID = V.ID_PESSOA(+) AND NVL(V.REGIAO, 'X') = 'X' ORDER BY P.ID",
+     "3|NULL;4|0.1"},
+    {"OuterTableListedFirst",
+     "SELECT P.NOME, C.NOME FROM KORVA_T.PESSOA C, KORVA_T.PESSOA P WHERE P.CHEFE = C.ID(+) ORDER BY P.ID",
+     "Ana|NULL;bruno|Ana;Carla|Ana;Davi|bruno"},
+    {"ChainedOuterJoins",
+     "SELECT P.ID, C.NOME, V.VALOR FROM KORVA_T.PESSOA P, KORVA_T.VENDA V, KORVA_T.PESSOA C WHERE C.ID(+) = V.ID_PESSOA AND V.ID_PESSOA(+) = P.CHEFE AND P.ID > 2 ORDER BY P.ID, V.VALOR",
+     "3|Ana|10.1;3|Ana|20.2;4|bruno|5"},
+};
+INSTANTIATE_TEST_SUITE_P(OuterJoins, TranslatorSemantics, ::testing::ValuesIn(kOuterJoinCases), caseName);
+
+// START WITH ... CONNECT BY.
+const Case kHierarchyCases[] = {
+    {"DescendantsWithPriorOnTheLeft",
+     "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI ORDER BY CODIGO", "1;2;3;4"},
+    {"DescendantsWithPriorOnTheRight",
+     "SELECT N.CODIGO, LEVEL FROM KORVA_T.NO N START WITH N.CODIGO = 2 CONNECT BY N.PAI = PRIOR N.CODIGO ORDER BY 1",
+     "2|1;4|2"},
+    {"AncestorsWalkUp", "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 4 CONNECT BY CODIGO = PRIOR PAI ORDER BY 1",
+     "1;2;4"},
+    {"WhereFiltersAfterTheWalk",
+     "SELECT CODIGO FROM KORVA_T.NO WHERE CODIGO <> 2 START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
+     "1;3;4;5;6"},
+    {"InsideInSubqueryOfUnionAll",
+     "SELECT CODIGO FROM KORVA_T.NO WHERE NVL(PAI, 0) IN (SELECT 0 FROM DUAL WHERE :P = 1 UNION ALL "
+     "SELECT O.CODIGO FROM KORVA_T.NO O WHERE :Q = 2 START WITH O.CODIGO IN (SELECT NUMERO FROM KORVA_T.FILTRO WHERE CHAVE = 1) "
+     "CONNECT BY PRIOR O.CODIGO = O.PAI) ORDER BY 1",
+     "4;6"},
+    {"CycleRaisesInsteadOfHanging",
+     "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI",
+     "error: ORA-01436: CONNECT BY loop in user data"},
+    {"NoCycleStopsAtTheLoop",
+     "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1", "1;2"},
+};
+INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, ::testing::ValuesIn(kHierarchyCases), caseName);
+
+TEST(TranslatorColumns, ReportOraclesColumnNames)
+{
+    TranslatorDb db;
+    db.script(kFixture);
+    const std::string sql =
+        "SELECT tmp.id, tmp.nome total_especie, \"Código\", COUNT(*), Sum (tmp.id), :A, :B "
+        "FROM (SELECT ID, NOME, ID \"Código\" FROM KORVA_T.PESSOA) tmp GROUP BY tmp.id, tmp.nome, \"Código\"";
+    const std::vector<std::string> expected = {"ID", "TOTAL_ESPECIE", "Código", "COUNT(*)", "SUM(TMP.ID)", ":1", ":2"};
+    EXPECT_EQ(db.columnNames(sql), expected);
+    EXPECT_EQ(translate(sql)->statements.at(0).columns, expected);
+    EXPECT_EQ(db.columnNames("SELECT * FROM KORVA_T.VENDA"),
+              (std::vector<std::string>{"ID_PESSOA", "VALOR", "REGIAO"}));
+}
+
+TEST(TranslatorColumns, UnknownQuotedNameIsAnErrorNotAString)
+{
+    TranslatorDb db;
+    db.script(kFixture);
+    const std::string r = db.run("SELECT * FROM (SELECT NOME \"Nome\" FROM KORVA_T.PESSOA) ORDER BY \"Outro\"");
+    EXPECT_EQ(r.rfind("error: ", 0), 0u) << r;
+}
+
+TEST(TranslatorRoutines, PackageFunctionsWithAndWithoutParentheses)
+{
+    TranslatorDb db;
+    db.script(kFixture);
+    // The ERP stand-in registers its packages as SQL functions; a test one here.
+    sqlite3_create_function(
+        db.handle(), "KORVA__PKG_KORVA__GET_EMPRESA", -1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+            sqlite3_result_int(ctx, argc == 0 ? 2 : sqlite3_value_int(argv[0]) * 10);
+        },
+        nullptr, nullptr);
+    EXPECT_EQ(db.run("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual"), "2");
+    EXPECT_EQ(db.run("SELECT NOME FROM KORVA_T.PESSOA WHERE ID = KORVA.PKG_KORVA.GET_EMPRESA()"), "bruno");
+    EXPECT_EQ(db.run("SELECT korva.pkg_korva.get_empresa(ID) FROM KORVA_T.PESSOA WHERE ID = 3"), "30");
+}
+
+}  // namespace
+}  // namespace korva::oracle::testing
