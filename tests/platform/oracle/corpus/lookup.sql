@@ -1,0 +1,57 @@
+SELECT * FROM (
+SELECT CODIGO_EQUIPE_VENDA "Código", DESCRICAO "Descrição"  FROM KORVA_VEN.EQUIPE_VENDA
+)
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+/
+SELECT * FROM (
+SELECT DISTINCT R.NOME "Nome", R.SEQUENCIAL_REGIAO_VENDA "Região"  FROM KORVA_FIN.REGIAO_VENDA R,  KORVA_FIN.REGIAO_USUARIO U  WHERE U.SEQUENCIAL_REGIAO_VENDA =  R.SEQUENCIAL_REGIAO_VENDA 
+)
+/* Clausula WHERE */
+WHERE Upper("Nome") LIKE 'SUL%' 
+/* Clausula ORDER BY */
+ORDER BY "Região"
+/
+SELECT * FROM (
+  SELECT C.CODIGO_CLIENTE "Cliente", C.RAZAO_SOCIAL "Razão Social", C.INSCRICAO_ESTADUAL "Inscrição Estadual"     FROM KORVA_FIN.CLIENTE C    WHERE EXISTS (SELECT 1 FROM KORVA_FIN.CLIENTE_REPRESENTANTE R                   WHERE C.CODIGO_CLIENTE = R.CODIGO_CLIENTE                     AND R.CODIGO_REPRESENTANTE = DECODE(0,0,R.CODIGO_REPRESENTANTE,0))
+)
+/* Clausula WHERE */
+WHERE Lower("Razão Social") LIKE '%d''ávila%' 
+/* Clausula ORDER BY */
+ORDER BY "Razão Social"
+/
+SELECT * FROM (
+select /*PRG#346*/ codigo_objeto_custo "Código", descricao "Descrição"  from korva_ger.objeto_custo
+)
+/* Clausula WHERE */
+WHERE "Código" >= '15' 
+/* Clausula ORDER BY */
+/
+SELECT * FROM (
+SELECT SEQUENCIAL_CATEGORIA_PEDIDO "Categoria", DESCRICAO "Descrição" FROM KORVA_VEN.CATEGORIA_PEDIDO
+)
+/* Clausula WHERE */
+WHERE "Descrição" <> 'Venda' 
+/* Clausula ORDER BY */
+ORDER BY "Descrição"
+/
+SELECT ROWID, CODIGO_EQUIPE_VENDA "Código", DESCRICAO "Descrição" FROM KORVA_VEN.EQUIPE_VENDA
+ where Upper("DESCRICAO") LIKE '%NORTE%' order by "Código" ASC /* ORDER ASC */
+/
+SELECT CODIGO_EQUIPE_VENDA "Código", DESCRICAO "Descrição" FROM KORVA_VEN.EQUIPE_VENDA
+ order by "Código" DESC /* ORDER DESC */
+/
+SELECT T.*  FROM (
+SELECT 0 SEL, C.CODIGO_CLIENTE "Cliente", C.RAZAO_SOCIAL "Razão Social", 1 ATIVO FROM KORVA_FIN.CLIENTE C
+) T 
+/* Clausula WHERE */
+WHERE Upper("Razão Social") LIKE '%MERCADO%' 
+/* Clausula ORDER BY */
+ AND ATIVO = 1 
+/
+SELECT T.*  FROM (
+SELECT 0 SEL, C.CODIGO_CLIENTE "Cliente", C.RAZAO_SOCIAL "Razão Social", 1 ATIVO FROM KORVA_FIN.CLIENTE C
+) T 
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+
