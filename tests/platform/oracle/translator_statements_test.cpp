@@ -1,0 +1,177 @@
+// DML, DDL, blocks, SET ROLE, refusals and the cache.
+#include "translator_fixture.h"
+
+#include <thread>
+
+namespace korva::oracle::testing {
+namespace {
+
+TEST(TranslatorDml, InsertUpdateDeleteWithoutFrom)
+{
+    TranslatorDb db;
+    db.script("CREATE TABLE KORVA.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO NUMBER, CARACTER VARCHAR2(100))");
+    for (long long chave : {1LL, 1LL, 2LL})
+        EXPECT_EQ(db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)",
+                         {{"CHAVE", chave}, {"DADOS", std::string("15")}}),
+                  "");
+    EXPECT_EQ(db.run("UPDATE KORVA.CLAUSULA_IN C SET C.CARACTER = 'x' || C.NUMERO WHERE C.CHAVE = 2"), "");
+    EXPECT_EQ(db.run("DELETE KORVA.CLAUSULA_IN WHERE CLAUSULA_IN.CHAVE = :Chave", {{"CHAVE", 1LL}}), "");
+    // NUMBER columns hold numbers: the text '15' compares numerically.
+    EXPECT_EQ(db.run("SELECT CHAVE, NUMERO + 1, CARACTER FROM KORVA.CLAUSULA_IN WHERE NUMERO < 100"), "2|16|x15");
+}
+
+TEST(TranslatorDdl, TableConstraintsHoldOnSqlite)
+{
+    TranslatorDb db;
+    db.script(R"(CREATE TABLE KORVA_T.PAI (ID NUMBER(5) PRIMARY KEY, NOME VARCHAR2(10) DEFAULT 'sem nome' NOT NULL,
+  TIPO CHAR(1) CHECK (TIPO IN ('A', 'B')), CRIADO DATE DEFAULT SYSDATE, CONSTRAINT UQ_PAI UNIQUE (NOME))
+/
+CREATE TABLE KORVA_T.FILHO (ID NUMBER(5), PAI NUMBER(5), VALOR NUMBER(10,2),
+  CONSTRAINT PK_FILHO PRIMARY KEY (ID), CONSTRAINT FK_FILHO FOREIGN KEY (PAI) REFERENCES KORVA_T.PAI (ID) ON DELETE CASCADE)
+/
+CREATE UNIQUE INDEX KORVA_T.UX_FILHO ON KORVA_T.FILHO (PAI, VALOR DESC))");
+    sqlite3_exec(db.handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    struct Step {
+        const char *sql;
+        const char *expected;  // result, or the start of the error
+    } steps[] = {
+        {"INSERT INTO KORVA_T.PAI (ID, TIPO) VALUES (1, 'A')", ""},
+        {"INSERT INTO KORVA_T.PAI (ID, NOME, TIPO) VALUES (2, 'outro', 'C')", "error: CHECK constraint failed"},
+        {"INSERT INTO KORVA_T.PAI (ID, NOME) VALUES (3, 'sem nome')", "error: UNIQUE constraint failed"},
+        {"INSERT INTO KORVA_T.FILHO VALUES (1, 9, 1)", "error: FOREIGN KEY constraint failed"},
+        {"INSERT INTO KORVA_T.FILHO VALUES (1, 1, 2.5)", ""},
+        {"INSERT INTO KORVA_T.FILHO VALUES (2, 1, 2.50)", "error: UNIQUE constraint failed"},
+        {"SELECT NOME, LENGTH(CRIADO) FROM KORVA_T.PAI", "sem nome|19"},
+        {"DELETE KORVA_T.PAI WHERE ID = 1", ""},
+        {"SELECT COUNT(*) FROM KORVA_T.FILHO", "0"},
+        {"DROP TABLE KORVA_T.FILHO CASCADE CONSTRAINTS", ""},
+        {"SELECT COUNT(*) FROM KORVA_T.FILHO", "error: no such table: KORVA_T__FILHO"},
+    };
+    for (const Step &s : steps) {
+        const std::string r = db.run(s.sql);
+        EXPECT_EQ(r.substr(0, std::string(s.expected).size()), s.expected) << s.sql << " gave " << r;
+        if (std::string(s.expected).empty()) {
+            EXPECT_EQ(r, "") << s.sql;
+        }
+    }
+}
+
+TEST(TranslatorDdl, DeclaredTypesKeepOracleMeaning)
+{
+    TranslatorDb db;
+    db.script("CREATE TABLE KORVA_T.TIPOS (N NUMBER(10,2), I INTEGER, V VARCHAR2(10 CHAR), C CHAR(2), D DATE, B BLOB, L CLOB)");
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT * FROM KORVA_T__TIPOS", -1, &stmt, nullptr), SQLITE_OK);
+    std::string types;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        types += std::string(i ? "," : "") + sqlite3_column_decltype(stmt, i);
+    sqlite3_finalize(stmt);
+    EXPECT_EQ(types, "NUMBER(10,2),INTEGER,VARCHAR2(10),CHAR(2),DATE,BLOB,CLOB");
+}
+
+TEST(TranslatorSetRole, CarriesRoleAndSecretWithoutStatements)
+{
+    const auto t = translate("SET ROLE KORVA_USER IDENTIFIED BY Abc123XYZ");
+    EXPECT_EQ(t->kind, StatementKind::SetRole);
+    EXPECT_TRUE(t->statements.empty());
+    EXPECT_EQ(t->role, "KORVA_USER");
+    EXPECT_EQ(t->rolePassword, "Abc123XYZ");
+    const auto quoted = translate("/* x */ set role \"Korva_User\" identified by \"p w\";");
+    EXPECT_EQ(quoted->role, "Korva_User");
+    EXPECT_EQ(quoted->rolePassword, "p w");
+}
+
+TEST(TranslatorSetRole, ErrorsNeverShowTheSecret)
+{
+    const char *const bad[] = {
+        "SET ROLE KORVA_USER IDENTIFIED BY S3cretPass extra",
+        "SET ROLE KORVA_USER IDENTIFIED BY \"S3cretPass",
+        "SET ROLE KORVA_USER IDENTIFIED BY S3cretPass /* open",
+        "SET ROLE KORVA_USER IDENTIFIED BY S3cretPass;;",
+    };
+    for (const char *sql : bad) {
+        try {
+            translate(sql);
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const TranslationError &e) {
+            EXPECT_EQ(std::string(e.what()).find("S3cret"), std::string::npos) << e.what();
+            EXPECT_EQ(e.token().find("S3cret"), std::string::npos) << e.token();
+        }
+    }
+    EXPECT_THROW(translate("SET ROLE IDENTIFIED BY x"), TranslationError);
+}
+
+struct Refusal {
+    const char *sql;
+    const char *token;
+    int line;
+    int column;
+};
+
+class TranslatorRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(TranslatorRefuses, NamingTheTokenAndItsPosition)
+{
+    const Refusal &r = GetParam();
+    try {
+        translate(r.sql);
+        FAIL() << "accepted: " << r.sql;
+    } catch (const TranslationError &e) {
+        EXPECT_EQ(e.token(), r.token) << e.what();
+        EXPECT_EQ(e.line(), r.line) << e.what();
+        EXPECT_EQ(e.column(), r.column) << e.what();
+        EXPECT_NE(std::string(e.what()).find(r.token), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TranslatorRefuses,
+    ::testing::Values(
+        Refusal{"SELECT A FROM T WHERE", "end of statement", 1, 22},
+        Refusal{"SELECT A\nFROM T\nWHERE B = 'x", "'", 3, 11},
+        Refusal{"SELECT \"Razão\" FROM T /* open", "/*", 1, 23},
+        Refusal{"SELECT A FROM T WHERE ROWNUM < 2", "ROWNUM", 1, 23},
+        Refusal{"SELECT FOO(A) FROM T", "FOO", 1, 8},
+        Refusal{"SELECT A FROM T, U WHERE T.A = U.A(+) OR U.B(+) = 1", "(+)", 1, 32},
+        Refusal{"SELECT A FROM T, U WHERE T.A(+) = U.A(+)", "(+)", 1, 26},
+        Refusal{"SELECT A FROM T WHERE PRIOR A = 1", "PRIOR", 1, 23},
+        Refusal{"SELECT A FROM T\nMERGE INTO X", "INTO", 2, 7},
+        Refusal{"UPSERT T", "UPSERT", 1, 1},
+        Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
+        Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
+        Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
+        Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B", "CONNECT BY", 1, 1}));
+
+TEST(TranslatorRefuses, DeepNestingIsAnErrorNotACrash)
+{
+    const std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM DUAL";
+    EXPECT_THROW(translate(deep), TranslationError);
+}
+
+TEST(TranslatorCache, SameTextGivesTheSameTranslationAcrossThreads)
+{
+    clearCache();
+    const std::string sql = "SELECT COUNT(*) FROM KORVA_T.QUALQUER WHERE A = :A";
+    const auto first = translate(sql);
+    std::vector<std::shared_ptr<const Translation>> seen(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = translate(sql); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const auto &t : seen)
+        EXPECT_EQ(t.get(), first.get());
+    clearCache();
+    EXPECT_NE(translate(sql).get(), first.get());
+    EXPECT_NE(translate("SET ROLE R IDENTIFIED BY x").get(), translate("SET ROLE R IDENTIFIED BY x").get());
+}
+
+TEST(TranslatorNames, SqliteObjectNames)
+{
+    EXPECT_EQ(sqliteObjectName("KORVA_VEN.PEDIDO"), "KORVA_VEN__PEDIDO");
+    EXPECT_EQ(sqliteObjectName("korva.pkg_korva.get_empresa"), "KORVA__PKG_KORVA__GET_EMPRESA");
+    EXPECT_EQ(sqliteObjectName("DUAL"), "DUAL");
+}
+
+}  // namespace
+}  // namespace korva::oracle::testing
