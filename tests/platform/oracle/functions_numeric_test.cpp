@@ -139,6 +139,18 @@ TEST_F(NumericFunctions, SumAccumulatesExactly) {
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:1000.05");
 }
 
+TEST_F(NumericFunctions, SumPastSixtyFourBitsAndAcrossMagnitudes) {
+    exec("CREATE TABLE t(x)");
+    exec("INSERT INTO t VALUES (9223372036854775807), (9223372036854775807), (-9223372036854775807)");
+    EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "i:9223372036854775807");
+    exec("INSERT INTO t VALUES (9223372036854775807)");
+    EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:1.84467440737096e+19");
+    // A huge value swallows the small ones instead of failing.
+    exec("DELETE FROM t");
+    exec("INSERT INTO t VALUES (1e300), (0.1), (-1e300), (0.1)");
+    EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:0.1");
+}
+
 TEST_F(NumericFunctions, SumConvertsTextAndReportsBadValues) {
     exec("CREATE TABLE t(x)");
     exec("INSERT INTO t VALUES ('1,5'), (2)");
