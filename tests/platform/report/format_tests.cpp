@@ -1,0 +1,77 @@
+#include "platform/report/format_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace korva::report {
+namespace {
+
+struct NumberCase {
+    const char *pattern;
+    double value;
+    const char *comma; // decimal comma, thousands dot
+    const char *dot;   // decimal dot, thousands comma
+};
+
+class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberFormat, FormatsWithTheLocaleSeparators)
+{
+    const NumberCase &c = GetParam();
+    EXPECT_EQ(FormatSettings::commaDecimal().formatNumber(c.value, QString::fromLatin1(c.pattern)).toStdString(),
+              c.comma)
+        << c.pattern << " " << c.value;
+    EXPECT_EQ(FormatSettings::dotDecimal().formatNumber(c.value, QString::fromLatin1(c.pattern)).toStdString(), c.dot)
+        << c.pattern << " " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumberFormat,
+    ::testing::Values(
+        // money, negatives in parentheses
+        NumberCase{"#,0.00;(#,0.00)", 1234567.891, "1.234.567,89", "1,234,567.89"},
+        NumberCase{"#,0.00;(#,0.00)", -1234.5, "(1.234,50)", "(1,234.50)"},
+        NumberCase{"#,0.00;(#,0.00)", 0, "0,00", "0.00"},
+        NumberCase{"#,0.00;(#,0.00)", 0.5, "0,50", "0.50"},
+        NumberCase{"#,0.00;(#,0.00)", 999.995, "1.000,00", "1,000.00"},
+        // a negative that rounds to zero prints as zero, not "(0,00)"
+        NumberCase{"#,0.00;(#,0.00)", -0.004, "0,00", "0.00"},
+        // weights
+        NumberCase{"#,0.000;(#,0.000)", 12345.6785, "12.345,679", "12,345.679"},
+        NumberCase{"#,0.000;(#,0.000)", -0.25, "(0,250)", "(0.250)"},
+        NumberCase{"0.000", -1.5, "-1,500", "-1.500"},
+        NumberCase{"0.000", 1234567.25, "1234567,250", "1234567.250"},
+        // pieces and totals with a minus sign
+        NumberCase{"#,0.00;-#,0.00", -98765.432, "-98.765,43", "-98,765.43"},
+        NumberCase{"#,0.00;-#,0.00", 100, "100,00", "100.00"},
+        // halves round away from zero on the decimal form
+        NumberCase{"0.00", 2.675, "2,68", "2.68"},
+        NumberCase{"0.00", 1.005, "1,01", "1.01"},
+        NumberCase{"0", 2.5, "3", "3"},
+        NumberCase{"0", -2.5, "-3", "-3"},
+        // optional digits, third section, literals
+        NumberCase{"#.##", 0.5, ",5", ".5"},
+        NumberCase{"0.##", 3, "3", "3"},
+        NumberCase{"0.00;(0.00);zero", 0, "zero", "zero"},
+        NumberCase{"R$ #,0.00", 1500, "R$ 1.500,00", "R$ 1,500.00"},
+        // no pattern: general form
+        NumberCase{"", 1234.5, "1234,5", "1234.5"},
+        NumberCase{"", 0.1 + 0.2, "0,3", "0.3"}));
+
+TEST(ValueFormat, PrintsEachKindOfValue)
+{
+    const FormatSettings fs = FormatSettings::commaDecimal();
+    EXPECT_EQ(fs.formatValue(QVariant(), "#,0.00"), "");
+    EXPECT_EQ(fs.formatValue(QVariant(QMetaType(QMetaType::Double)), "#,0.00"), "");
+    EXPECT_EQ(fs.formatValue(QVariant(42), ""), "42");
+    EXPECT_EQ(fs.formatValue(QVariant(42), "0.00"), "42,00");
+    EXPECT_EQ(fs.formatValue(QVariant(-3.25), "#,0.00;(#,0.00)"), "(3,25)");
+    EXPECT_EQ(fs.formatValue(QVariant(QStringLiteral("ACME")), "0.00"), "ACME");
+    EXPECT_EQ(fs.formatValue(QVariant(QDate(2024, 3, 7)), ""), "07/03/2024");
+    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(0, 0))), ""), "07/03/2024");
+    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))), ""), "07/03/2024 14:05:09");
+}
+
+} // namespace
+} // namespace korva::report

@@ -1,0 +1,170 @@
+#include "support.h"
+
+#include "platform/report/generator.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/print_prompter.h"
+#include "platform/report/report_output.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korva::report {
+namespace {
+
+using test::label;
+using test::field;
+
+// Three pages of "row N" under a page header that prints "Página" and the
+// page number.
+struct ThreePages {
+    Report report{QStringLiteral("rep")};
+    std::unique_ptr<TablePipeline> data = std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
+    ThreePages()
+    {
+        for (int i = 1; i <= 60; ++i)
+            data->addRow({QString("row %1").arg(i)});
+        report.setPipeline(data.get());
+        report.pageHeader.height = 10;
+        label(report.pageHeader, "ppTitle", "Relação Inconsistências Contabilização", 0, 0).font.size = 14;
+        auto &page = report.pageHeader.add<SystemVariable>("ppPage");
+        page.what = SystemValue::PageNumber;
+        page.left = 150;
+        page.font.size = 10;
+        report.detail.height = 11;
+        field(report.detail, "ppItem", "ITEM", 10, 0);
+    }
+};
+
+QString pdfText(const QString &file, int page)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &file)
+{
+    QProcess p;
+    p.start("pdfinfo", {file});
+    p.waitForFinished(10000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+TEST(PdfOutput, WritesEveryPageWithItsText)
+{
+    QTemporaryDir dir;
+    ThreePages f;
+    f.report.deviceType = "PDFFile";
+    f.report.outputFileName = dir.filePath("out.pdf");
+    ASSERT_TRUE(print(f.report));
+
+    ASSERT_EQ(pdfPages(f.report.outputFileName), 3);
+    const QString first = pdfText(f.report.outputFileName, 1);
+    EXPECT_TRUE(first.contains("Relação Inconsistências Contabilização")) << first.toStdString();
+    EXPECT_TRUE(first.contains("row 1\n")) << first.toStdString();
+    EXPECT_FALSE(first.contains("row 30")) << first.toStdString();
+    const QString third = pdfText(f.report.outputFileName, 3);
+    EXPECT_TRUE(third.contains("row 60")) << third.toStdString();
+    EXPECT_TRUE(third.contains(QRegularExpression("\\b3\\s*\\n"))) << third.toStdString();
+}
+
+TEST(PdfOutput, UnwritableFileIsAnError)
+{
+    ThreePages f;
+    auto doc = generate(f.report);
+    EXPECT_THROW(writePdf(*doc, "/nonexistent-dir/out.pdf"), ReportError);
+    f.report.deviceType = "PDFFile";
+    f.report.outputFileName.clear();
+    EXPECT_THROW(print(f.report), ReportError);
+}
+
+// Answers the print dialog: prints pages from..to into a PDF file, or cancels.
+class ScriptedPrompter : public PrintPrompter {
+public:
+    ScriptedPrompter(QString file, int from, int to, bool accept) : file_(std::move(file)), from_(from), to_(to), accept_(accept) {}
+    bool prompt(QPrinter &printer, const PrintRequest &request) override
+    {
+        seen = request;
+        ++calls;
+        if (!accept_)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        printer.setFromTo(from_, to_);
+        return true;
+    }
+    PrintRequest seen;
+    int calls = 0;
+
+private:
+    QString file_;
+    int from_;
+    int to_;
+    bool accept_;
+};
+
+TEST(PrinterOutput, PrintsThePageRangeChosenInTheDialog)
+{
+    QTemporaryDir dir;
+    ThreePages f;
+    f.report.deviceType = "printer"; // device names are matched without case
+    f.report.allowPrintToFile = false;
+    ScriptedPrompter prompter(dir.filePath("printed.pdf"), 2, 3, true);
+    ASSERT_TRUE(print(f.report, &prompter));
+
+    EXPECT_EQ(prompter.calls, 1);
+    EXPECT_EQ(prompter.seen.pageCount, 3);
+    EXPECT_EQ(prompter.seen.documentName, "Report");
+    EXPECT_FALSE(prompter.seen.allowPrintToFile);
+    ASSERT_EQ(pdfPages(dir.filePath("printed.pdf")), 2);
+    const QString first = pdfText(dir.filePath("printed.pdf"), 1);
+    EXPECT_TRUE(first.contains("row 25")) << first.toStdString();
+    EXPECT_FALSE(first.contains("row 1\n")) << first.toStdString();
+}
+
+TEST(PrinterOutput, CancelledDialogPrintsNothing)
+{
+    QTemporaryDir dir;
+    ThreePages f;
+    f.report.deviceType = "Printer";
+    ScriptedPrompter prompter(dir.filePath("printed.pdf"), 0, 0, false);
+    EXPECT_FALSE(print(f.report, &prompter));
+    EXPECT_FALSE(QFile::exists(dir.filePath("printed.pdf")));
+}
+
+TEST(ScreenOutput, NeedsAViewerAndUnknownDevicesFail)
+{
+    ThreePages f;
+    f.report.deviceType = "Screen";
+    EXPECT_THROW(print(f.report), ReportError);
+    f.report.deviceType = "Plotter";
+    EXPECT_THROW(print(f.report), ReportError);
+}
+
+TEST(ImageOutput, RendersAPageAtTheRequestedResolution)
+{
+    ThreePages f;
+    auto doc = generate(f.report);
+    const QImage image = renderPage(doc->page(0), 96);
+    EXPECT_EQ(image.width(), qCeil(210 / 25.4 * 96));
+    EXPECT_EQ(image.height(), qCeil(297 / 25.4 * 96));
+    // something was drawn: the image is not all white
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; y += 2) {
+        for (int x = 0; x < image.width() && !ink; x += 2)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    EXPECT_TRUE(ink);
+}
+
+} // namespace
+} // namespace korva::report
