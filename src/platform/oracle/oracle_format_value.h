@@ -3,6 +3,8 @@
 // argument is (NULL, number, date, text; '' is NULL), Oracle's implicit
 // conversions under the session's settings, results back to SQLite, and
 // registration of a family of functions.
+#include <exception>
+#include <new>
 #include <span>
 #include <sqlite3.h>
 #include <string>
@@ -51,6 +53,9 @@ void guarded(sqlite3_context *ctx, Body &&body) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (const std::bad_alloc &) {
         sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception &e) {
+        // Nothing may unwind through SQLite's C frames.
+        sqlite3_result_error(ctx, e.what(), -1);
     }
 }
 
