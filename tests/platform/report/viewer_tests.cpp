@@ -1,0 +1,228 @@
+#include "support.h"
+
+#include "platform/report/print_prompter.h"
+#include "platform/report/report_output.h"
+#include "platform/report/viewer.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korva::report {
+namespace {
+
+using test::field;
+using test::label;
+
+// rows of 10 mm under a 10 mm page header: 27 rows a page
+struct Rows {
+    Report report{QStringLiteral("rep")};
+    TablePipeline data{"data", {"ITEM"}};
+    int generations = 0;
+    explicit Rows(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            data.addRow({QString("row %1").arg(i)});
+        report.setPipeline(&data);
+        report.pageHeader.height = 10;
+        label(report.pageHeader, "ppHdr", "HDR", 0, 0);
+        report.detail.height = 10;
+        field(report.detail, "ppItem", "ITEM", 10, 0);
+        report.beforePrint.push_back([this] { ++generations; });
+    }
+};
+
+struct ViewerFixture : ::testing::Test {
+    ReportViewer viewer;
+    void SetUp() override
+    {
+        viewer.resize(800, 600);
+        viewer.show();
+    }
+    void showAll(Report &report)
+    {
+        QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+        viewer.setReport(&report);
+        ASSERT_TRUE(done.wait(10000));
+    }
+};
+
+TEST_F(ViewerFixture, ShowsTheFirstPageBeforeTheLastIsGenerated)
+{
+    Rows rows(20000); // about 740 pages
+    QSignalSpy counts(&viewer, &ReportViewer::pageCountChanged);
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    viewer.setReport(&rows.report);
+    ASSERT_TRUE(pages.wait(10000));
+    EXPECT_EQ(pages.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_TRUE(viewer.statusText().startsWith("Gerando")) << viewer.statusText().toStdString();
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_TRUE(done.at(0).at(0).toBool());
+    EXPECT_EQ(viewer.pageCount(), 741);
+    EXPECT_GT(counts.count(), 2); // the count grew in steps
+    EXPECT_EQ(viewer.statusText(), "Página 1 de 741");
+}
+
+TEST_F(ViewerFixture, GoesToPagesAndScrollsAcrossThemWithKeys)
+{
+    Rows rows(100); // 4 pages
+    showAll(rows.report);
+    viewer.setZoomPercentage(100); // a page taller than the window
+    QSignalSpy changed(&viewer, &ReportViewer::pageChanged);
+    QScrollBar *v = viewer.verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+
+    viewer.gotoPage(3);
+    EXPECT_EQ(viewer.currentPage(), 3);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), 3);
+    EXPECT_EQ(viewer.statusText(), "Página 3 de 4");
+    viewer.gotoPage(99);
+    EXPECT_EQ(viewer.currentPage(), 4);
+    viewer.gotoPage(0);
+    EXPECT_EQ(viewer.currentPage(), 1);
+
+    // Page Down scrolls within the page, then crosses to the next one's top
+    viewer.scrollToBottom();
+    QTest::keyClick(&viewer, Qt::Key_PageDown);
+    EXPECT_EQ(viewer.currentPage(), 2);
+    EXPECT_EQ(v->value(), 0);
+    QTest::keyClick(&viewer, Qt::Key_PageUp); // at the top: back to page 1, at its bottom
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_EQ(v->value(), v->maximum());
+    QTest::keyClick(&viewer, Qt::Key_PageUp); // not at the top: scrolls only
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_LT(v->value(), v->maximum());
+
+    QTest::keyClick(&viewer, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(viewer.currentPage(), 4);
+    QTest::keyClick(&viewer, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(viewer.currentPage(), 1);
+    QTest::keyClick(&viewer, Qt::Key_End);
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_EQ(v->value(), v->maximum());
+    const int before = v->value();
+    QTest::keyClick(&viewer, Qt::Key_Up);
+    EXPECT_EQ(v->value(), before - v->singleStep());
+}
+
+TEST_F(ViewerFixture, ZoomModesFitThePageOrUseAPercentage)
+{
+    Rows rows(1);
+    showAll(rows.report);
+    const QSize vp = viewer.viewport()->size();
+    const double pageW = 210 / 25.4 * 72;
+    const double pageH = 297 / 25.4 * 72;
+
+    EXPECT_EQ(viewer.zoomMode(), ZoomMode::PageWidth);
+    EXPECT_NEAR(pageW * viewer.pixelsPerPoint() + 2 * viewer.pageSpacing(), vp.width(), 1);
+    viewer.setZoomMode(ZoomMode::WholePage);
+    EXPECT_NEAR(pageH * viewer.pixelsPerPoint() + 2 * viewer.pageSpacing(), vp.height(), 1);
+    EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);
+    viewer.setZoomPercentage(100);
+    EXPECT_DOUBLE_EQ(viewer.pixelsPerPoint(), viewer.logicalDpiX() / 72.0);
+    EXPECT_EQ(viewer.zoomPercentage(), 100);
+    viewer.setZoomPercentage(50);
+    EXPECT_DOUBLE_EQ(viewer.pixelsPerPoint(), viewer.logicalDpiX() / 72.0 / 2);
+}
+
+TEST_F(ViewerFixture, AskedForAPageNotYetGeneratedShowsItWhenItArrives)
+{
+    Rows rows(20000);
+    QSignalSpy first(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    viewer.setReport(&rows.report);
+    ASSERT_TRUE(first.wait(10000));
+    viewer.gotoPage(700);
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(viewer.currentPage(), 700);
+}
+
+TEST_F(ViewerFixture, ScreenDeviceRegeneratesAndCancelKeepsPages)
+{
+    Rows rows(100);
+    showAll(rows.report);
+    EXPECT_EQ(rows.generations, 1);
+    EXPECT_EQ(rows.report.viewer(), &viewer);
+
+    rows.report.deviceType = "Screen";
+    QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    ASSERT_TRUE(print(rows.report));
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(rows.generations, 2);
+    EXPECT_EQ(viewer.pageCount(), 4);
+
+    Rows many(20000);
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    viewer.setReport(&many.report);
+    EXPECT_EQ(rows.report.viewer(), nullptr);
+    ASSERT_TRUE(pages.wait(10000));
+    viewer.cancelGeneration();
+    EXPECT_FALSE(viewer.isGenerating());
+    const int kept = viewer.pageCount();
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, 741);
+    QTest::qWait(50);
+    EXPECT_EQ(viewer.pageCount(), kept);
+}
+
+TEST_F(ViewerFixture, HandlerFailureEndsGenerationWithTheError)
+{
+    Rows rows(100);
+    rows.report.detail.beforePrint.push_back([&] {
+        if (rows.data.value("ITEM").toString() == "row 50")
+            throw ReportError("lost connection");
+    });
+    QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    viewer.setReport(&rows.report);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(done.at(0).at(0).toBool());
+    ASSERT_TRUE(viewer.generationError());
+    EXPECT_THROW(std::rethrow_exception(viewer.generationError()), ReportError);
+    EXPECT_EQ(viewer.pageCount(), 1);
+}
+
+class RangePrompter : public PrintPrompter {
+public:
+    explicit RangePrompter(QString file) : file_(std::move(file)) {}
+    bool prompt(QPrinter &printer, const PrintRequest &request) override
+    {
+        pages = request.pageCount;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        printer.setFromTo(2, 2);
+        return true;
+    }
+    int pages = 0;
+
+private:
+    QString file_;
+};
+
+TEST_F(ViewerFixture, PrintsTheGeneratedPagesInTheChosenRange)
+{
+    QTemporaryDir dir;
+    Rows rows(100);
+    showAll(rows.report);
+    RangePrompter prompter(dir.filePath("p.pdf"));
+    ASSERT_TRUE(viewer.print(&prompter));
+    EXPECT_EQ(prompter.pages, 4);
+    QProcess p;
+    p.start("pdftotext", {dir.filePath("p.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("row 28")) << text.toStdString();
+    EXPECT_FALSE(text.contains("row 27\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("row 55")) << text.toStdString();
+    EXPECT_EQ(rows.generations, 1); // printing reuses the generated pages
+}
+
+} // namespace
+} // namespace korva::report
