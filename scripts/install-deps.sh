@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev
       libsqlite3-dev sqlite3 libxlsxwriter-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      poppler-utils fonts-dejavu-core xvfb xauth)
+      poppler-utils fonts-dejavu-core fonts-liberation2 xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
