@@ -21,6 +21,10 @@ const std::array<UInt128, 39> &powersOfTen() {
     return table;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 UInt128 pow10(int n) { return powersOfTen()[static_cast<std::size_t>(n)]; }
 
 int digitCount(UInt128 v) {
@@ -52,6 +56,21 @@ Decimal Decimal::fromInt(std::int64_t v) {
 
 Decimal Decimal::fromDouble(double v) {
     if (!std::isfinite(v)) throw OracleError("ORA-01426: numeric overflow");
+    // Fast path: v is the nearest double to n / 10^k with n below 10^15.
+    // Its exact binary value is then within half an ulp (1.1e-16 relative)
+    // of n / 10^k, far closer than half the spacing of 15-digit decimals,
+    // so n / 10^k is what rounding to 15 significant digits gives.
+    for (int k = 0; k <= 15; ++k) {
+        double scaled = v * kExactPowers[k];
+        if (std::fabs(scaled) >= 1e15) break;
+        if (scaled != std::trunc(scaled)) continue;
+        auto n = static_cast<std::int64_t>(scaled);
+        if (static_cast<double>(n) / kExactPowers[k] != v) continue;
+        Decimal d = fromInt(n);
+        if (d.coef_ != 0) d.exp_ -= k;
+        d.normalize();
+        return d;
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     return *parse(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), '.');
@@ -265,6 +284,13 @@ std::optional<std::int64_t> Decimal::toInt64() const {
 }
 
 double Decimal::toDouble() const {
+    // Exact coefficient and exact power of ten: one correctly rounded
+    // IEEE operation gives the nearest double.
+    if (coef_ < (UInt128(1) << 53) && exp_ >= -22 && exp_ <= 22) {
+        double c = static_cast<double>(static_cast<std::uint64_t>(coef_));
+        double r = exp_ >= 0 ? c * kExactPowers[exp_] : c / kExactPowers[-exp_];
+        return neg_ ? -r : r;
+    }
     std::string s = (neg_ ? "-" : "") + toDigits(coef_) + "e" + std::to_string(exp_);
     double d = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), d);
