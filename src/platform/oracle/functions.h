@@ -19,9 +19,11 @@ struct SessionSettings {
     char groupSeparator = ',';            // NLS_NUMERIC_CHARACTERS[1]
 };
 
-// Registers every ORA_ function and the Oracle collations on one connection,
-// with a fresh SessionSettings owned by the connection (freed when it
-// closes). Returns SQLITE_OK or the first SQLite error code.
+// Registers every ORA_ function on one connection, with a fresh
+// SessionSettings owned by the connection (freed when it closes), then the
+// translator's own functions (registerExtraFunctions). No collation is
+// needed: Oracle's binary sort of UTF-8 text is SQLite's BINARY byte order.
+// Returns SQLITE_OK or the first SQLite error code.
 int registerFunctions(sqlite3 *db);
 
 // The settings of a connection on which registerFunctions ran, or nullptr.
