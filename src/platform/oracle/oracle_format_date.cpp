@@ -358,6 +358,7 @@ DateTime parseDate(std::string_view text, std::string_view format, const DateTim
         r.month = d.month();
         r.day = d.day();
     }
+    if (r.year > 9999) fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (r.day > daysInMonth(r.year, r.month)) fail("ORA-01839: date not valid for month specified");
     if (secondsOfDay) {
         r.hour = *secondsOfDay / 3600;
