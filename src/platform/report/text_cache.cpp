@@ -91,18 +91,29 @@ const ShapedText &TextCache::shapeFitting(int id, const QString &text, double ma
     auto it = fitIndex_.constFind(key);
     if (it != fitIndex_.constEnd())
         return *it.value();
-    // Cut by characters (one glyph per character for the scripts printed here).
+    // Cut at a glyph. With one glyph per character (the scripts printed
+    // here) the full run's positions give the cut directly.
     QString part;
-    if (keepEnd) {
-        qsizetype n = text.size();
-        while (n > 0 && measure(id, text.right(n)) > maxWidth)
-            --n;
-        part = text.right(n);
+    const QList<QPointF> pos = full.run.positions();
+    const qsizetype n = text.size();
+    if (pos.size() == n) {
+        auto xAt = [&](qsizetype i) { return i >= n ? full.width : pos[i].x(); };
+        if (keepEnd) {
+            qsizetype start = 0;
+            while (start < n && full.width - xAt(start) > maxWidth + 1e-6)
+                ++start;
+            part = text.mid(start);
+        } else {
+            qsizetype count = n;
+            while (count > 0 && xAt(count) > maxWidth + 1e-6)
+                --count;
+            part = text.left(count);
+        }
     } else {
-        qsizetype n = text.size();
-        while (n > 0 && measure(id, text.left(n)) > maxWidth)
-            --n;
-        part = text.left(n);
+        qsizetype count = n;
+        while (count > 0 && measure(id, keepEnd ? text.right(count) : text.left(count)) > maxWidth)
+            --count;
+        part = keepEnd ? text.right(count) : text.left(count);
     }
     texts_.push_back(make(id, part));
     const ShapedText *made = texts_.back().get();

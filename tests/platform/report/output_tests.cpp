@@ -75,6 +75,18 @@ TEST(PdfOutput, WritesEveryPageWithItsText)
     const QString third = pdfText(f.report.outputFileName, 3);
     EXPECT_TRUE(third.contains("row 60")) << third.toStdString();
     EXPECT_TRUE(third.contains(QRegularExpression("\\b3\\s*\\n"))) << third.toStdString();
+
+    // every font is embedded (as a subset)
+    QProcess fonts;
+    fonts.start("pdffonts", {f.report.outputFileName});
+    ASSERT_TRUE(fonts.waitForFinished(10000));
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2) << lines.join('\n').toStdString();
+    for (const QString &line : lines.mid(2)) {
+        const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 5);
+        EXPECT_EQ(cols[cols.size() - 5], "yes") << line.toStdString(); // the "emb" column
+    }
 }
 
 TEST(PdfOutput, UnwritableFileIsAnError)
