@@ -1,6 +1,8 @@
 // What the thirteen contract modules register: counts, interfaces, the exact
 // element registrations of sample operations of every service, and the
 // identities of shared and element types.
+#include "qt_print.h"
+
 #include "contracts/contract_report.h"
 #include "contracts/contracts.h"
 #include "platform/soap/invokable_registry.h"
