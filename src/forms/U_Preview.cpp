@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <exception>
 #include <cmath>
 
 namespace korva::forms {
@@ -249,6 +250,9 @@ void TF_Preview::BuildToolBar() {
   zoom->addWidget(AdrockComboBox1);
   groups->addWidget(Panel3);
 
+  Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  Panel3->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  Panel4->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   ToolBar1->addWidget(Panel4);
 }
 
@@ -323,13 +327,18 @@ void TF_Preview::ppViewer1PageChange(int page) { NumEdit1->SetValue(page); }
 
 void TF_Preview::ppViewer1StatusChange(const QString& text) { L_Status->setText(text); }
 
-void TF_Preview::GenerationFinished(bool) {}
+// Errors of the report engine during generation go to the application's
+// exception handler (this runs inside guard()).
+void TF_Preview::GenerationFinished(bool completed) {
+  if (completed) return;
+  if (const std::exception_ptr error = ppViewer1->generationError()) std::rethrow_exception(error);
+}
 
 void TF_Preview::AdrockComboBox1Change() {
   const QString item = AdrockComboBox1->currentText();
-  if (item == QLatin1String("Largura da Página")) {
+  if (item == QStringLiteral("Largura da Página")) {
     ppViewer1->setZoomMode(ZoomMode::PageWidth);
-  } else if (item == QLatin1String("Página Inteira")) {
+  } else if (item == QStringLiteral("Página Inteira")) {
     ppViewer1->setZoomMode(ZoomMode::WholePage);
   } else if (item == QLatin1String("Tamanho Normal")) {
     ppViewer1->setZoomPercentage(100);
