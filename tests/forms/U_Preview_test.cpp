@@ -8,6 +8,8 @@
 #include "platform/ui/scripted_prompter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -261,6 +263,12 @@ TEST_F(PreviewTest, MenuShortcutsWorkFromTheBox) {
         QTest::keyClick(p.AdrockComboBox1, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(prompts->printRequests().size(), 1);
         EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+        // A right click on the pages opens the form's popup menu.
+        QWidget* pages = p.ppViewer1->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 50), pages->mapToGlobal(QPoint(50, 50)));
+        QApplication::sendEvent(pages, &click);
+        EXPECT_TRUE(p.PopupMenu1->isVisible());
+        p.PopupMenu1->close();
         QTest::keyClick(p.ppViewer1, Qt::Key_Escape);
         EXPECT_FALSE(p.isVisible());
       },
