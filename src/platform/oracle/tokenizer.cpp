@@ -182,11 +182,11 @@ private:
 
     void scanSymbol(Token &token)
     {
-        static const char *const twoChar[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
+        static constexpr std::string_view twoChar[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
         token.kind = TokenKind::Symbol;
-        for (const char *sym : twoChar) {
+        for (const std::string_view sym : twoChar) {
             if (peek() == static_cast<unsigned char>(sym[0]) && peek(1) == static_cast<unsigned char>(sym[1])) {
-                token.value = sym;
+                token.value = std::string(sym);
                 advance();
                 advance();
                 return;
