@@ -23,6 +23,7 @@ namespace {
 using namespace korva::report;
 
 constexpr int kPages = 1000;
+double g_startRssMb = 0; // after Qt start-up, before any fixture
 
 double peakRssMb()
 {
@@ -37,6 +38,7 @@ void finish(benchmark::State &state, int pages)
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
     state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["start_rss_MB"] = g_startRssMb;
 }
 
 void BM_GenerateDisplayLists(benchmark::State &state)
@@ -103,6 +105,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    g_startRssMb = peakRssMb();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -84,6 +84,8 @@ void Paginator::put(Block block)
             finishPage();
         return;
     }
+    if (block.height <= kEpsilon && block.items.empty())
+        return; // an empty band starts no page
     for (;;) {
         if (!page_)
             startPage(block.openHeaders);

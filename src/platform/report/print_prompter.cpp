@@ -5,6 +5,20 @@
 
 namespace korva::report {
 
+namespace {
+PrintPrompter *g_defaultPrompter = nullptr;
+}
+
+void setDefaultPrintPrompter(PrintPrompter *prompter)
+{
+    g_defaultPrompter = prompter;
+}
+
+PrintPrompter *defaultPrintPrompter()
+{
+    return g_defaultPrompter;
+}
+
 bool DialogPrintPrompter::prompt(QPrinter &printer, const PrintRequest &request)
 {
     printer.setDocName(request.documentName);

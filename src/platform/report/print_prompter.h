@@ -23,6 +23,11 @@ public:
     virtual bool prompt(QPrinter &printer, const PrintRequest &request) = 0;
 };
 
+// The prompter used when a caller passes none: the one set here (a test's,
+// or the application's), else the standard dialog. Not owned.
+void setDefaultPrintPrompter(PrintPrompter *prompter);
+PrintPrompter *defaultPrintPrompter();
+
 // The standard print dialog, page-range selection enabled.
 class DialogPrintPrompter : public PrintPrompter {
 public:

@@ -14,6 +14,8 @@ bool printWithPrompt(const Document &document, const Report &report, PrintPrompt
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.documentName);
     if (prompter || report.showPrintDialog) {
+        if (!prompter)
+            prompter = defaultPrintPrompter();
         PrintRequest request;
         request.pageCount = document.pageCount();
         request.allowPrintToFile = report.allowPrintToFile;

@@ -1,7 +1,8 @@
 #pragma once
 // Printing a report to its device (Report::deviceType):
-//  "Printer": generates the pages, asks the prompter (the print dialog when
-//             none is given and the report shows its dialog) and prints the
+//  "Printer": generates the pages, asks the prompter (else the default
+//             prompter, else the print dialog when the report shows its
+//             dialog) and prints the
 //             chosen pages; document name and print-to-file follow the report.
 //  "PDFFile": generates the pages into Report::outputFileName.
 //  "Screen":  regenerates the pages in the viewer bound to the report.

@@ -364,6 +364,8 @@ bool ReportViewer::print(PrintPrompter *prompter)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(request.documentName);
+    if (!prompter)
+        prompter = defaultPrintPrompter();
     DialogPrintPrompter dialog(this);
     if (!(prompter ? prompter : &dialog)->prompt(printer, request))
         return false;

@@ -148,8 +148,13 @@ TEST(PrinterOutput, CancelledDialogPrintsNothing)
     QTemporaryDir dir;
     ThreePages f;
     f.report.deviceType = "Printer";
+    // answered by the default prompter, as a form that passes none is
     ScriptedPrompter prompter(dir.filePath("printed.pdf"), 0, 0, false);
-    EXPECT_FALSE(print(f.report, &prompter));
+    setDefaultPrintPrompter(&prompter);
+    const bool printed = print(f.report);
+    setDefaultPrintPrompter(nullptr);
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(prompter.calls, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("printed.pdf")));
 }
 
