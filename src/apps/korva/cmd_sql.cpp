@@ -1,6 +1,9 @@
 // korva sql: an Oracle-dialect console on a SQLite stand-in database.
 #include "commands.h"
 
+#include "erpdb/packages.h"
+#include "erpdb/role_password.h"
+#include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
@@ -36,7 +39,9 @@ const char kHelp[] =
     "only \"/\". A statement starting with BEGIN or DECLARE is an anonymous\n"
     "block: it ends with a \"/\" line or at the end of the line where the\n"
     "END; of its outermost BEGIN stands. Text left at the end of the input\n"
-    "runs as a last statement.\n"
+    "runs as a last statement. The ERP stand-in's packages (KORVA.PKG_KORVA\n"
+    "and the others) are available; SET ROLE checks the stand-in's role\n"
+    "password.\n"
     "\n"
     "Output: RFC 4180 quoting (fields holding a comma, a double quote or a\n"
     "line break are quoted, quotes doubled), lines ended by LF. NULL is an\n"
@@ -184,6 +189,15 @@ int runSql(const QStringList &args)
         std::fprintf(stderr, "korva sql: %s\n", e.what());
         return 2;
     }
+
+    // The ERP stand-in's packages and role check, as on the host's connection.
+    korva::data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *handle) {
+        if (korva::erpdb::registerErpFunctions(handle) != 0)
+            throw DatabaseError(QStringLiteral("cannot register the ERP stand-in's functions"));
+    });
+    korva::data::setSetRoleHook([](sqlite3 *handle, const QString &role, const QString &password) {
+        korva::erpdb::enableRole(handle, role.toStdString(), password.toStdString());
+    });
 
     korva::data::TDatabase db;
     db.setParams({QStringLiteral("DATABASE NAME=") + parser.value(dbOption)});

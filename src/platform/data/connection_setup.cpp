@@ -104,8 +104,14 @@ void prepareSqliteConnection(QSqlDatabase &connection)
         for (const auto &entry : h.initializers)
             inits.push_back(entry.second);
     }
-    for (const ConnectionInitializer &init : inits)
-        init(connection, db);
+    try {
+        for (const ConnectionInitializer &init : inits)
+            init(connection, db);
+    } catch (const DatabaseError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
 }
 
 QSqlDatabase openSqliteConnection(const QString &connectionName, const QString &path)

@@ -8,6 +8,7 @@
 #include "platform/data/error_text.h"
 #include "platform/data/value_text.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -293,9 +294,28 @@ void TQuery::buffer(QSqlQuery &q, const QStringList &columns)
         fields_.push_back(TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i)));
     cells_.clear();
     rowCount_ = 0;
+    // Building a local QDateTime costs a time-zone lookup (a stat of the
+    // zone file in glibc) while result sets repeat the same dates over and
+    // over: convert each distinct text once per result.
+    QHash<QString, QVariant> dates;
     while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            cells_.push_back(normalise(q.value(i), kinds[static_cast<size_t>(i)]));
+        for (int i = 0; i < n; ++i) {
+            const auto c = static_cast<size_t>(i);
+            const QVariant v = q.value(i);
+            if (kinds[c] != ColumnKind::Plain && v.typeId() == QMetaType::QString && !v.isNull()) {
+                const QString text = v.toString();
+                const auto key = kinds[c] == ColumnKind::Date ? text : u'~' + text;
+                auto it = dates.constFind(key);
+                if (it == dates.constEnd()) {
+                    if (dates.size() >= 100000)
+                        dates.clear();
+                    it = dates.insert(key, normalise(v, kinds[c]));
+                }
+                cells_.push_back(it.value());
+            } else {
+                cells_.push_back(normalise(v, kinds[c]));
+            }
+        }
         ++rowCount_;
     }
     if (q.lastError().isValid())

@@ -1,0 +1,121 @@
+// Buffered results: how fast a query's rows are fetched into the buffer and
+// walked, and the cost of one small parameterised statement.
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace korva::data;
+
+constexpr int kMaxRows = 1'000'000;
+
+// One SQLite file with kMaxRows rows in ITEM, shared by every benchmark.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TDatabase> db;
+
+    Fixture()
+    {
+        const QString path = dir.filePath(QStringLiteral("bench.db"));
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            c.setDatabaseName(path);
+            c.open();
+            QSqlQuery q(c);
+            q.exec(QStringLiteral("CREATE TABLE ITEM (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
+                                  "VALOR NUMBER(12,2), DATA DATE)"));
+            q.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO ITEM SELECT i, 'Cliente ' || i, i * 0.25, "
+                       "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days') FROM n")
+                       .arg(kMaxRows));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        db = std::make_unique<TDatabase>();
+        db->setDatabaseName(QStringLiteral("Data_Base"));
+        db->setParams({QStringLiteral("DATABASE NAME=") + path});
+        db->open();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenBuffered(benchmark::State &state)
+{
+    fixture();
+    const auto rows = state.range(0);
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM WHERE ID <= :N"));
+    q.paramByName(QStringLiteral("N")).setAsInteger(rows);
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["cell_bytes_per_row"] = static_cast<double>(4 * sizeof(QVariant));
+}
+BENCHMARK(BM_OpenBuffered)->Arg(10'000)->Arg(100'000)->Arg(kMaxRows)->Unit(benchmark::kMillisecond);
+
+void BM_WalkBuffered(benchmark::State &state)
+{
+    fixture();
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM"));
+    q.open();
+    for (auto _ : state) {
+        double sum = 0;
+        TField &valor = q.fieldByName(QStringLiteral("VALOR"));
+        for (q.first(); !q.eof(); q.next())
+            sum += valor.asFloat();
+        benchmark::DoNotOptimize(sum);
+        q.last();
+        q.setRecNo(q.recordCount() / 2);
+    }
+    state.SetItemsProcessed(state.iterations() * q.recordCount());
+}
+BENCHMARK(BM_WalkBuffered)->Unit(benchmark::kMillisecond);
+
+void BM_SmallStatement(benchmark::State &state)
+{
+    fixture();
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("SELECT NOME FROM ITEM WHERE ID = :ID"));
+    qint64 id = 1;
+    for (auto _ : state) {
+        q.paramByName(QStringLiteral("ID")).setAsInteger(id);
+        q.close();
+        q.open();
+        benchmark::DoNotOptimize(q.fields(0).value());
+        id = id % kMaxRows + 1;
+    }
+}
+BENCHMARK(BM_SmallStatement)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
