@@ -291,7 +291,10 @@ double Decimal::toDouble() const {
         double r = exp_ >= 0 ? c * kExactPowers[exp_] : c / kExactPowers[-exp_];
         return neg_ ? -r : r;
     }
-    std::string s = (neg_ ? "-" : "") + toDigits(coef_) + "e" + std::to_string(exp_);
+    std::string s = neg_ ? std::string("-") : std::string();
+    s += toDigits(coef_);
+    s += 'e';
+    s += std::to_string(exp_);
     double d = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), d);
     if (res.ec == std::errc::result_out_of_range) {
