@@ -2,6 +2,7 @@
 
 #include "platform/report/generator.h"
 #include "platform/report/incremental_generation.h"
+#include "platform/report/units.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -432,6 +433,69 @@ TEST(Generation, TextSitsByAlignmentAndWidth)
     // right-aligned and cut: the end of the text stays
     EXPECT_TRUE(longText.endsWith(at(20).text));
     EXPECT_NEAR(at(20).right, left + 20, 0.01);
+}
+
+TEST(Generation, GraphicElementsLandWhereDesignedOnALandscapePage)
+{
+    Fixture f(table("data", {"ITEM"}, {{"only"}}));
+    f.report.page.orientation = PageSetup::Orientation::Landscape;
+    Line &line = f.report.detail.add<Line>("ppLine1");
+    line.left = 5;
+    line.top = 2;
+    line.width = 100;
+    line.weight = 1.5;
+    Shape &box = f.report.detail.add<Shape>("ppShape1");
+    box.left = 120;
+    box.top = 1;
+    box.width = 30;
+    box.height = 6;
+    box.fill = QColor(0xE9, 0xE9, 0xE9);
+    Image &image = f.report.detail.add<Image>("ppImage1");
+    image.left = 160;
+    image.top = 0;
+    image.width = 47.9;
+    image.height = 8;
+    image.picture = QImage(10, 30, QImage::Format_RGB32); // stretched, aspect ignored
+    image.picture.fill(Qt::blue);
+    Label &opaque = label(f.report.detail, "ppOpaque", "opaque", 220, 0);
+    opaque.transparent = false;
+    opaque.backgroundColor = Qt::yellow;
+
+    auto doc = generate(f.report);
+    ASSERT_EQ(doc->pageCount(), 1);
+    EXPECT_NEAR(ptToMm(doc->pageSize().width()), 297, 0.01);
+    EXPECT_NEAR(findText(*doc, "FTR").top, 210 - 6.35 - 10, 0.01);
+    const double bandTop = kTop + 10;
+    std::vector<QRectF> rects;
+    int lines = 0;
+    int images = 0;
+    for (const Item &item : doc->page(0).items) {
+        if (const auto *l = std::get_if<LineItem>(&item)) {
+            ++lines;
+            EXPECT_NEAR(ptToMm(l->from.x()), 6.35 + 5, 0.01);
+            EXPECT_NEAR(ptToMm(l->to.x()), 6.35 + 105, 0.01);
+            EXPECT_NEAR(l->from.y(), mmToPt(bandTop + 2) + 0.75, 0.01); // the stroke's centre
+            EXPECT_DOUBLE_EQ(l->weight, 1.5);
+        } else if (const auto *r = std::get_if<RectItem>(&item)) {
+            rects.push_back(QRectF(ptToMm(r->rect.x()), ptToMm(r->rect.y()), ptToMm(r->rect.width()),
+                                   ptToMm(r->rect.height())));
+            if (r->fill == QColor(0xE9, 0xE9, 0xE9)) {
+                EXPECT_TRUE(r->border.isValid()); // borders are on by default
+            }
+        } else if (const auto *i = std::get_if<ImageItem>(&item)) {
+            ++images;
+            EXPECT_NEAR(ptToMm(i->rect.width()), 47.9, 0.01);
+            EXPECT_NEAR(ptToMm(i->rect.height()), 8, 0.01);
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(images, 1);
+    ASSERT_EQ(rects.size(), 2u); // the box and the opaque label's background
+    EXPECT_NEAR(rects[0].x(), 6.35 + 120, 0.01);
+    EXPECT_NEAR(rects[0].y(), bandTop + 1, 0.01);
+    EXPECT_NEAR(rects[0].height(), 6, 0.01);
+    EXPECT_NEAR(rects[1].x(), 6.35 + 220, 0.01);
+    EXPECT_LT(rects[1].y(), findText(*doc, "opaque").top + 0.01); // behind its text
 }
 
 TEST(Generation, SystemValuesPrintDateAndPageCount)
