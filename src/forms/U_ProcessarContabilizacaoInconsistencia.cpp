@@ -1,0 +1,286 @@
+#include "forms/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "platform/data/query.h"
+#include "platform/report/layout.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report_output.h"
+#include "platform/ui/format_settings.h"
+#include "platform/ui/guard.h"
+#include "session/session_queries.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva::forms {
+
+namespace {
+
+// The open query as the report's rows.
+class QueryPipeline : public report::Pipeline {
+public:
+    QueryPipeline(QString name, data::TQuery *query) : name_(std::move(name)), query_(query) {}
+    QString name() const override { return name_; }
+    void first() override { query_->first(); }
+    void next() override { query_->next(); }
+    bool eof() const override { return query_->eof(); }
+    QStringList fieldNames() const override { return query_->fieldNames(); }
+    QVariant value(const QString &field) const override
+    {
+        data::TField *f = query_->findField(field);
+        return f ? f->value() : QVariant();
+    }
+    int rowCount() const override { return query_->recordCount(); }
+
+private:
+    QString name_;
+    data::TQuery *query_;
+};
+
+struct Column {
+    const char *field;
+    const char *caption;
+    int width;  // 0: the rest
+};
+
+const Column kColumns[] = {
+    {"CODIGO_EMPRESA", "Empresa", 76}, {"DATA", "Data", 74},           {"CHAVE", "Chave", 69},
+    {"ESPECIE", "Espécie", 126},       {"DOCUMENTO", "Documento", 146}, {"DESCRICAO", "Descrição", 0},
+};
+
+}  // namespace
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+    : QDialog(parent), Q_Inconsistencia(new data::TQuery(this)), model_(new QStandardItemModel(this))
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(885, 560);
+
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setSql({QStringLiteral("select i.*,"),
+                              QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+                              QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"),
+                              QStringLiteral("order by i.data,"), QStringLiteral("         i.especie"),
+                              QStringLiteral(" ")});
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    B_Sair = new QToolButton;
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+    B_Sair->setText(QStringLiteral("&Sair"));
+    B_Sair->setAutoRaise(true);
+    ToolBar1->addWidget(B_Sair);
+    ToolButton1 = ToolBar1->addSeparator();
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    B_Imprime = new QToolButton;
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    B_Imprime->setText(QStringLiteral("&Imprime"));
+    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+    B_Imprime->setAutoRaise(true);
+    ToolBar1->addWidget(B_Imprime);
+
+    cxGrid1DBTableView1 = new QTableView;
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setModel(model_);
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->verticalHeader()->hide();
+    cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1DBTableView1->setAlternatingRowColors(true);
+    model_->setColumnCount(static_cast<int>(std::size(kColumns)));
+    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
+        model_->setHorizontalHeaderItem(c, new QStandardItem(QString::fromUtf8(kColumns[c].caption)));
+    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
+        if (kColumns[c].width > 0)
+            cxGrid1DBTableView1->setColumnWidth(c, kColumns[c].width);
+
+    FooterTotal = new QLabel;
+    FooterTotal->setObjectName(QStringLiteral("FooterTotal"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(cxGrid1DBTableView1, 1);
+    layout->addWidget(FooterTotal);
+
+    connect(B_Sair, &QToolButton::clicked, this, ui::guarded([this] { close(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
+
+    buildReport();
+    FormCreate();
+    Q_Inconsistencia->open();
+    fillGrid();
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
+{
+    sEmpresaContabil = session::RazaoSocialEmpresa(session::EmpresaAtual().toDouble());
+    const QString from = ui::formatSettings().formatDate(session::DataServidor().date());
+    const QString to = ui::formatSettings().formatDate(session::DataServidor().date());
+    sPeriodoContabil = from + QStringLiteral(" a ") + to;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::reopen()
+{
+    Q_Inconsistencia->close();
+    Q_Inconsistencia->open();
+    fillGrid();
+}
+
+int TF_ProcessarContabilizacaoInconsistencia::rowCount() const
+{
+    return Q_Inconsistencia->active() ? Q_Inconsistencia->recordCount() : 0;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::fillGrid()
+{
+    model_->setRowCount(0);
+    data::TQuery &q = *Q_Inconsistencia;
+    for (q.first(); !q.eof(); q.next()) {
+        QList<QStandardItem *> row;
+        for (const Column &c : kColumns) {
+            const QVariant v = q.fieldByName(QString::fromLatin1(c.field)).value();
+            auto *item = new QStandardItem;
+            if (v.metaType().id() == QMetaType::QDateTime)
+                item->setText(ui::formatSettings().formatDate(v.toDateTime().date()));
+            else
+                item->setText(q.fieldByName(QString::fromLatin1(c.field)).asString());
+            if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Double)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row << item;
+        }
+        model_->appendRow(row);
+    }
+    q.first();
+    // "Total:,0": the text followed by the count with thousands separators
+    QLocale locale(QLocale::C);
+    QString count = locale.toString(rowCount());
+    count.replace(u',', ui::formatSettings().thousandSeparator);
+    FooterTotal->setText(QStringLiteral("Total:") + count);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::buildReport()
+{
+    using namespace report;
+    Q_Relatorio = std::make_unique<QueryPipeline>(QStringLiteral("Q_Relatorio"), Q_Inconsistencia);
+    Relatorio = std::make_unique<Report>(QStringLiteral("Relatorio"));
+    Report &r = *Relatorio;
+    r.page.paperWidth = 210.079;
+    r.page.paperHeight = 296.863;
+    r.page.marginLeft = r.page.marginRight = r.page.marginTop = 6.35;
+    r.page.marginBottom = 19.05;
+    r.documentName = QStringLiteral("Relação Inconsistências Contabilização");
+    r.setPipeline(Q_Relatorio.get());
+    r.beforePrint.push_back([this] { RelatorioBeforePrint(); });
+
+    auto label = [](Band &band, const char *name, const QString &caption, double left, double top, double size,
+                    bool bold = false, bool italic = false) -> Label & {
+        Label &l = band.add<Label>(QString::fromLatin1(name));
+        l.caption = caption;
+        l.left = left;
+        l.top = top;
+        l.font.size = size;
+        l.font.bold = bold;
+        l.font.italic = italic;
+        return l;
+    };
+    auto line = [](Band &band, const char *name, double left, double top, double width) {
+        Line &l = band.add<Line>(QString::fromLatin1(name));
+        l.left = left;
+        l.top = top;
+        l.width = width;
+    };
+
+    Band &header = r.pageHeader;
+    header.height = 38.1;
+    Label &title = label(header, "ppLabel1", QStringLiteral("Relação Inconsistências Contabilização"), 99.748, 11.377,
+                         14, true);
+    title.autoSize = false;
+    title.width = 97.102;
+    title.alignment = Alignment::Right;
+    line(header, "ppLine1", 0.265, 18.256, 202.142);
+    label(header, "ppLabel2", QStringLiteral("Empresa:"), 0.794, 20.638, 9, false, true);
+    Label &empresa = label(header, "pplbEmpresa", QStringLiteral("-"), 15.610, 20.638, 9, false, true);
+    empresa.autoSize = false;
+    empresa.width = 113.242;
+    label(header, "ppLabel3", QStringLiteral("Período:"), 2.117, 25.400, 9, false, true);
+    Label &periodo = label(header, "pplbPeriodo", QStringLiteral("-"), 15.610, 25.400, 9, false, true);
+    periodo.autoSize = false;
+    periodo.width = 67.733;
+    line(header, "ppLine2", 0, 32.808, 202.142);
+    line(header, "ppLine3", 0, 37.306, 202.142);
+    const std::pair<const char *, double> headings[] = {{"Empresa", 0.794},   {"Data", 13.229},
+                                                        {"Chave", 40.217},     {"Espécie", 49.477},
+                                                        {"Documento", 86.519}, {"Descrição", 107.950}};
+    int n = 4;
+    for (const auto &[text, left] : headings) {
+        const QByteArray name = "ppLabel" + QByteArray::number(n++);
+        label(header, name.constData(), QString::fromUtf8(text), left, 33.338, 8);
+    }
+
+    Band &detail = r.detail;
+    detail.height = 3.704;
+    auto field = [&detail](const char *name, const char *fieldName, double left, double width, bool right) {
+        DBText &t = detail.add<DBText>(QString::fromLatin1(name));
+        t.field = QString::fromLatin1(fieldName);
+        t.left = left;
+        t.width = width;
+        t.font.size = 8;
+        t.alignment = right ? Alignment::Right : Alignment::Left;
+    };
+    field("ppDBText5", "CODIGO_EMPRESA", 0.529, 11.113, true);
+    field("ppDBText4", "DATA", 13.229, 16.933, false);
+    field("ppDBText8", "CHAVE", 30.956, 17.463, true);
+    field("ppDBText6", "ESPECIE", 49.213, 35.983, false);
+    field("ppDBText12", "DOCUMENTO", 86.519, 20.638, false);
+    Memo &memo = detail.add<Memo>(QStringLiteral("ppDBMemo1"));
+    memo.field = QStringLiteral("DESCRICAO_ERRO");
+    memo.left = 107.950;
+    memo.width = 85.461;
+    memo.font.size = 8;
+
+    Band &footer = r.pageFooter;
+    footer.height = 5.027;
+    line(footer, "ppLine6", 0, 0, 202.142);
+    label(footer, "ppLabel28", QStringLiteral("Korva ERP — Faturamento"), 0, 0.529, 9);
+    label(footer, "ppLabel29", QStringLiteral("Emissão:"), 138.377, 0.529, 9);
+    SystemVariable &date = footer.add<SystemVariable>(QStringLiteral("ppSystemVariable5"));
+    date.what = SystemValue::PrintDate;
+    date.left = 153.723;
+    date.top = 0.529;
+    date.font.size = 9;
+    label(footer, "ppLabel30", QStringLiteral("Pag.:"), 178.859, 0.529, 9);
+    SystemVariable &page = footer.add<SystemVariable>(QStringLiteral("ppSystemVariable6"));
+    page.what = SystemValue::PageNumber;
+    page.left = 194.998;
+    page.top = 0.529;
+    page.font.size = 9;
+    page.alignment = Alignment::Right;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    Relatorio->find<report::Label>(QStringLiteral("pplbEmpresa"))->caption = sEmpresaContabil;
+    Relatorio->find<report::Label>(QStringLiteral("pplbPeriodo"))->caption = sPeriodoContabil;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
+{
+    Relatorio->deviceType = report::kDevicePrinter;
+    report::print(*Relatorio);
+}
+
+}  // namespace korva::forms
