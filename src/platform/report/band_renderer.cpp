@@ -72,7 +72,7 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
         const double w = element.autoSize ? std::max(boxWidth, shaped->width) : boxWidth;
         const double left = element.autoSize ? std::min(boxLeft, x) : boxLeft;
         const double h = element.height > 0 ? mmToPt(element.height) : shaped->ascent + shaped->descent;
-        block.items.push_back(RectItem{QRectF(left, top, w, h), element.backgroundColor, QColor(), 0});
+        block.items.push_back(RectItem{QRectF(left, top, w, h), element.backgroundColor.rgba(), 0, 0});
     }
     block.items.push_back(TextItem{QPointF(x, top + shaped->ascent), shaped, element.color.rgba()});
 }
@@ -242,26 +242,31 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
             const double w = line.weight;
             if (line.vertical) {
                 const double h = height + (line.stretchWithBand ? grow : 0);
-                block.items.push_back(
-                    LineItem{QPointF(left + w / 2, top), QPointF(left + w / 2, top + h), w, line.color.rgba()});
+                block.items.push_back(LineItem{QPointF(left + w / 2, top), QPointF(left + w / 2, top + h),
+                                               static_cast<float>(w), line.color.rgba()});
             } else {
-                block.items.push_back(
-                    LineItem{QPointF(left, top + w / 2), QPointF(left + width, top + w / 2), w, line.color.rgba()});
+                block.items.push_back(LineItem{QPointF(left, top + w / 2), QPointF(left + width, top + w / 2),
+                                               static_cast<float>(w), line.color.rgba()});
             }
             break;
         }
         case ElementKind::Shape: {
             const auto &shape = static_cast<const Shape &>(*e);
             const double h = height + (shape.stretchWithBand ? grow : 0);
-            block.items.push_back(RectItem{QRectF(left, top, width, h), shape.fill,
-                                           shape.border ? shape.borderColor : QColor(),
-                                           shape.border ? shape.borderWeight : 0.0});
+            block.items.push_back(RectItem{QRectF(left, top, width, h),
+                                           shape.fill.isValid() ? shape.fill.rgba() : 0u,
+                                           shape.border && shape.borderColor.isValid() ? shape.borderColor.rgba() : 0u,
+                                           shape.border ? static_cast<float>(shape.borderWeight) : 0.0f});
             break;
         }
         case ElementKind::Image: {
             const auto &image = static_cast<const Image &>(*e);
-            if (!image.picture.isNull())
-                block.items.push_back(ImageItem{QRectF(left, top, width, height), image.picture});
+            if (!image.picture.isNull()) {
+                // one shared copy per picture state: pages repeat the same logo
+                if (!lastImage_ || lastImage_->cacheKey() != image.picture.cacheKey())
+                    lastImage_ = std::make_shared<const QImage>(image.picture);
+                block.items.push_back(ImageItem{QRectF(left, top, width, height), lastImage_});
+            }
             break;
         }
         case ElementKind::Memo: {

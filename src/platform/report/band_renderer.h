@@ -36,6 +36,7 @@ private:
     double memoLines(Block &block, const Memo &memo, const QString &text, double xOffset, bool draw);
 
     TextCache &texts_;
+    std::shared_ptr<const QImage> lastImage_;
 };
 
 } // namespace korva::report

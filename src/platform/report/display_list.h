@@ -42,20 +42,21 @@ struct TextItem {
 struct LineItem {
     QPointF from;
     QPointF to;
-    double weight = 0.75;
+    float weight = 0.75f;
     QRgb color = 0xff000000;
 };
 
+// Colours with alpha 0 are not painted (no fill, no border).
 struct RectItem {
     QRectF rect;
-    QColor fill;         // invalid: not filled
-    QColor border;       // invalid: no border
-    double borderWeight = 0;
+    QRgb fill = 0;
+    QRgb border = 0;
+    float borderWeight = 0;
 };
 
 struct ImageItem {
     QRectF rect;
-    QImage image; // implicitly shared
+    std::shared_ptr<const QImage> image;
 };
 
 using Item = std::variant<TextItem, LineItem, RectItem, ImageItem>;

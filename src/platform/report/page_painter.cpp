@@ -61,17 +61,18 @@ void paintPage(QPainter &painter, const Page &page)
             penSet = false;
             painter.drawLine(l->from, l->to);
         } else if (const auto *r = std::get_if<RectItem>(&item)) {
-            if (r->fill.isValid())
-                painter.fillRect(r->rect, r->fill);
-            if (r->border.isValid() && r->borderWeight > 0) {
-                painter.setPen(QPen(r->border, r->borderWeight));
+            if (qAlpha(r->fill) != 0)
+                painter.fillRect(r->rect, QColor::fromRgba(r->fill));
+            if (qAlpha(r->border) != 0 && r->borderWeight > 0) {
+                painter.setPen(QPen(QColor::fromRgba(r->border), r->borderWeight));
                 painter.setBrush(Qt::NoBrush);
                 penSet = false;
                 const double h = r->borderWeight / 2;
                 painter.drawRect(r->rect.adjusted(h, h, -h, -h));
             }
         } else if (const auto *i = std::get_if<ImageItem>(&item)) {
-            painter.drawImage(i->rect, i->image);
+            if (i->image)
+                painter.drawImage(i->rect, *i->image);
         }
     }
     painter.restore();

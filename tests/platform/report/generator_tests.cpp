@@ -347,7 +347,7 @@ TEST(Generation, SubReportPrintsInsideAGrowingFooter)
     std::vector<QColor> fills;
     for (const Item &item : doc->page(0).items) {
         if (const auto *r = std::get_if<RectItem>(&item))
-            fills.push_back(r->fill);
+            fills.push_back(QColor::fromRgba(r->fill));
     }
     EXPECT_EQ(fills, (std::vector<QColor>{QColor(0xEB, 0xEB, 0xEB), Qt::white, QColor(0xEB, 0xEB, 0xEB), Qt::white}));
 }
@@ -479,8 +479,8 @@ TEST(Generation, GraphicElementsLandWhereDesignedOnALandscapePage)
         } else if (const auto *r = std::get_if<RectItem>(&item)) {
             rects.push_back(QRectF(ptToMm(r->rect.x()), ptToMm(r->rect.y()), ptToMm(r->rect.width()),
                                    ptToMm(r->rect.height())));
-            if (r->fill == QColor(0xE9, 0xE9, 0xE9)) {
-                EXPECT_TRUE(r->border.isValid()); // borders are on by default
+            if (QColor::fromRgba(r->fill) == QColor(0xE9, 0xE9, 0xE9)) {
+                EXPECT_NE(qAlpha(r->border), 0); // borders are on by default
             }
         } else if (const auto *i = std::get_if<ImageItem>(&item)) {
             ++images;
