@@ -76,7 +76,7 @@ TEST(PdfOutput, WritesEveryPageWithItsText)
     EXPECT_TRUE(third.contains("row 60")) << third.toStdString();
     EXPECT_TRUE(third.contains(QRegularExpression("\\b3\\s*\\n"))) << third.toStdString();
 
-    // every font is embedded (as a subset)
+    // every font is embedded
     QProcess fonts;
     fonts.start("pdffonts", {f.report.outputFileName});
     ASSERT_TRUE(fonts.waitForFinished(10000));
