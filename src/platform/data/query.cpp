@@ -189,7 +189,7 @@ void TQuery::open()
 {
     if (active())
         return;
-    if (!execute(true))
+    if (!execute(true, true))
         throw DatabaseError(QStringLiteral("The statement returns no rows"));
 }
 
@@ -205,7 +205,7 @@ bool TQuery::run()
     return execute(true);
 }
 
-bool TQuery::execute(bool wantRows)
+bool TQuery::execute(bool wantRows, bool requireRows)
 {
     close();
     rowsAffected_ = 0;
@@ -215,6 +215,8 @@ bool TQuery::execute(bool wantRows)
     const bool sqlite = db->dialect() == Dialect::SqliteOracle;
     const Plan plan = makePlan(db->dialect(), sqlText());
     if (plan.setRole) {
+        if (requireRows)
+            throw DatabaseError(QStringLiteral("The statement returns no rows"));
         checkSetRole(sqliteHandle(conn), plan.role, plan.rolePassword);
         return false;
     }
@@ -223,6 +225,9 @@ bool TQuery::execute(bool wantRows)
     for (size_t i = 0; i < plan.steps.size(); ++i)
         if (plan.steps[i].returnsRows || plan.steps[i].rowsUnknown)
             resultStep = static_cast<int>(i);
+
+    if (wantRows && requireRows && resultStep < 0)
+        throw DatabaseError(QStringLiteral("The statement returns no rows"));  // nothing ran
 
     db->attach(this);
     attachedTo_ = db;

@@ -96,7 +96,8 @@ public:
     void setCachedUpdates(bool on) { cachedUpdates_ = on; }
 
     // Runs a statement that returns rows and buffers them. Opens the database
-    // first when it is closed. Throws DatabaseError.
+    // first when it is closed. Throws DatabaseError; on SQLite a statement
+    // that returns no rows is refused before it runs.
     void open();
     // Runs a statement; rows it may return are read and dropped.
     void execSQL();
@@ -142,7 +143,7 @@ public:
 private:
     friend class TField;
     TDatabase *resolveDatabase();
-    bool execute(bool wantRows);
+    bool execute(bool wantRows, bool requireRows = false);
     void runStep(QSqlQuery &q, bool bufferRows, const QStringList &columns);
     void buffer(QSqlQuery &q, const QStringList &columns);
     void checkActive() const;

@@ -100,6 +100,18 @@ TEST_F(QueryErrors, BlockRunsAsOneStatement)
     EXPECT_EQ(raw("SELECT count(*) FROM FILHO").toInt(), 0);
 }
 
+TEST_F(QueryErrors, OpenRefusesAStatementWithoutRowsBeforeRunningIt)
+{
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral("INSERT INTO PAI VALUES (5, 'cinco')"));
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(raw("SELECT count(*) FROM PAI WHERE ID = 5").toInt(), 0);
+    EXPECT_FALSE(q.run());  // run() takes either kind
+    EXPECT_EQ(raw("SELECT count(*) FROM PAI WHERE ID = 5").toInt(), 1);
+}
+
 TEST(Dialect, OracleDriversRunTheTextUntranslatedWithNamedBinds)
 {
     EXPECT_EQ(dialectForDriver(QStringLiteral("QSQLITE")), Dialect::SqliteOracle);
