@@ -1,2 +1,88 @@
-// Exported entry points of the plug-in (DBSync, Ex_F_RFaturamentoAgente,
-// LibExit) and its load-time set-up. The host boundary lands here.
+// Exported entry points of the plug-in and its load-time set-up and release.
+// A C host cannot catch C++ exceptions: every export catches at the boundary
+// and keeps the failure's text for KorvaLastError (see faturamento_agente.h).
+#include "library/faturamento_agente.h"
+#include "library/library.h"
+
+#include "platform/data/database_error.h"
+
+#include <exception>
+#include <string>
+
+#define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::string &lastError()
+{
+    static std::string text;
+    return text;
+}
+
+// Why load() failed, reported by every export until the library is reloaded.
+std::string &loadError()
+{
+    static std::string text;
+    return text;
+}
+
+template <class F>
+void boundary(F &&f) noexcept
+{
+    lastError().clear();
+    if (!loadError().empty()) {
+        lastError() = loadError();
+        return;
+    }
+    try {
+        f();
+    } catch (const korva::data::DatabaseError &e) {
+        lastError() = e.message().toStdString();
+    } catch (const std::exception &e) {
+        lastError() = e.what();
+    } catch (...) {
+        lastError() = "Unknown error";
+    }
+}
+
+__attribute__((constructor)) void libraryLoaded()
+{
+    try {
+        korva::library::load();
+    } catch (const std::exception &e) {
+        loadError() = e.what();
+    } catch (...) {
+        loadError() = "Unknown error while loading the library";
+    }
+}
+
+__attribute__((destructor)) void libraryUnloaded()
+{
+    try {
+        korva::library::unload();
+    } catch (...) {
+        // Nothing may escape a module finalisation.
+    }
+}
+
+}  // namespace
+
+KORVA_EXPORT void DBSync(void *, void *handle, void *)
+{
+    boundary([&] { korva::library::DBSync(static_cast<const KorvaHostHandle *>(handle)); });
+}
+
+KORVA_EXPORT void Ex_F_RFaturamentoAgente(void *, unsigned char modal)
+{
+    boundary([&] { korva::library::Ex_F_RFaturamentoAgente(modal != 0); });
+}
+
+KORVA_EXPORT void LibExit(void)
+{
+    boundary([] { korva::library::LibExit(); });
+}
+
+KORVA_EXPORT const char *KorvaLastError(void)
+{
+    return lastError().c_str();
+}
