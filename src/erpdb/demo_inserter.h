@@ -41,10 +41,12 @@ private:
     void bindOne(int i, const std::string &v) { statement_.bind(i, std::string_view(v)); }
     void bindOne(int i, std::nullopt_t) { statement_.bindNull(i); }
     void bindOne(int i, const QByteArray &v) { statement_.bindBlob(i, v.constData(), static_cast<int>(v.size())); }
+    // Not inlined: GCC's -O3 flow analysis reports a disengaged optional's
+    // storage as read when this is inlined into a row() call.
     template <typename T>
-    void bindOne(int i, const std::optional<T> &v)
+    [[gnu::noinline]] void bindOne(int i, const std::optional<T> &v)
     {
-        if (v)
+        if (v.has_value())
             bindOne(i, *v);
         else
             statement_.bindNull(i);

@@ -32,7 +32,7 @@ std::string cnpj(DemoRandom &random)
     };
     d[12] = check(12);
     d[13] = check(13);
-    char text[24];
+    char text[64];
     std::snprintf(text, sizeof text, "%d%d.%d%d%d.%d%d%d/%d%d%d%d-%d%d", d[0], d[1], d[2], d[3], d[4], d[5], d[6],
                   d[7], d[8], d[9], d[10], d[11], d[12], d[13]);
     return text;
@@ -236,7 +236,7 @@ std::string DemoContext::dateTime(int day, int secondOfDay)
         for (int d = -40; d <= days + 120; ++d)
             dayTexts_.push_back(start.addDays(d).toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     }
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%s %02d:%02d:%02d", dayTexts_[static_cast<std::size_t>(day + 40)].c_str(),
                   secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
     return text;

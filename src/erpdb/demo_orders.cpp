@@ -75,7 +75,7 @@ const Category &pickCategory(DemoRandom &random)
 
 std::string plate(DemoRandom &random)
 {
-    char text[9];
+    char text[32];
     std::snprintf(text, sizeof text, "%c%c%c%d%c%02d", 'A' + random.below(26), 'A' + random.below(26),
                   'A' + random.below(26), random.below(10), 'A' + random.below(10), random.below(100));
     return text;
@@ -357,17 +357,19 @@ long long OrderWriter::writeTitles(long long i, long long orderId, int company, 
         const long long id = ++titleSequence_;
         if (!first)
             first = id;
-        char number[24];
+        char number[48];
         if (invoiceNumber)
             std::snprintf(number, sizeof number, "%02d%07lld/%d", company, invoiceNumber, n);
         else
             std::snprintf(number, sizeof number, "P%08lld/%d", orderId, n);
         const double value = n < installments ? part : round2(total - part * (installments - 1));
-        const std::optional<int> bank =
-            collectionWithoutBank(collectionKind) || i % 43 == 21
-                ? std::nullopt
-                : std::optional<int>(kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))].code);
-        title_.row(id, company, std::string(number), clientCode, bank, value, billed, c_.dateTime(day + 14 * n, 0));
+        const std::string due = c_.dateTime(day + 14 * n, 0);
+        if (collectionWithoutBank(collectionKind) || i % 43 == 21) {
+            title_.row(id, company, std::string(number), clientCode, std::nullopt, value, billed, due);
+        } else {
+            const int bank = kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))].code;
+            title_.row(id, company, std::string(number), clientCode, bank, value, billed, due);
+        }
         titleOrder_.row(id, orderId);
         ++totals_.titles;
     }

@@ -280,7 +280,7 @@ std::string textToDate(std::string_view text, std::string_view oracleFormat)
         throw ErpError("ORA-01843: not a valid month");
     if (day < 1 || day > QDate(year, month, 1).daysInMonth())
         throw ErpError("ORA-01847: day of month must be between 1 and last day of month");
-    char buffer[32];
+    char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
     return buffer;
 }
