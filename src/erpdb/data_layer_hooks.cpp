@@ -1,0 +1,27 @@
+#include "erpdb/data_layer_hooks.h"
+
+#include "erpdb/erp_error.h"
+#include "erpdb/packages.h"
+#include "erpdb/role_password.h"
+#include "erpdb/sqlite_statement.h"
+#include "platform/data/connection_setup.h"
+
+#include <mutex>
+
+namespace korva::erpdb {
+
+void installDataLayerHooks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *db) {
+            if (registerErpFunctions(db) != SQLITE_OK)
+                throw ErpError("cannot register the ERP functions: " + lastError(db));
+        });
+        data::setSetRoleHook([](sqlite3 *db, const QString &role, const QString &password) {
+            enableRole(db, role.toStdString(), password.toStdString());
+        });
+    });
+}
+
+}  // namespace korva::erpdb
