@@ -151,12 +151,14 @@ void load()
 
 void unload()
 {
-    if (QCoreApplication::instance()) {
-        LibExit();
-        delete Application;  // report forms left open by modeless calls
-    }
-    // Without a QApplication the windows cannot be destroyed any more; the
-    // process is ending and takes them along.
+    // Without a QApplication the process is ending: the plug-in holds GNU
+    // unique symbols (C++ template statics), so dlclose leaves it mapped and
+    // its finalisation runs at exit, after the host's statics (which the
+    // registrations may live in) were destroyed. Nothing is touched then.
+    if (!QCoreApplication::instance())
+        return;
+    LibExit();
+    delete Application;  // report forms left open by modeless calls
     Application = nullptr;
     lookup::UDeDadosParaJSON::finalize();
     contracts::unregisterAll();
