@@ -257,6 +257,20 @@ TEST_F(Registered, RpcAndTrackingServicesRegisterNoElementDetails)
             EXPECT_FALSE(line.startsWith(QLatin1String("RegisterParamInfo")));
         }
     }
+    // The tracking module's three bindings: invoke options for the SOAP one only.
+    const QString ravex = QStringLiteral("'http://sivirafull.provider.invalid/sivirafull/Service.asmx'");
+    EXPECT_EQ(InvRegistry().journal(QStringLiteral("WSIntegracaoRavex")),
+              QStringList({QStringLiteral("RegisterInterface(SiviraFullWebServiceSoap, %1, 'utf-8', '', '')").arg(ravex),
+                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceSoap, 'http://sivirafull.provider.invalid/sivirafull/Service.asmx/%operationName%')"),
+                           QStringLiteral("RegisterInvokeOptions(SiviraFullWebServiceSoap, ioDocument)"),
+                           QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpGet, %1, 'utf-8', '', '')").arg(ravex),
+                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpGet, '')"),
+                           QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpPost, %1, 'utf-8', '', '')").arg(ravex),
+                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpPost, '')")}));
+    EXPECT_EQ(InvRegistry().journal(QStringLiteral("U_AverbacaoSeguroATM")),
+              QStringList({QStringLiteral("RegisterInterface(ATMWebSvrPortType, 'urn:ATMWebSvr', 'ISO-8859-1', '', '')"),
+                           QStringLiteral("RegisterDefaultSOAPAction(ATMWebSvrPortType, 'urn:ATMWebSvr#%operationName%')")}));
+    EXPECT_TRUE(RemClassRegistry().journal(QStringLiteral("U_AverbacaoSeguroATM")).isEmpty());
     EXPECT_EQ(contracts::registrationCalls(QStringLiteral("WS_CEP")).mid(2),
               QStringList({QStringLiteral("RegisterXSInfo(CepStructArray, 'urn:ActionWebService', 'CepStructArray', '')"),
                            QStringLiteral("RegisterXSClass(CepStruct, 'urn:ActionWebService', 'CepStruct', '')")}));
