@@ -251,6 +251,7 @@ TEST_F(LibraryTest, ModalReportWithRealClocksIsShownAndDestroyed)
     QString caption;
     prompter->answerModal([&](QDialog &d) {
         caption = d.windowTitle();
+        saveGrab(d, "F_RFaturamentoAgente");
         return int(QDialog::Accepted);
     });
     lib::Ex_F_RFaturamentoAgente(true);

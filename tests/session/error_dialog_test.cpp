@@ -38,6 +38,8 @@ protected:
             test->shownRows = form.rowCount();
             test->shownFooter = form.FooterTotal->text();
             test->shownCompany = form.sEmpresaContabil;
+            form.show();
+            saveGrab(form, "F_ProcessarContabilizacaoInconsistencia");
             if (test->failWhenShown)
                 throw data::DatabaseError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
             ui::prompter().execModal(form);
@@ -71,6 +73,7 @@ TEST_F(ErrorDialogTest, OrdinaryErrorShowsTheDatabasesTextAndKeepsTheRawOne)
     QString shownWhileOpen;
     prompter->answerModal([&](QDialog &d) {
         shownWhileOpen = static_cast<TF_Erro &>(d).Memo1->toPlainText();
+        saveGrab(d, "F_Erro");
         return int(QDialog::Accepted);
     });
     erro.Translate(nullptr, data::DatabaseError(raw));

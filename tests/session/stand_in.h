@@ -9,6 +9,8 @@
 #include "platform/data/connection_setup.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QWidget>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -34,6 +36,15 @@ inline void installStandIn()
         return true;
     }();
     (void)installed;
+}
+
+// Writes a picture of the window to $KORVA_GRAB_DIR/<name>.png when that
+// variable is set, so a person can look at the dialogs the tests open.
+inline void saveGrab(QWidget &window, const char *name)
+{
+    const QString dir = qEnvironmentVariable("KORVA_GRAB_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 inline QByteArray bitmapBytes()
