@@ -78,6 +78,8 @@ private:
     QPointer<forms::TF_ProcessarContabilizacaoInconsistencia> form_;
 };
 
+void createGlobals();
+
 }  // namespace
 
 TLibraryApplication::TLibraryApplication()
@@ -129,6 +131,13 @@ void load()
     lookup::UDeDadosParaJSON::initialize();
 
     Application = new TLibraryApplication;
+    createGlobals();
+}
+
+namespace {
+
+void createGlobals()
+{
     const auto factories = lookupDialogFactories();
     for (size_t i = 0; i < kLookupSlots.size(); ++i) {
         if (!factories[i])
@@ -149,6 +158,8 @@ void load()
     ui::setFormatSettings(format);
 }
 
+}  // namespace
+
 void unload()
 {
     // Without a QApplication the process is ending: the plug-in holds GNU
@@ -166,8 +177,12 @@ void unload()
 
 void DBSync(const KorvaHostHandle *handle)
 {
-    if (!Application || !DataModule_Library)
-        throw std::runtime_error("The library is not loaded or was released by LibExit");
+    if (!Application)
+        throw std::runtime_error("The library is not loaded");
+    // dlclose leaves the plug-in mapped (GNU unique symbols), so a host that
+    // loads it again after LibExit finds it released: set it up again.
+    if (!DataModule_Library)
+        createGlobals();
     // 1. The application's windows exist as soon as there is a QApplication.
     // 2. From now on every exception escaping an event handler goes to F_Erro.
     ui::setExceptionHandler([](const std::exception &e) {

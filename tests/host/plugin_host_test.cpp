@@ -5,8 +5,13 @@
 
 #include "library/faturamento_agente.h"
 #include "platform/data/database.h"
+#include "platform/data/database_error.h"
 #include "platform/data/query.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/scripted_prompter.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -119,6 +124,28 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
     // its windows stay until the process ends, and nothing may fail here.
     dlclose(plugin);
     plugin = nullptr;
+}
+
+TEST_F(PluginHostTest, HostAccountingFailureTakesTheLibrarysAccountingPath)
+{
+    // One Qt application, one exception handler: after DBSync a failure in
+    // a host's event handler reaches the library's error dialog.
+    ui::ScriptedPrompterScope prompter;
+    dbSync(nullptr, &handle, nullptr);
+    ASSERT_STREQ(lastError(), "");
+    run(QStringLiteral("INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+                       "DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 1, SYSDATE, 7, 'NF', '7', 'sem objeto de custo')"));
+    int listed = -1;
+    prompter->answerModal([&](QDialog &d) {
+        listed = d.findChild<QAbstractItemView *>()->model()->rowCount();
+        return int(QDialog::Accepted);
+    });
+    ui::guard([] { throw data::DatabaseError(QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 1")); });
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(prompter->modalDialogs(), QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.PENDENCIA_CONTABILIZACAO")), 0);
+    libExit();
+    EXPECT_FALSE(ui::hasExceptionHandler());
 }
 
 TEST(KorvaHostCommand, WithoutADisplayPointsToTheHeadlessPath)

@@ -83,6 +83,11 @@ TEST_F(LibraryTest, LoadCreatesTheGlobalsAndLibExitFreesThem)
     EXPECT_FALSE(lib::F_Erro);
     EXPECT_FALSE(lib::DataModule_Library);
     EXPECT_FALSE(ui::hasExceptionHandler());
+
+    // loaded again without being unmapped: DBSync sets the library up anew
+    lib::DBSync(&handle);
+    EXPECT_TRUE(lib::F_Erro);
+    EXPECT_TRUE(lib::DataModule_Library);
 }
 
 TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndAdoptsTheConnection)
