@@ -122,7 +122,7 @@ int runDemoDb(const QStringList &args)
                     summary.items, summary.clients, summary.loadLists, summary.invoices, summary.titles,
                     qPrintable(summary.baseDate.toString(Qt::ISODate)),
                     qPrintable(summary.baseDate.addDays(-180).toString(Qt::ISODate)),
-                    newSetting || !qEnvironmentVariableIsSet("KORVA_ROLE_PASSWORD")
+                    newSetting || qEnvironmentVariableIsEmpty("KORVA_ROLE_PASSWORD")
                         ? qPrintable(erpdb::roleSettingsFile(options.out))
                         : "environment variable KORVA_ROLE_PASSWORD");
         return 0;
