@@ -113,7 +113,7 @@ std::string numberText(const Decimal &value, char decimalSeparator) {
     std::string mantissa = digits.substr(0, 1);
     if (digits.size() > 1) mantissa += decimalSeparator + digits.substr(1);
     std::string exp = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (exp.size() < 2) exp.insert(0, "0");
+    if (exp.size() < 2) exp = std::string(2 - exp.size(), '0').append(exp);
     return (value.isNegative() ? "-" : "") + mantissa + "E" + (exponent < 0 ? "-" : "+") + exp;
 }
 
@@ -171,7 +171,8 @@ std::string formatNumber(const Decimal &value, std::string_view format, NumericC
     std::size_t blanks = body.find_first_not_of(' ');
     if (blanks == std::string::npos) blanks = body.size();
     std::string lead(blanks, ' ');
-    std::string content = (m.dollar ? "$" : "") + body.substr(blanks);
+    std::string content = m.dollar ? std::string("$") : std::string();
+    content.append(body, blanks, std::string::npos);
     const bool negative = v.isNegative();
     std::string out;
     switch (m.sign) {
