@@ -2,6 +2,7 @@
 // A small ERP stand-in database for the session tests: the schema, the role
 // password, two companies (one with a logo), and the stand-in's functions on
 // every connection the data layer opens.
+#include "erpdb/data_layer_hooks.h"
 #include "erpdb/packages.h"
 #include "erpdb/role_password.h"
 #include "erpdb/schema.h"
@@ -22,20 +23,10 @@ namespace korva::testing {
 
 inline constexpr const char *kRolePassword = "K0RVAR0LEPASSW0RD4TESTS12345Z";
 
-// The stand-in's functions and SET ROLE check, once per process.
+// The stand-in's functions and SET ROLE check on every connection.
 inline void installStandIn()
 {
-    static const bool installed = [] {
-        data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *db) {
-            if (erpdb::registerErpFunctions(db) != SQLITE_OK)
-                throw std::runtime_error("cannot register the ERP functions");
-        });
-        data::setSetRoleHook([](sqlite3 *db, const QString &role, const QString &password) {
-            erpdb::enableRole(db, role.toStdString(), password.toStdString());
-        });
-        return true;
-    }();
-    (void)installed;
+    erpdb::installDataLayerHooks();
 }
 
 // Writes a picture of the window to $KORVA_GRAB_DIR/<name>.png when that

@@ -5,8 +5,8 @@
 // the report from its menus. On quit: LibExit, then dlclose.
 #include "commands.h"
 
+#include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
-#include "erpdb/packages.h"
 #include "erpdb/role_password.h"
 #include "library/faturamento_agente.h"
 #include "platform/data/connection_setup.h"
@@ -304,13 +304,7 @@ int runHostSession(const Options &o)
     createDemoIfMissing(o.db);
     checkReadable(o.db);
 
-    data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *db) {
-        if (erpdb::registerErpFunctions(db) != 0)
-            throw data::DatabaseError(QStringLiteral("cannot register the ERP stand-in's functions"));
-    });
-    data::setSetRoleHook([](sqlite3 *db, const QString &role, const QString &password) {
-        erpdb::enableRole(db, role.toStdString(), password.toStdString());
-    });
+    erpdb::installDataLayerHooks();
 
     QSqlDatabase connection = data::openSqliteConnection(QString::fromLatin1(kConnectionName), o.db);
     int status = 0;
