@@ -70,15 +70,15 @@ struct Bind {
 };
 
 // NAME=VALUE with an optional kind prefix; throws std::invalid_argument.
-Bind parseBind(const QString &spec)
+Bind parseBind(const QString &bindArg)
 {
-    const qsizetype eq = spec.indexOf(u'=');
+    const qsizetype eq = bindArg.indexOf(u'=');
     if (eq <= 0)
         throw std::invalid_argument("--bind wants NAME=VALUE");
-    QString name = spec.left(eq).trimmed();
+    QString name = bindArg.left(eq).trimmed();
     if (name.startsWith(u':'))
         name.remove(0, 1);
-    const QString value = spec.mid(eq + 1);
+    const QString value = bindArg.mid(eq + 1);
     auto bad = [&](const char *kind) {
         return std::invalid_argument(
             QStringLiteral("--bind %1: not a %2 value").arg(name, QLatin1String(kind)).toStdString());
@@ -183,8 +183,8 @@ int runSql(const QStringList &args)
     }
     std::vector<Bind> binds;
     try {
-        for (const QString &spec : parser.values(bindOption))
-            binds.push_back(parseBind(spec));
+        for (const QString &bindArg : parser.values(bindOption))
+            binds.push_back(parseBind(bindArg));
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "korva sql: %s\n", e.what());
         return 2;

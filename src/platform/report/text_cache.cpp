@@ -7,22 +7,22 @@ namespace korva::report {
 TextCache::TextCache() = default;
 TextCache::~TextCache() = default;
 
-int TextCache::fontId(const FontSpec &spec)
+int TextCache::fontId(const FontSpec &wanted)
 {
-    const QString key = spec.family + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char('|') +
-                        QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-');
+    const QString key = wanted.family + QLatin1Char('|') + QString::number(wanted.size) + QLatin1Char('|') +
+                        QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
     auto it = fontIds_.constFind(key);
     if (it != fontIds_.constEnd())
         return it.value();
-    QFont font(spec.family);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setPixelSize(std::max(1, qRound(spec.size)));
+    QFont font(wanted.family);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setPixelSize(std::max(1, qRound(wanted.size)));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     QRawFont raw = QRawFont::fromFont(font);
-    raw.setPixelSize(spec.size);
-    fonts_.push_back(Font{spec, raw});
+    raw.setPixelSize(wanted.size);
+    fonts_.push_back(Font{wanted, raw});
     const int id = static_cast<int>(fonts_.size()) - 1;
     fontIds_.insert(key, id);
     return id;

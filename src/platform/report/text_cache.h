@@ -19,9 +19,9 @@ public:
     TextCache(const TextCache &) = delete;
     TextCache &operator=(const TextCache &) = delete;
 
-    int fontId(const FontSpec &spec);
+    int fontId(const FontSpec &wanted);
     const QRawFont &rawFont(int id) const { return fonts_.at(static_cast<size_t>(id)).raw; }
-    const FontSpec &fontSpec(int id) const { return fonts_.at(static_cast<size_t>(id)).spec; }
+    const FontSpec &fontSpec(int id) const { return fonts_.at(static_cast<size_t>(id)).font; }
     double ascent(int id) const;
     double descent(int id) const;
     double lineHeight(int id) const;
@@ -37,7 +37,7 @@ public:
 
 private:
     struct Font {
-        FontSpec spec;
+        FontSpec font;
         QRawFont raw;
     };
     std::unique_ptr<ShapedText> make(int fontId, const QString &text) const;
