@@ -2,6 +2,12 @@
 function(korva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-error=deprecated-declarations)
+  # GCC 12 reports -Wrestrict on std::string's operator+ with a temporary at
+  # -O2/-O3 (GCC bug 105329, a false positive inside libstdc++). Keep it a
+  # warning so optimised builds still pass.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # Adds a static library for one layer and registers it with korva_core.
