@@ -294,7 +294,7 @@ TEST_F(Demo, PostingTheRecentInvoicesFailsWithPendingErrors)
 // The billing statement of the report runs on the demo and finds rows.
 TEST_F(Demo, BillingStatementRunsOverTheDemoPeriod)
 {
-    QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/erpdb/library_statements.sql"));
+    QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/report_billing.sql"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     const qsizetype start = text.indexOf("SELECT   TRUNC(DATA_FATURAMENTO)");

@@ -14,20 +14,28 @@ namespace {
 
 using testing::StandInDb;
 
+// The library's statements are kept once, as the Oracle layer's corpus
+// (statements separated by lines holding only "/"); schema.sql there is the
+// translator's own test schema and is left out.
 std::vector<std::string> libraryStatements()
 {
-    QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/erpdb/library_statements.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     std::vector<std::string> statements;
-    std::string current;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.trimmed() == "/") {
-            statements.push_back(current);
-            current.clear();
-        } else if (!line.startsWith("--") || !current.empty()) {
-            current += line.toStdString() + "\n";
+    for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql", "report_queries.sql",
+                             "report_billing.sql"}) {
+        QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/") + QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        std::string current;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.trimmed() == "/") {
+                statements.push_back(current);
+                current.clear();
+            } else if (!line.startsWith("--") || !current.empty()) {
+                current += line.toStdString() + "\n";
+            }
         }
+        if (QByteArray::fromStdString(current).trimmed().size() > 0)
+            statements.push_back(current);
     }
     return statements;
 }
@@ -36,7 +44,7 @@ TEST(Schema, EveryLibraryStatementTranslatesAndPreparesOnTheSchema)
 {
     StandInDb erp;
     const std::vector<std::string> statements = libraryStatements();
-    ASSERT_GE(statements.size(), 20u);
+    ASSERT_GE(statements.size(), 40u);
     for (const std::string &oracleText : statements) {
         SCOPED_TRACE(oracleText.substr(0, 160));
         std::shared_ptr<const oracle::Translation> translation;
