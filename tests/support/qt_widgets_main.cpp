@@ -1,12 +1,12 @@
-// The report engine shapes text with the GUI font database and the viewer is
-// a widget: the tests run inside a QApplication (offscreen platform).
+// Test main for suites that need widgets: one QApplication for the whole
+// run. Test discovery at build time and CI have no display, so the offscreen
+// platform is used when no other is set.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    // Test discovery runs the binary without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
