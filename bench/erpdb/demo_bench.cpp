@@ -25,14 +25,19 @@ void BM_CreateDemoDatabase(benchmark::State &state)
         summary = korva::erpdb::createDemoDatabase(file, options, password);
         bytes = static_cast<double>(QFileInfo(file).size());
     }
-    state.counters["orders_per_second"] =
-        benchmark::Counter(static_cast<double>(summary.orders) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["orders_per_second"] = benchmark::Counter(
+        static_cast<double>(summary.orders) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
     state.counters["file_MiB"] = bytes / (1024.0 * 1024.0);
-    state.counters["rows"] = static_cast<double>(summary.orders + summary.items + summary.invoices
-                                                 + summary.invoiceItems + summary.titles + summary.loadLists);
+    state.counters["rows"] =
+        static_cast<double>(summary.orders + summary.items + summary.invoices + summary.invoiceItems
+                            + summary.titles + summary.loadLists);
 }
 
-BENCHMARK(BM_CreateDemoDatabase)->Arg(100000)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CreateDemoDatabase)
+    ->Arg(100000)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -28,11 +28,16 @@ QString typeName(const TypeInfo *t)
 QString optionText(int options)
 {
     QStringList bits;
-    if (options & xoOptional) bits << QStringLiteral("optional");
-    if (options & xoUnbounded) bits << QStringLiteral("repeated");
-    if (options & xoNillable) bits << QStringLiteral("nillable");
-    if (options & xoUnqualified) bits << QStringLiteral("unqualified");
-    if (options & xoSchemaRef) bits << QStringLiteral("schema-ref");
+    if (options & xoOptional)
+        bits << QStringLiteral("optional");
+    if (options & xoUnbounded)
+        bits << QStringLiteral("repeated");
+    if (options & xoNillable)
+        bits << QStringLiteral("nillable");
+    if (options & xoUnqualified)
+        bits << QStringLiteral("unqualified");
+    if (options & xoSchemaRef)
+        bits << QStringLiteral("schema-ref");
     return QString::number(options) + (bits.isEmpty() ? QString() : u' ' + bits.join(u','));
 }
 
@@ -40,8 +45,10 @@ void printInterface(QTextStream &out, const InterfaceRegistration &r)
 {
     out << "  interface " << r.name() << "\n"
         << "    namespace    " << r.nameSpace << "\n"
-        << "    encoding     " << (r.encoding.isEmpty() ? QStringLiteral("(none)") : r.encoding) << "\n"
-        << "    soap action  " << (r.soapAction.isEmpty() ? QStringLiteral("(none)") : r.soapAction) << "\n"
+        << "    encoding     " << (r.encoding.isEmpty() ? QStringLiteral("(none)") : r.encoding)
+        << "\n"
+        << "    soap action  " << (r.soapAction.isEmpty() ? QStringLiteral("(none)") : r.soapAction)
+        << "\n"
         << "    style        " << (r.invokeOptions & ioDocument ? "document" : "rpc") << "\n"
         << "    operations   " << r.methods.size() << "\n";
     for (const MethodRegistration &m : r.methods) {
@@ -56,7 +63,8 @@ void printInterface(QTextStream &out, const InterfaceRegistration &r)
         out << "      " << m.info->name << "(" << params.join(QStringLiteral(", ")) << ") -> "
             << typeName(m.info->result) << "\n";
         if (m.hasMethodInfo)
-            out << "        method " << m.returnAttributes << " options=" << optionText(m.options) << "\n";
+            out << "        method " << m.returnAttributes << " options=" << optionText(m.options)
+                << "\n";
         for (const ParamRegistration &p : m.params)
             out << "        param  " << p.name << " options=" << optionText(p.options)
                 << (p.attributes.isEmpty() ? QString() : u' ' + p.attributes) << "\n";
@@ -89,7 +97,8 @@ void printTypes(QTextStream &out, const QString &unit)
         if (t->kind == TypeKind::Class && !t->isElement()) {
             for (int i = 0; i < t->memberCount; ++i) {
                 const MemberInfo &m = t->members[i];
-                out << "    " << m.name << ": " << typeName(m.type) << " options=" << optionText(m.options);
+                out << "    " << m.name << ": " << typeName(m.type)
+                    << " options=" << optionText(m.options);
                 const QString item = rem.arrayItemName(*t, QString::fromUtf8(m.name));
                 if (!item.isEmpty())
                     out << " items=" << item;
@@ -114,10 +123,18 @@ UnitCounts countsOf(const QString &unit)
         if (r.unit != unit)
             continue;
         switch (r.type->kind) {
-        case TypeKind::Class: (r.type->isElement() ? c.elements : c.complex)++; break;
-        case TypeKind::Array: ++c.arrays; break;
-        case TypeKind::Enum: ++c.enums; break;
-        default: ++c.texts; break;
+        case TypeKind::Class:
+            (r.type->isElement() ? c.elements : c.complex)++;
+            break;
+        case TypeKind::Array:
+            ++c.arrays;
+            break;
+        case TypeKind::Enum:
+            ++c.enums;
+            break;
+        default:
+            ++c.texts;
+            break;
         }
     }
     return c;
@@ -130,7 +147,11 @@ QStringList summaryLines()
         const QString name = QString::fromUtf8(u->name);
         const UnitCounts c = countsOf(name);
         lines << QStringLiteral("%1 interfaces=%2 operations=%3 complex=%4 arrays=%5 enums=%6")
-                     .arg(name).arg(c.interfaces).arg(c.operations).arg(c.complex).arg(c.arrays)
+                     .arg(name)
+                     .arg(c.interfaces)
+                     .arg(c.operations)
+                     .arg(c.complex)
+                     .arg(c.arrays)
                      .arg(c.enums);
     }
     return lines;

@@ -13,7 +13,7 @@ struct UnitCounts {
     int elements = 0;    // element classes
     int arrays = 0;
     int enums = 0;
-    int texts = 0;       // named text types
+    int texts = 0;  // named text types
 };
 
 // Counted from the registries' entries tagged with the module's name.

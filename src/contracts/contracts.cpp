@@ -28,12 +28,18 @@ const QList<const soap::RegistrationUnit *> &units()
     // risk management, cargo, NF-e, CT-e, MDF-e, NF-e retrieval, NF-e
     // recipient, freight payment.
     static const QList<const soap::RegistrationUnit *> list{
-        &WSIntegracaoRavex::unit(),    &WSIntegracaoSafeTrace::unit(),
-        &WS_CEP::unit(),               &U_AverbacaoSeguroATM::unit(),
-        &U_RoterizacaoVisilogWS::unit(), &ApisulLog::unit(),
-        &WSCargas::unit(),             &WSNFe::unit(),
-        &WSCTe::unit(),                &WSMDFe::unit(),
-        &InvoiceCareServices1::unit(), &WS_MDE::unit(),
+        &WSIntegracaoRavex::unit(),
+        &WSIntegracaoSafeTrace::unit(),
+        &WS_CEP::unit(),
+        &U_AverbacaoSeguroATM::unit(),
+        &U_RoterizacaoVisilogWS::unit(),
+        &ApisulLog::unit(),
+        &WSCargas::unit(),
+        &WSNFe::unit(),
+        &WSCTe::unit(),
+        &WSMDFe::unit(),
+        &InvoiceCareServices1::unit(),
+        &WS_MDE::unit(),
         &WS_PamCard::unit(),
     };
     return list;

@@ -38,9 +38,9 @@ int postAccounting(sqlite3 *db, const std::string &user, long long company)
     clearPendingErrors(db, user);
     SqliteStatement faults(db, kFaults);
     faults.bind(1, static_cast<std::int64_t>(company));
-    SqliteStatement pending(db,
-                            "INSERT INTO KORVA_FIS__PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, "
-                            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement pending(
+        db, "INSERT INTO KORVA_FIS__PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, "
+            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?, ?, ?, ?, ?, ?, ?)");
     int count = 0;
     while (faults.step()) {
         pending.bind(1, user);
@@ -51,26 +51,29 @@ int postAccounting(sqlite3 *db, const std::string &user, long long company)
         ++count;
     }
     if (count > 0) {
-        throw ErpError("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: " + std::to_string(count)
-                       + " inconsistência(s) na contabilização online; nenhum documento foi contabilizado.\n"
-                         "ORA-06512: at \"KORVA_FIS.PKG_CONTABIL\", line 214");
+        throw ErpError(
+            "ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: " + std::to_string(count)
+            + " inconsistência(s) na contabilização online; nenhum documento foi contabilizado.\n"
+              "ORA-06512: at \"KORVA_FIS.PKG_CONTABIL\", line 214");
     }
-    SqliteStatement post(db,
-                         "UPDATE KORVA_MAT__NOTA_SAIDA SET DATA_CONTABILIZACAO = ?2 "
-                         "WHERE DATA_CONTABILIZACAO IS NULL AND SITUACAO IN ('N', 'A') "
-                         "AND (?1 <= 0 OR CODIGO_EMPRESA = ?1)");
+    SqliteStatement post(db, "UPDATE KORVA_MAT__NOTA_SAIDA SET DATA_CONTABILIZACAO = ?2 "
+                             "WHERE DATA_CONTABILIZACAO IS NULL AND SITUACAO IN ('N', 'A') "
+                             "AND (?1 <= 0 OR CODIGO_EMPRESA = ?1)");
     post.bind(1, static_cast<std::int64_t>(company));
-    post.bind(2, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+    post.bind(
+        2,
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
     post.run();
     return sqlite3_changes(db);
 }
 
 void recordInconsistencies(sqlite3 *db, const std::string &user)
 {
-    SqliteStatement q(db,
-                      "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                      "DOCUMENTO, DESCRICAO_ERRO) SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
-                      "DESCRICAO_ERRO FROM KORVA_FIS__PENDENCIA_CONTABILIZACAO WHERE USUARIO = ? ORDER BY rowid");
+    SqliteStatement q(
+        db,
+        "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+        "DOCUMENTO, DESCRICAO_ERRO) SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+        "DESCRICAO_ERRO FROM KORVA_FIS__PENDENCIA_CONTABILIZACAO WHERE USUARIO = ? ORDER BY rowid");
     q.bind(1, user);
     q.run();
 }

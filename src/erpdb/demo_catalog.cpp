@@ -6,10 +6,12 @@ namespace korva::erpdb::demo {
 // has no parameter row and is hidden from the default user KORVA.
 const std::array<Company, 4> kCompanies = {{
     {1, "Frigorífico Serra Dourada Ltda.", "Serra Dourada", "Barretos", "SP", true, "R", true, 48},
-    {2, "Frigorífico São Bento do Araguaia S.A.", "São Bento", "Araguaína", "TO", true, "E", true, 30},
+    {2, "Frigorífico São Bento do Araguaia S.A.", "São Bento", "Araguaína", "TO", true, "E", true,
+     30},
     {3, "Distribuidora de Carnes Vale do Taquaraçu Ltda. — Filial Centro-Oeste Comércio Atacadista",
      "Vale do Taquaraçu", "Rondonópolis", "MT", false, std::nullopt, true, 16},
-    {4, "Charqueada Pampa Gaúcho Ltda.", "Pampa Gaúcho", "Bagé", "RS", true, std::nullopt, false, 6},
+    {4, "Charqueada Pampa Gaúcho Ltda.", "Pampa Gaúcho", "Bagé", "RS", true, std::nullopt, false,
+     6},
 }};
 
 // KORVA sees every region, MARCIA only her own, RENATO has no value and
@@ -154,26 +156,39 @@ const std::array<Named, 4> kBanks = {{
     {44, "Banco Mercantil Ribeirinho"},
 }};
 
-const std::array<const char *, 14> kClientKinds = {
-    "Açougue", "Casa de Carnes", "Supermercado", "Mercearia", "Churrascaria", "Restaurante", "Empório",
-    "Mercado", "Atacadão", "Padaria e Confeitaria", "Boutique de Carnes", "Cantina", "Hotel", "Lanchonete"};
+const std::array<const char *, 14> kClientKinds = {"Açougue",
+                                                   "Casa de Carnes",
+                                                   "Supermercado",
+                                                   "Mercearia",
+                                                   "Churrascaria",
+                                                   "Restaurante",
+                                                   "Empório",
+                                                   "Mercado",
+                                                   "Atacadão",
+                                                   "Padaria e Confeitaria",
+                                                   "Boutique de Carnes",
+                                                   "Cantina",
+                                                   "Hotel",
+                                                   "Lanchonete"};
 
 const std::array<const char *, 30> kClientNames = {
-    "Boi Gordo",      "Santa Luzia",   "São Jorge",    "Bom Preço",    "Dois Irmãos",   "Estrela do Sul",
-    "Nova Esperança", "Vale Verde",    "Três Marias",  "Primavera",    "Pôr do Sol",    "Recanto",
-    "Ipê Amarelo",    "Cachoeira",     "Jequitibá",    "Monte Alegre", "Boa Vista",     "Sabiá",
-    "Aroeira",        "Paineira",      "Canto Novo",   "Bem-te-vi",    "Araucária",     "Jatobá",
-    "Ouro Branco",    "Sete Quedas",   "Água Limpa",   "Pedra Branca", "Campo Florido", "Rio Claro"};
+    "Boi Gordo",      "Santa Luzia",    "São Jorge",    "Bom Preço",     "Dois Irmãos",
+    "Estrela do Sul", "Nova Esperança", "Vale Verde",   "Três Marias",   "Primavera",
+    "Pôr do Sol",     "Recanto",        "Ipê Amarelo",  "Cachoeira",     "Jequitibá",
+    "Monte Alegre",   "Boa Vista",      "Sabiá",        "Aroeira",       "Paineira",
+    "Canto Novo",     "Bem-te-vi",      "Araucária",    "Jatobá",        "Ouro Branco",
+    "Sete Quedas",    "Água Limpa",     "Pedra Branca", "Campo Florido", "Rio Claro"};
 
 const std::array<const char *, 18> kSurnames = {
-    "Oliveira",  "Souza",       "Pereira",   "Almeida", "Carvalho", "Ribeiro",
-    "Moreira",   "Teixeira",    "Barbosa",   "Cardoso", "Rocha",    "Nogueira",
-    "Figueiredo", "Siqueira",   "Bittencourt", "Vasconcelos", "Magalhães", "Fagundes"};
+    "Oliveira",   "Souza",    "Pereira",     "Almeida",     "Carvalho",  "Ribeiro",
+    "Moreira",    "Teixeira", "Barbosa",     "Cardoso",     "Rocha",     "Nogueira",
+    "Figueiredo", "Siqueira", "Bittencourt", "Vasconcelos", "Magalhães", "Fagundes"};
 
 const std::array<const char *, 12> kEmployeesWithoutLogin = {
-    "Antônio Carlos Bezerra", "Benedita Rosa Martins",  "Cláudio Henrique Porto", "Débora Cristina Leal",
-    "Edson Luiz Marques",     "Fátima Aparecida Lopes", "Gilberto Ramos Viana",   "Helena Maria Castro",
-    "Ivo Pedro Andrade",      "Joana Darc Silveira",    "Leônidas Prado Neto",    "Marlene Sousa Dias"};
+    "Antônio Carlos Bezerra", "Benedita Rosa Martins", "Cláudio Henrique Porto",
+    "Débora Cristina Leal",   "Edson Luiz Marques",    "Fátima Aparecida Lopes",
+    "Gilberto Ramos Viana",   "Helena Maria Castro",   "Ivo Pedro Andrade",
+    "Joana Darc Silveira",    "Leônidas Prado Neto",   "Marlene Sousa Dias"};
 
 bool collectionWithoutBank(int collectionKind)
 {

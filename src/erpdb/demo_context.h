@@ -14,14 +14,14 @@ namespace korva::erpdb::demo {
 
 struct ClientInfo {
     int code = 0;
-    int region = 0;            // 0: none
-    std::vector<int> agents;   // first is the main agent
+    int region = 0;           // 0: none
+    std::vector<int> agents;  // first is the main agent
 };
 
 struct DemoContext {
     sqlite3 *db = nullptr;
     DemoRandom random;
-    QDate start;               // first day of orders
+    QDate start;  // first day of orders
     int days = 180;
     long long orderCount = 0;
     std::vector<ClientInfo> clients;

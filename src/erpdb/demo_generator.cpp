@@ -24,7 +24,8 @@ public:
     explicit Connection(const QString &path)
     {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK) {
             const std::string message = db_ ? lastError(db_) : "out of memory";
             sqlite3_close(db_);
             throw ErpError("cannot create " + path.toStdString() + ": " + message);
@@ -71,8 +72,8 @@ DemoSummary populateDemo(sqlite3 *db, const DemoOptions &options)
     return summary;
 }
 
-DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options, const QString &rolePassword,
-                               bool replace)
+DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options,
+                               const QString &rolePassword, bool replace)
 {
     if (rolePassword.isEmpty())
         throw ErpError("the role password setting is empty");
@@ -88,8 +89,9 @@ DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options, 
     try {
         Connection connection(temporary);
         sqlite3 *db = connection.get();
-        exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
-                 "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF;");
+        exec(db,
+             "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
+             "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF;");
         if (registerErpFunctions(db) != SQLITE_OK)
             throw ErpError("cannot register the ERP functions: " + lastError(db));
         runSchemaScript(db, SchemaScript::Tables);

@@ -41,7 +41,7 @@ DemoSummary populateDemo(sqlite3 *db, const DemoOptions &options);
 // temporary file beside `file` and renames it at the end, so `file` appears
 // only complete. An existing `file` is replaced only when `replace` is set.
 // Throws ErpError.
-DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options, const QString &rolePassword,
-                               bool replace = false);
+DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options,
+                               const QString &rolePassword, bool replace = false);
 
 }  // namespace korva::erpdb

@@ -13,7 +13,8 @@ class DemoInserter {
 public:
     // table is the SQLite name (KORVA_VEN__PEDIDO); columns separated by ", ".
     DemoInserter(sqlite3 *db, const std::string &table, const std::string &columns, int count)
-        : statement_(db, "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders(count) + ")")
+        : statement_(db, "INSERT INTO " + table + " (" + columns + ") VALUES ("
+                             + placeholders(count) + ")")
     {
     }
 
@@ -40,7 +41,10 @@ private:
     void bindOne(int i, const char *v) { statement_.bind(i, std::string_view(v)); }
     void bindOne(int i, const std::string &v) { statement_.bind(i, std::string_view(v)); }
     void bindOne(int i, std::nullopt_t) { statement_.bindNull(i); }
-    void bindOne(int i, const QByteArray &v) { statement_.bindBlob(i, v.constData(), static_cast<int>(v.size())); }
+    void bindOne(int i, const QByteArray &v)
+    {
+        statement_.bindBlob(i, v.constData(), static_cast<int>(v.size()));
+    }
     // Not inlined: GCC's -O3 flow analysis reports a disengaged optional's
     // storage as read when this is inlined into a row() call.
     template <typename T>

@@ -33,9 +33,11 @@ void drawBull(QPainter &p, const QPointF &centre, double size, const Palette &pa
     p.setPen(Qt::NoPen);
     p.setBrush(palette.emblem);
     const double s = size;
-    QPolygonF leftHorn({centre + QPointF(-0.30 * s, -0.25 * s), centre + QPointF(-0.75 * s, -0.55 * s),
+    QPolygonF leftHorn({centre + QPointF(-0.30 * s, -0.25 * s),
+                        centre + QPointF(-0.75 * s, -0.55 * s),
                         centre + QPointF(-0.55 * s, -0.20 * s)});
-    QPolygonF rightHorn({centre + QPointF(0.30 * s, -0.25 * s), centre + QPointF(0.75 * s, -0.55 * s),
+    QPolygonF rightHorn({centre + QPointF(0.30 * s, -0.25 * s),
+                         centre + QPointF(0.75 * s, -0.55 * s),
                          centre + QPointF(0.55 * s, -0.20 * s)});
     p.drawPolygon(leftHorn);
     p.drawPolygon(rightHorn);

@@ -25,7 +25,7 @@ struct PreviousOrder {
     bool billed = false;  // SITUACAO F on a load list
     int company = 0;
     int day = -1;
-    int client = -1;      // index into clients
+    int client = -1;  // index into clients
     int agent = 0;
     long long firstTitle = 0;
 };
@@ -76,8 +76,9 @@ const Category &pickCategory(DemoRandom &random)
 std::string plate(DemoRandom &random)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%c%c%c%d%c%02d", 'A' + random.below(26), 'A' + random.below(26),
-                  'A' + random.below(26), random.below(10), 'A' + random.below(10), random.below(100));
+    std::snprintf(text, sizeof text, "%c%c%c%d%c%02d", 'A' + random.below(26),
+                  'A' + random.below(26), 'A' + random.below(26), random.below(10),
+                  'A' + random.below(10), random.below(100));
     return text;
 }
 
@@ -85,25 +86,36 @@ class OrderWriter {
 public:
     explicit OrderWriter(DemoContext &context)
         : c_(context),
-          loadList_(c_.db, "KORVA_VEN__ROMANEIO",
-                    "SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA_ROMANEIO, PLACA_VEICULO, SEQUENCIAL_TRANSPORTADORA", 5),
-          order_(c_.db, "KORVA_VEN__PEDIDO",
-                 "SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA, "
-                 "ID_EQUIPE_VENDA, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_ROMANEIO, ID_ESPECIE_COBRANCA, "
-                 "DATA_PEDIDO, DATA_FATURAMENTO, SITUACAO, DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL, DESCONTO_DUPLICATA",
-                 15),
-          item_(c_.db, "KORVA_VEN__ITEM_PEDIDO",
-                "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_PESO, "
-                "QUANTIDADE_EXPEDIDO, QUANTIDADE_DEVOLVIDA, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, EXPEDIDO", 10),
-          invoice_(c_.db, "KORVA_MAT__NOTA_SAIDA",
-                   "ID_NOTA_FISCAL, CODIGO_EMPRESA, SERIE, NUMERO_NOTA, SEQUENCIAL_PEDIDO, DATA_EMISSAO, SITUACAO, "
-                   "VALOR_TOTAL, DATA_CONTABILIZACAO", 9),
-          invoiceItem_(c_.db, "KORVA_NFE__ITEM_NOTA",
-                       "ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
-                       "VALOR_ICMS_ST", 7),
-          title_(c_.db, "KORVA_FIN__TITULO_RECEBER",
-                 "SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_BANCO, VALOR, "
-                 "DATA_EMISSAO, DATA_VENCIMENTO", 8),
+          loadList_(
+              c_.db, "KORVA_VEN__ROMANEIO",
+              "SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA_ROMANEIO, PLACA_VEICULO, SEQUENCIAL_TRANSPORTADORA",
+              5),
+          order_(
+              c_.db, "KORVA_VEN__PEDIDO",
+              "SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA, "
+              "ID_EQUIPE_VENDA, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_ROMANEIO, ID_ESPECIE_COBRANCA, "
+              "DATA_PEDIDO, DATA_FATURAMENTO, SITUACAO, DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL, DESCONTO_DUPLICATA",
+              15),
+          item_(
+              c_.db, "KORVA_VEN__ITEM_PEDIDO",
+              "SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_PESO, "
+              "QUANTIDADE_EXPEDIDO, QUANTIDADE_DEVOLVIDA, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, EXPEDIDO",
+              10),
+          invoice_(
+              c_.db, "KORVA_MAT__NOTA_SAIDA",
+              "ID_NOTA_FISCAL, CODIGO_EMPRESA, SERIE, NUMERO_NOTA, SEQUENCIAL_PEDIDO, DATA_EMISSAO, SITUACAO, "
+              "VALOR_TOTAL, DATA_CONTABILIZACAO",
+              9),
+          invoiceItem_(
+              c_.db, "KORVA_NFE__ITEM_NOTA",
+              "ID_ITEM_NOTA, ID_NOTA_FISCAL, CODIGO_PRODUTO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, "
+              "VALOR_ICMS_ST",
+              7),
+          title_(
+              c_.db, "KORVA_FIN__TITULO_RECEBER",
+              "SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_BANCO, VALOR, "
+              "DATA_EMISSAO, DATA_VENCIMENTO",
+              8),
           titleOrder_(c_.db, "KORVA_FIN__RELACIONAMENTO_TITULO_RECEBER",
                       "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO", 2)
     {
@@ -120,10 +132,11 @@ private:
     void writeOrder(long long i);
     double writeItems(long long i, long long orderId, std::map<int, Lines> &byProduct);
     long long writeInvoice(long long i, long long orderId, int company, char orderStatus, int day,
-                           const std::string &billed, const std::map<int, Lines> &byProduct, double &total,
-                           char &status);
-    long long writeTitles(long long i, long long orderId, int company, int clientCode, int collectionKind,
-                          long long invoiceNumber, int day, const std::string &billed, double total);
+                           const std::string &billed, const std::map<int, Lines> &byProduct,
+                           double &total, char &status);
+    long long writeTitles(long long i, long long orderId, int company, int clientCode,
+                          int collectionKind, long long invoiceNumber, int day,
+                          const std::string &billed, double total);
     LoadList &loadListFor(int company, int day, bool joinPrevious);
 
     DemoContext &c_;
@@ -145,10 +158,13 @@ LoadList &OrderWriter::loadListFor(int company, int day, bool joinPrevious)
         list.capacity = c_.random.between(4, 12);
         // About one load list in four leaves with the client's own truck.
         const bool carrier = c_.random.perMille(750) && list.id % 7 != 3;
-        loadList_.row(list.id, company, c_.dateTime(day, 5 * 3600 + c_.random.below(3 * 3600)), plate(c_.random),
-                      carrier ? std::optional<int>(kCarriers[static_cast<std::size_t>(c_.random.below(
-                                                               static_cast<int>(kCarriers.size())))].code)
-                              : std::nullopt);
+        loadList_.row(list.id, company, c_.dateTime(day, 5 * 3600 + c_.random.below(3 * 3600)),
+                      plate(c_.random),
+                      carrier
+                          ? std::optional<int>(kCarriers[static_cast<std::size_t>(c_.random.below(
+                                                             static_cast<int>(kCarriers.size())))]
+                                                   .code)
+                          : std::nullopt);
     }
     ++list.orders;
     return list;
@@ -166,7 +182,8 @@ void OrderWriter::writeOrder(long long i)
     // with the client's other agent (i % 29 == 7) or the same one (i % 31 == 11);
     // both share the previous order's title.
     const bool twoAgents = i % 29 == 7;
-    const bool join = (twoAgents || i % 31 == 11) && status == 'F' && previous_.billed && previous_.day == day;
+    const bool join =
+        (twoAgents || i % 31 == 11) && status == 'F' && previous_.billed && previous_.day == day;
 
     int company = join ? previous_.company : pickCompany(random);
     if (i % 61 == 30 && !join)
@@ -186,30 +203,45 @@ void OrderWriter::writeOrder(long long i)
     } else {
         clientIndex = random.below(static_cast<int>(c_.clients.size()));
         const ClientInfo &client = c_.clients[static_cast<std::size_t>(clientIndex)];
-        agent = client.agents.size() > 1 && random.perMille(300) ? client.agents[1] : client.agents[0];
+        agent =
+            client.agents.size() > 1 && random.perMille(300) ? client.agents[1] : client.agents[0];
     }
     const ClientInfo &client = c_.clients[static_cast<std::size_t>(clientIndex)];
     const Agent &agentInfo = agentByCode(agent);
 
-    std::optional<int> region = client.region ? client.region : (agentInfo.regions[0] ? agentInfo.regions[0] : 1);
+    std::optional<int> region =
+        client.region ? client.region : (agentInfo.regions[0] ? agentInfo.regions[0] : 1);
     if (i % 53 == 13)
         region = *region % 8 + 1;  // sold outside the client's region
     if (i % 97 == 45)
         region = std::nullopt;
-    std::optional<int> team = agentInfo.teams[0] ? std::optional<int>(1000 + agentInfo.teams[0]) : std::nullopt;
+    std::optional<int> team =
+        agentInfo.teams[0] ? std::optional<int>(1000 + agentInfo.teams[0]) : std::nullopt;
     if (i % 11 == 3)
         team = std::nullopt;
     const Category &category = pickCategory(random);
-    const int collectionKind = kCollectionKinds[static_cast<std::size_t>(random.perMille(550) ? 0 : random.below(4))].code;
+    const int collectionKind =
+        kCollectionKinds[static_cast<std::size_t>(random.perMille(550) ? 0 : random.below(4))].code;
 
     std::optional<double> promotional = 0.0, special = 0.0, invoiceDiscount = 0.0;
     switch (i % 12) {
-    case 1: promotional = round2(random.real(1, 8)); break;
-    case 2: special = round2(random.real(1, 8)); break;
-    case 3: invoiceDiscount = round2(random.real(1, 5)); break;
-    case 4: special = 5.0, invoiceDiscount = 7.0; break;
-    case 5: promotional = special = invoiceDiscount = std::nullopt; break;
-    default: break;
+    case 1:
+        promotional = round2(random.real(1, 8));
+        break;
+    case 2:
+        special = round2(random.real(1, 8));
+        break;
+    case 3:
+        invoiceDiscount = round2(random.real(1, 5));
+        break;
+    case 4:
+        special = 5.0, invoiceDiscount = 7.0;
+        break;
+    case 5:
+        promotional = special = invoiceDiscount = std::nullopt;
+        break;
+    default:
+        break;
     }
 
     const int billedSecond = 8 * 3600 + random.below(10 * 3600);
@@ -219,10 +251,10 @@ void OrderWriter::writeOrder(long long i)
     if (onLoadList)
         loadListId = loadListFor(company ? company : 1, day, join).id;
 
-    order_.row(orderId, company ? std::optional<int>(company) : std::nullopt, client.code, agent, region, team,
-               category.code, loadListId, collectionKind, ordered,
-               onLoadList ? std::optional<std::string>(billed) : std::nullopt, std::string(1, status), promotional,
-               special, invoiceDiscount);
+    order_.row(orderId, company ? std::optional<int>(company) : std::nullopt, client.code, agent,
+               region, team, category.code, loadListId, collectionKind, ordered,
+               onLoadList ? std::optional<std::string>(billed) : std::nullopt,
+               std::string(1, status), promotional, special, invoiceDiscount);
     ++totals_.orders;
 
     std::map<int, Lines> byProduct;
@@ -234,17 +266,20 @@ void OrderWriter::writeOrder(long long i)
     char invoiceStatus = 0;
     long long invoiceNumber = 0;
     if (invoiced)
-        invoiceNumber = writeInvoice(i, orderId, company, status, day, billed, byProduct, total, invoiceStatus);
+        invoiceNumber =
+            writeInvoice(i, orderId, company, status, day, billed, byProduct, total, invoiceStatus);
 
     long long firstTitle = 0;
-    const bool hasTitles = status == 'F' && company != 0 && total > 0
-                           && (invoiced ? (invoiceStatus == 'A' || invoiceStatus == 'N') : faturar == 0);
+    const bool hasTitles =
+        status == 'F' && company != 0 && total > 0
+        && (invoiced ? (invoiceStatus == 'A' || invoiceStatus == 'N') : faturar == 0);
     if (hasTitles) {
         if (join && previous_.firstTitle) {
             titleOrder_.row(previous_.firstTitle, orderId);
             firstTitle = previous_.firstTitle;
         } else {
-            firstTitle = writeTitles(i, orderId, company, client.code, collectionKind, invoiceNumber, day, billed, total);
+            firstTitle = writeTitles(i, orderId, company, client.code, collectionKind,
+                                     invoiceNumber, day, billed, total);
         }
     }
 
@@ -285,7 +320,8 @@ double OrderWriter::writeItems(long long i, long long orderId, std::map<int, Lin
         if (j % 19 == 3) {
             dispatched = 0, weight = 0, shipped = 0;  // not shipped
         } else if (j % 19 == 8) {
-            dispatched = 0, shipped = quantity > 1 ? quantity - 1 : quantity;  // partly shipped, not closed
+            dispatched = 0,
+            shipped = quantity > 1 ? quantity - 1 : quantity;  // partly shipped, not closed
         } else if (j % 23 == 5) {
             dispatched = 2;
         } else if (j % 29 == 6) {
@@ -299,15 +335,18 @@ double OrderWriter::writeItems(long long i, long long orderId, std::map<int, Lin
 
         const std::array<double, 4> discounts = {0, 0.02, 0.035, 0.05};
         const double listPrice = round4(product.price * random.real(0.97, 1.06));
-        double price = round4(listPrice * (1 - discounts[static_cast<std::size_t>(random.below(4))]));
+        double price =
+            round4(listPrice * (1 - discounts[static_cast<std::size_t>(random.below(4))]));
         if (secondPrice)
             price = round4(price * 1.04);
 
-        item_.row(j, orderId, productIndex + 1, quantity, weight, shipped, returned, price, listPrice, dispatched);
+        item_.row(j, orderId, productIndex + 1, quantity, weight, shipped, returned, price,
+                  listPrice, dispatched);
         ++totals_.items;
 
-        const double billedQuantity = byWeight ? (weight > 0 ? weight : quantity * product.netWeight)
-                                               : (shipped > 0 ? shipped : quantity);
+        const double billedQuantity = byWeight
+                                          ? (weight > 0 ? weight : quantity * product.netWeight)
+                                          : (shipped > 0 ? shipped : quantity);
         const double value = round2(billedQuantity * price);
         Lines &lines = byProduct[product.code];
         lines.quantity += billedQuantity;
@@ -318,8 +357,9 @@ double OrderWriter::writeItems(long long i, long long orderId, std::map<int, Lin
     return total;
 }
 
-long long OrderWriter::writeInvoice(long long i, long long orderId, int company, char orderStatus, int day,
-                                    const std::string &billed, const std::map<int, Lines> &byProduct, double &total,
+long long OrderWriter::writeInvoice(long long i, long long orderId, int company, char orderStatus,
+                                    int day, const std::string &billed,
+                                    const std::map<int, Lines> &byProduct, double &total,
                                     char &status)
 {
     status = orderStatus == 'C' || i % 17 == 2 ? 'C' : i % 19 == 6 ? 'R' : i % 13 == 9 ? 'N' : 'A';
@@ -336,18 +376,21 @@ long long OrderWriter::writeInvoice(long long i, long long orderId, int company,
         first = false;
         st += icmsSt.value_or(0);
         invoiceItem_.row(++invoiceItemSequence_, id, code, round3(lines.quantity),
-                         round4(lines.quantity > 0 ? lines.total / lines.quantity : 0), round2(lines.total), icmsSt);
+                         round4(lines.quantity > 0 ? lines.total / lines.quantity : 0),
+                         round2(lines.total), icmsSt);
         ++totals_.invoiceItems;
     }
     total = round2(total + st);
     invoice_.row(id, company, "1", number, orderId, billed, std::string(1, status), total,
-                 posted ? std::optional<std::string>(c_.dateTime(day + 1, 2 * 3600)) : std::nullopt);
+                 posted ? std::optional<std::string>(c_.dateTime(day + 1, 2 * 3600))
+                        : std::nullopt);
     ++totals_.invoices;
     return number;
 }
 
-long long OrderWriter::writeTitles(long long i, long long orderId, int company, int clientCode, int collectionKind,
-                                   long long invoiceNumber, int day, const std::string &billed, double total)
+long long OrderWriter::writeTitles(long long i, long long orderId, int company, int clientCode,
+                                   int collectionKind, long long invoiceNumber, int day,
+                                   const std::string &billed, double total)
 {
     DemoRandom &random = c_.random;
     const int installments = 1 + random.below(3);
@@ -365,9 +408,12 @@ long long OrderWriter::writeTitles(long long i, long long orderId, int company, 
         const double value = n < installments ? part : round2(total - part * (installments - 1));
         const std::string due = c_.dateTime(day + 14 * n, 0);
         if (collectionWithoutBank(collectionKind) || i % 43 == 21) {
-            title_.row(id, company, std::string(number), clientCode, std::nullopt, value, billed, due);
+            title_.row(id, company, std::string(number), clientCode, std::nullopt, value, billed,
+                       due);
         } else {
-            const int bank = kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))].code;
+            const int bank =
+                kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))]
+                    .code;
             title_.row(id, company, std::string(number), clientCode, bank, value, billed, due);
         }
         titleOrder_.row(id, orderId);

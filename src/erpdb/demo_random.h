@@ -21,7 +21,10 @@ public:
     // a <= result <= b.
     int between(int a, int b) { return a + below(b - a + 1); }
     // Uniform in [a, b).
-    double real(double a, double b) { return a + (b - a) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    double real(double a, double b)
+    {
+        return a + (b - a) * static_cast<double>(next() >> 11) * 0x1.0p-53;
+    }
     // True with the given chance in a thousand.
     bool perMille(int chance) { return below(1000) < chance; }
 

@@ -33,42 +33,53 @@ const std::vector<Rule> &rules()
     static const std::vector<Rule> table = {
         {QRegularExpression(QStringLiteral(R"(ORA-00001\b[^(]*(?:\(([^)]*)\))?)")),
          [](const M &m) {
-             return withObject(QStringLiteral("Registro duplicado: já existe um registro com esta chave"),
-                               m.captured(1));
+             return withObject(
+                 QStringLiteral("Registro duplicado: já existe um registro com esta chave"),
+                 m.captured(1));
          }},
         {QRegularExpression(QStringLiteral(R"(UNIQUE constraint failed: ([^\s]+))")),
          [](const M &m) {
-             return withObject(QStringLiteral("Registro duplicado: já existe um registro com esta chave"),
-                               m.captured(1));
+             return withObject(
+                 QStringLiteral("Registro duplicado: já existe um registro com esta chave"),
+                 m.captured(1));
          }},
         {QRegularExpression(QStringLiteral(R"(ORA-02291\b[^(]*(?:\(([^)]*)\))?)")),
          [](const M &m) {
-             return withObject(QStringLiteral("Registro relacionado não encontrado: informe um código cadastrado"),
-                               m.captured(1));
+             return withObject(
+                 QStringLiteral(
+                     "Registro relacionado não encontrado: informe um código cadastrado"),
+                 m.captured(1));
          }},
         {QRegularExpression(QStringLiteral(R"(ORA-02292\b[^(]*(?:\(([^)]*)\))?)")),
          [](const M &m) {
-             return withObject(QStringLiteral("O registro não pode ser excluído ou alterado: existem registros que dependem dele"),
-                               m.captured(1));
+             return withObject(
+                 QStringLiteral(
+                     "O registro não pode ser excluído ou alterado: existem registros que dependem dele"),
+                 m.captured(1));
          }},
         {QRegularExpression(QStringLiteral(R"(FOREIGN KEY constraint failed)")),
          [](const M &) {
-             return QStringLiteral("Operação viola a integridade dos dados: um código informado não está "
-                                   "cadastrado ou o registro possui registros dependentes.");
+             return QStringLiteral(
+                 "Operação viola a integridade dos dados: um código informado não está "
+                 "cadastrado ou o registro possui registros dependentes.");
          }},
         {QRegularExpression(QStringLiteral(
              R"(ORA-12899\b.*?for column ("?[^"\s]+"?(?:\."?[^"\s]+"?)*)\s*\(actual:\s*(\d+),\s*maximum:\s*(\d+)\))")),
          [](const M &m) {
-             return QStringLiteral("Valor muito grande para o campo %1 (informado: %2, máximo: %3 caracteres).")
+             return QStringLiteral(
+                        "Valor muito grande para o campo %1 (informado: %2, máximo: %3 caracteres).")
                  .arg(oracleName(m.captured(1)), m.captured(2), m.captured(3));
          }},
         {QRegularExpression(QStringLiteral(R"(ORA-12899\b)")),
          [](const M &) { return QStringLiteral("Valor muito grande para o campo."); }},
         {QRegularExpression(QStringLiteral(R"(ORA-01722\b)")),
-         [](const M &) { return QStringLiteral("Número inválido: o valor informado não é um número."); }},
+         [](const M &) {
+             return QStringLiteral("Número inválido: o valor informado não é um número.");
+         }},
         {QRegularExpression(QStringLiteral(R"(ORA-01031\b)")),
          [](const M &) {
-             return QStringLiteral("Permissão insuficiente: o usuário não tem privilégio para esta operação.");
+             return QStringLiteral(
+                 "Permissão insuficiente: o usuário não tem privilégio para esta operação.");
          }},
         {QRegularExpression(QStringLiteral(R"(ORA-01400\b[^(]*(?:\(([^)]*)\))?)")),
          [](const M &m) {
@@ -78,9 +89,11 @@ const std::vector<Rule> &rules()
          [](const M &m) {
              return withObject(QStringLiteral("Campo obrigatório não informado"), m.captured(1));
          }},
-        {QRegularExpression(QStringLiteral(R"(ORA-30006\b|ORA-00054\b|database is locked|database table is locked)")),
+        {QRegularExpression(QStringLiteral(
+             R"(ORA-30006\b|ORA-00054\b|database is locked|database table is locked)")),
          [](const M &) {
-             return QStringLiteral("Registro bloqueado por outro usuário.\nAguarde alguns instantes e tente novamente.");
+             return QStringLiteral(
+                 "Registro bloqueado por outro usuário.\nAguarde alguns instantes e tente novamente.");
          }},
     };
     return table;

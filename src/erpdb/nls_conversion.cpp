@@ -43,7 +43,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-enum class Element { Day, Month, MonthName, Year4, Year2, RoundYear2, Hour24, Hour12, Minute, Second, Separator };
+enum class Element {
+    Day,
+    Month,
+    MonthName,
+    Year4,
+    Year2,
+    RoundYear2,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    Separator
+};
 
 struct FormatItem {
     Element element;
@@ -120,9 +132,9 @@ int readMonthName(std::string_view text, std::size_t &pos)
 {
     static const std::array<const char *, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    static const std::array<const char *, 12> full = {"JANUARY", "FEBRUARY", "MARCH", "APRIL",
-                                                      "MAY", "JUNE", "JULY", "AUGUST",
-                                                      "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    static const std::array<const char *, 12> full = {
+        "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
     std::string word;
     while (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos])))
         word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos++])));
@@ -190,7 +202,8 @@ std::variant<long long, double> textToNumber(std::string_view text, char decimal
     if (i != t.size())
         invalidNumber();
     const double value = std::strtod(normal.c_str(), nullptr);
-    if (value == static_cast<double>(static_cast<long long>(value)) && value > -9.0e15 && value < 9.0e15)
+    if (value == static_cast<double>(static_cast<long long>(value)) && value > -9.0e15
+        && value < 9.0e15)
         return static_cast<long long>(value);
     return value;
 }
@@ -281,7 +294,8 @@ std::string textToDate(std::string_view text, std::string_view oracleFormat)
     if (day < 1 || day > QDate(year, month, 1).daysInMonth())
         throw ErpError("ORA-01847: day of month must be between 1 and last day of month");
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
     return buffer;
 }
 

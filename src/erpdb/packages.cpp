@@ -81,13 +81,15 @@ bool numberArgument(sqlite3_context *ctx, sqlite3_value *value, double &out)
         return true;
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const std::string_view view(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        const std::string_view view(text ? text : "",
+                                    static_cast<std::size_t>(sqlite3_value_bytes(value)));
         if (view.empty())
             return false;  // '' is NULL
         const oracle::SessionSettings *settings = settingsOf(ctx);
         const auto number = textToNumber(view, settings ? settings->decimalSeparator : '.');
-        out = std::holds_alternative<long long>(number) ? static_cast<double>(std::get<long long>(number))
-                                                        : std::get<double>(number);
+        out = std::holds_alternative<long long>(number)
+                  ? static_cast<double>(std::get<long long>(number))
+                  : std::get<double>(number);
         return true;
     }
     }
@@ -97,7 +99,8 @@ void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
 {
     oracle::SessionSettings *settings = settingsOf(ctx);
     if (!settings) {
-        sqlite3_result_error(ctx, "ORA-06550: session settings are not available on this connection", -1);
+        sqlite3_result_error(
+            ctx, "ORA-06550: session settings are not available on this connection", -1);
         return;
     }
     settings->dateFormat = "DD/MM/YYYY HH24:MI:SS";
@@ -134,8 +137,9 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_int(ctx, 0);
             return;
         }
-        SqliteStatement q(sqlite3_context_db_handle(ctx),
-                          "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
+        SqliteStatement q(
+            sqlite3_context_db_handle(ctx),
+            "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
         q.bind(1, sessionUser(ctx));
         q.bind(2, company);
         sqlite3_result_int(ctx, q.step() ? 1 : 0);
@@ -254,8 +258,8 @@ int registerErpFunctions(sqlite3 *db)
     for (const Registration &r : kFunctions) {
         ++state->references;
         const int flags = SQLITE_UTF8 | (r.directOnly ? SQLITE_DIRECTONLY : 0);
-        const int rc = sqlite3_create_function_v2(db, r.name, r.arguments, flags, state, r.function, nullptr,
-                                                  nullptr, release);
+        const int rc = sqlite3_create_function_v2(db, r.name, r.arguments, flags, state, r.function,
+                                                  nullptr, nullptr, release);
         if (rc != SQLITE_OK) {
             result = rc;
             break;

@@ -81,7 +81,9 @@ void setRolePassword(sqlite3 *db, const QString &role, const QString &password)
     QByteArray salt(kSaltBytes, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray digest = pbkdf2(password.toUtf8(), salt, kIterations);
-    SqliteStatement q(db, "INSERT OR REPLACE INTO ERPDB_ROLE (ROLE_NAME, SALT, ITERATIONS, HASH) VALUES (?, ?, ?, ?)");
+    SqliteStatement q(
+        db,
+        "INSERT OR REPLACE INTO ERPDB_ROLE (ROLE_NAME, SALT, ITERATIONS, HASH) VALUES (?, ?, ?, ?)");
     q.bind(1, role.toUpper().toStdString());
     q.bindBlob(2, salt.constData(), static_cast<int>(salt.size()));
     q.bind(3, static_cast<std::int64_t>(kIterations));

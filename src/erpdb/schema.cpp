@@ -96,8 +96,8 @@ std::vector<std::string> splitStatements(const std::string &script)
         std::string line = script.substr(pos, end - pos);
         pos = end + 1;
         const std::size_t last = line.find_last_not_of(" \t\r");
-        const bool ends = last != std::string::npos && line[last] == ';'
-                          && line.compare(0, 2, "--") != 0;
+        const bool ends =
+            last != std::string::npos && line[last] == ';' && line.compare(0, 2, "--") != 0;
         if (ends)
             line.erase(last);
         current += line;
@@ -134,7 +134,8 @@ void runSchemaScript(sqlite3 *db, SchemaScript script)
             try {
                 exec(db, s.sql);
             } catch (const ErpError &e) {
-                throw ErpError("schema statement failed (" + firstLine(statement) + "): " + e.what());
+                throw ErpError("schema statement failed (" + firstLine(statement)
+                               + "): " + e.what());
             }
         }
     }

@@ -10,7 +10,8 @@ std::string lastError(sqlite3 *db)
 
 SqliteStatement::SqliteStatement(sqlite3 *db, std::string_view sql) : db_(db)
 {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr)
+        != SQLITE_OK)
         throw ErpError(lastError(db));
 }
 
@@ -58,8 +59,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
     reset();
 }
 
@@ -82,7 +82,8 @@ double SqliteStatement::columnDouble(int column) const
 std::string SqliteStatement::columnText(int column) const
 {
     const auto *text = sqlite3_column_text(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char *>(text), sqlite3_column_bytes(stmt_, column))
+    return text ? std::string(reinterpret_cast<const char *>(text),
+                              sqlite3_column_bytes(stmt_, column))
                 : std::string();
 }
 

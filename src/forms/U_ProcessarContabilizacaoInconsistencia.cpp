@@ -50,14 +50,19 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"CODIGO_EMPRESA", "Empresa", 76}, {"DATA", "Data", 74},           {"CHAVE", "Chave", 69},
-    {"ESPECIE", "Espécie", 126},       {"DOCUMENTO", "Documento", 146}, {"DESCRICAO", "Descrição", 0},
+    {"CODIGO_EMPRESA", "Empresa", 76},
+    {"DATA", "Data", 74},
+    {"CHAVE", "Chave", 69},
+    {"ESPECIE", "Espécie", 126},
+    {"DOCUMENTO", "Documento", 146},
+    {"DESCRICAO", "Descrição", 0},
 };
 
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
-    : QDialog(parent), Q_Inconsistencia(new data::TQuery(this)), model_(new QStandardItemModel(this))
+    : QDialog(parent), Q_Inconsistencia(new data::TQuery(this)),
+      model_(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -69,8 +74,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setSql({QStringLiteral("select i.*,"),
                               QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
                               QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"),
-                              QStringLiteral("order by i.data,"), QStringLiteral("         i.especie"),
-                              QStringLiteral(" ")});
+                              QStringLiteral("order by i.data,"),
+                              QStringLiteral("         i.especie"), QStringLiteral(" ")});
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -99,7 +104,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->setAlternatingRowColors(true);
     model_->setColumnCount(static_cast<int>(std::size(kColumns)));
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-        model_->setHorizontalHeaderItem(c, new QStandardItem(QString::fromUtf8(kColumns[c].caption)));
+        model_->setHorizontalHeaderItem(c,
+                                        new QStandardItem(QString::fromUtf8(kColumns[c].caption)));
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         if (kColumns[c].width > 0)
             cxGrid1DBTableView1->setColumnWidth(c, kColumns[c].width);
@@ -186,8 +192,8 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport()
     r.setPipeline(Q_Relatorio.get());
     r.beforePrint.push_back([this] { RelatorioBeforePrint(); });
 
-    auto label = [](Band &band, const char *name, const QString &caption, double left, double top, double size,
-                    bool bold = false, bool italic = false) -> Label & {
+    auto label = [](Band &band, const char *name, const QString &caption, double left, double top,
+                    double size, bool bold = false, bool italic = false) -> Label & {
         Label &l = band.add<Label>(QString::fromLatin1(name));
         l.caption = caption;
         l.left = left;
@@ -206,25 +212,28 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport()
 
     Band &header = r.pageHeader;
     header.height = 38.1;
-    Label &title = label(header, "ppLabel1", QStringLiteral("Relação Inconsistências Contabilização"), 99.748, 11.377,
-                         14, true);
+    Label &title =
+        label(header, "ppLabel1", QStringLiteral("Relação Inconsistências Contabilização"), 99.748,
+              11.377, 14, true);
     title.autoSize = false;
     title.width = 97.102;
     title.alignment = Alignment::Right;
     line(header, "ppLine1", 0.265, 18.256, 202.142);
     label(header, "ppLabel2", QStringLiteral("Empresa:"), 0.794, 20.638, 9, false, true);
-    Label &empresa = label(header, "pplbEmpresa", QStringLiteral("-"), 15.610, 20.638, 9, false, true);
+    Label &empresa =
+        label(header, "pplbEmpresa", QStringLiteral("-"), 15.610, 20.638, 9, false, true);
     empresa.autoSize = false;
     empresa.width = 113.242;
     label(header, "ppLabel3", QStringLiteral("Período:"), 2.117, 25.400, 9, false, true);
-    Label &periodo = label(header, "pplbPeriodo", QStringLiteral("-"), 15.610, 25.400, 9, false, true);
+    Label &periodo =
+        label(header, "pplbPeriodo", QStringLiteral("-"), 15.610, 25.400, 9, false, true);
     periodo.autoSize = false;
     periodo.width = 67.733;
     line(header, "ppLine2", 0, 32.808, 202.142);
     line(header, "ppLine3", 0, 37.306, 202.142);
-    const std::pair<const char *, double> headings[] = {{"Empresa", 0.794},   {"Data", 13.229},
-                                                        {"Chave", 40.217},     {"Espécie", 49.477},
-                                                        {"Documento", 86.519}, {"Descrição", 107.950}};
+    const std::pair<const char *, double> headings[] = {
+        {"Empresa", 0.794},  {"Data", 13.229},      {"Chave", 40.217},
+        {"Espécie", 49.477}, {"Documento", 86.519}, {"Descrição", 107.950}};
     int n = 4;
     for (const auto &[text, left] : headings) {
         const QByteArray name = "ppLabel" + QByteArray::number(n++);
@@ -233,7 +242,8 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport()
 
     Band &detail = r.detail;
     detail.height = 3.704;
-    auto field = [&detail](const char *name, const char *fieldName, double left, double width, bool right) {
+    auto field = [&detail](const char *name, const char *fieldName, double left, double width,
+                           bool right) {
         DBText &t = detail.add<DBText>(QString::fromLatin1(name));
         t.field = QString::fromLatin1(fieldName);
         t.left = left;

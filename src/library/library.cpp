@@ -102,7 +102,8 @@ void TLibraryApplication::own(QWidget *window)
 
 void TLibraryApplication::release(QWidget *window)
 {
-    std::erase_if(windows_, [window](const QPointer<QWidget> &w) { return w.isNull() || w == window; });
+    std::erase_if(windows_,
+                  [window](const QPointer<QWidget> &w) { return w.isNull() || w == window; });
     delete window;
 }
 
@@ -124,7 +125,8 @@ void load()
     if (Application)
         return;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw std::runtime_error("The host process has no QApplication: the library cannot create its windows");
+        throw std::runtime_error(
+            "The host process has no QApplication: the library cannot create its windows");
     // Module initialisations first: the service contracts and the column
     // mapping lists of the bank-slip service.
     contracts::registerAll();
@@ -148,7 +150,8 @@ void createGlobals()
         lookupGlobal(kLookupSlots[i]) = dialog;
     }
     auto *erro = new session::TF_Erro;
-    erro->setInconsistencyWindowFactory([] { return std::make_unique<InconsistencyWindowAdapter>(); });
+    erro->setInconsistencyWindowFactory(
+        [] { return std::make_unique<InconsistencyWindowAdapter>(); });
     Application->own(erro);
     F_Erro = erro;
     DataModule_Library = new session::TDataModule_Library(Application);
@@ -197,11 +200,11 @@ void DBSync(const KorvaHostHandle *handle)
     // with design-time parameters in the middle of the host's session.
     if (!handle)
         throw data::DatabaseError(QString::fromLatin1(kForeignHandle));
-    db->setHandle(handle);                                   // 4
-    const QString params = session::LeParametrosSessao();    // 5
-    db->setHandle(nullptr);                                  // 6
-    db->setParams(params.split(u'\n', Qt::SkipEmptyParts));  // 7
-    db->setHandle(handle);                                   // 8
+    db->setHandle(handle);                                         // 4
+    const QString params = session::LeParametrosSessao();          // 5
+    db->setHandle(nullptr);                                        // 6
+    db->setParams(params.split(u'\n', Qt::SkipEmptyParts));        // 7
+    db->setHandle(handle);                                         // 8
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(  // 9
         languageFromParameter(db->paramValue(QStringLiteral("LANGUAGE"))));
 }
@@ -210,7 +213,8 @@ int languageFromParameter(const QString &value)
 {
     bool ok = false;
     const int language = value.trimmed().toInt(&ok);
-    if (!ok || language < ui::LanguageDispatcher::Portuguese || language > ui::LanguageDispatcher::English)
+    if (!ok || language < ui::LanguageDispatcher::Portuguese
+        || language > ui::LanguageDispatcher::English)
         return ui::LanguageDispatcher::Portuguese;
     return language;
 }

@@ -12,9 +12,9 @@
 namespace korva::library {
 
 enum class LookupSlot { PesquisaGlobal, PesquisaGlobal2, PesquisaGlobal5, PesquisaGlobal5Report };
-inline constexpr std::array<LookupSlot, 4> kLookupSlots{LookupSlot::PesquisaGlobal, LookupSlot::PesquisaGlobal2,
-                                                        LookupSlot::PesquisaGlobal5,
-                                                        LookupSlot::PesquisaGlobal5Report};
+inline constexpr std::array<LookupSlot, 4> kLookupSlots{
+    LookupSlot::PesquisaGlobal, LookupSlot::PesquisaGlobal2, LookupSlot::PesquisaGlobal5,
+    LookupSlot::PesquisaGlobal5Report};
 
 using LookupDialogFactory = std::function<QWidget *()>;
 

@@ -10,8 +10,9 @@ QDialog *createReportForm(QWidget *parent)
     auto *form = new QDialog(parent);
     form->setObjectName(QStringLiteral("F_RFaturamentoAgente"));
     form->setWindowTitle(QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
-    auto *text = new QLabel(QStringLiteral("O relatório \"Faturamento por Agente de Venda (Pedido)\" ainda não foi "
-                                           "construído nesta versão da biblioteca."));
+    auto *text = new QLabel(
+        QStringLiteral("O relatório \"Faturamento por Agente de Venda (Pedido)\" ainda não foi "
+                       "construído nesta versão da biblioteca."));
     text->setObjectName(QStringLiteral("L_Pendente"));
     text->setWordWrap(true);
     auto *layout = new QVBoxLayout(form);

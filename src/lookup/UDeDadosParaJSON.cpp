@@ -5,22 +5,28 @@ namespace korva::lookup {
 const char *tipoCampoName(TJSONTipoCampo tipo)
 {
     switch (tipo) {
-    case TJSONTipoCampo::tpString: return "tpString";
-    case TJSONTipoCampo::tpNumeric: return "tpNumeric";
-    case TJSONTipoCampo::tpInteger: return "tpInteger";
-    case TJSONTipoCampo::tpBoolean: return "tpBoolean";
-    case TJSONTipoCampo::tpDate: return "tpDate";
-    case TJSONTipoCampo::tpDateTime: return "tpDateTime";
-    case TJSONTipoCampo::tpMoney: return "tpMoney";
+    case TJSONTipoCampo::tpString:
+        return "tpString";
+    case TJSONTipoCampo::tpNumeric:
+        return "tpNumeric";
+    case TJSONTipoCampo::tpInteger:
+        return "tpInteger";
+    case TJSONTipoCampo::tpBoolean:
+        return "tpBoolean";
+    case TJSONTipoCampo::tpDate:
+        return "tpDate";
+    case TJSONTipoCampo::tpDateTime:
+        return "tpDateTime";
+    case TJSONTipoCampo::tpMoney:
+        return "tpMoney";
     }
     return "?";
 }
 
 TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
-    : FNomeColunaDataSet(ANomeColunaDataSet)
-    , FNomeColunaAPI(ANomeColunaAPI)
-    , FTipoDoCampoJSON(ATipoDoCampoJSon)
+    : FNomeColunaDataSet(ANomeColunaDataSet), FNomeColunaAPI(ANomeColunaAPI),
+      FTipoDoCampoJSON(ATipoDoCampoJSon)
 {
 }
 
@@ -138,11 +144,16 @@ struct Field {
 };
 
 const Field kCedente[] = {
-    {"CedenteRazaoSocial", T::tpString},        {"CedenteNomeFantasia", T::tpString},
-    {"CedenteCPFCNPJ", T::tpString},            {"CedenteEnderecoLogradouro", T::tpString},
-    {"CedenteEnderecoNumero", T::tpString},     {"CedenteEnderecoComplemento", T::tpString},
-    {"CedenteEnderecoBairro", T::tpString},     {"CedenteEnderecoCEP", T::tpString},
-    {"CedenteEnderecoCidadeIBGE", T::tpString}, {"CedenteTelefone", T::tpString},
+    {"CedenteRazaoSocial", T::tpString},
+    {"CedenteNomeFantasia", T::tpString},
+    {"CedenteCPFCNPJ", T::tpString},
+    {"CedenteEnderecoLogradouro", T::tpString},
+    {"CedenteEnderecoNumero", T::tpString},
+    {"CedenteEnderecoComplemento", T::tpString},
+    {"CedenteEnderecoBairro", T::tpString},
+    {"CedenteEnderecoCEP", T::tpString},
+    {"CedenteEnderecoCidadeIBGE", T::tpString},
+    {"CedenteTelefone", T::tpString},
     {"CedenteEmail", T::tpString},
 };
 
@@ -194,7 +205,8 @@ TMappingList *byField(const Field (&fields)[N])
 {
     auto *list = new TMappingList;
     for (const Field &f : fields)
-        list->add(QString::fromLatin1(f.apiField), new TDeDadosParaJSON(QString(), QString(), f.type));
+        list->add(QString::fromLatin1(f.apiField),
+                  new TDeDadosParaJSON(QString(), QString(), f.type));
     return list;
 }
 
@@ -230,11 +242,26 @@ void finalize()
     release(g_convenio);
 }
 
-TMappingList *ListaDadosTitulo() { return g_dadosTitulo; }
-TMappingList *ListaTipoImpressao() { return g_tipoImpressao; }
-TMappingList *ListaCedente() { return g_cedente; }
-TMappingList *ListaConta() { return g_conta; }
-TMappingList *ListaConvenio() { return g_convenio; }
+TMappingList *ListaDadosTitulo()
+{
+    return g_dadosTitulo;
+}
+TMappingList *ListaTipoImpressao()
+{
+    return g_tipoImpressao;
+}
+TMappingList *ListaCedente()
+{
+    return g_cedente;
+}
+TMappingList *ListaConta()
+{
+    return g_conta;
+}
+TMappingList *ListaConvenio()
+{
+    return g_convenio;
+}
 
 }  // namespace UDeDadosParaJSON
 }  // namespace korva::lookup

@@ -11,7 +11,15 @@
 namespace korva::lookup {
 
 // JSON value type of a field.
-enum class TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateTime, tpMoney };
+enum class TJSONTipoCampo {
+    tpString,
+    tpNumeric,
+    tpInteger,
+    tpBoolean,
+    tpDate,
+    tpDateTime,
+    tpMoney
+};
 
 const char *tipoCampoName(TJSONTipoCampo tipo);
 

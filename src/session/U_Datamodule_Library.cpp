@@ -32,17 +32,16 @@ double defaultCompany(const QString &text)
 }
 
 TDataModule_Library::TDataModule_Library(QObject *owner, const QString &hostDirectory)
-    : TDataModule_Library(ConnectionSettings::load(hostDirectory.isEmpty() ? hostExecutableDirectory() : hostDirectory),
+    : TDataModule_Library(ConnectionSettings::load(
+                              hostDirectory.isEmpty() ? hostExecutableDirectory() : hostDirectory),
                           owner, hostDirectory)
 {
 }
 
 TDataModule_Library::TDataModule_Library(const ConnectionSettings &settings, QObject *owner,
                                          const QString &hostDirectory)
-    : QObject(owner),
-      siLangDispatcher_Main(&ui::languageDispatcher()),
-      Database1(new data::TDatabase(this)),
-      settings_(settings),
+    : QObject(owner), siLangDispatcher_Main(&ui::languageDispatcher()),
+      Database1(new data::TDatabase(this)), settings_(settings),
       hostDirectory_(hostDirectory.isEmpty() ? hostExecutableDirectory() : hostDirectory)
 {
     setObjectName(QStringLiteral("DataModule_Library"));

@@ -34,9 +34,11 @@ class TDataModule_Library : public QObject {
 public:
     // hostDirectory: where "traducaodevexpress.ini" and the settings file
     // are looked for (the host executable's folder unless given).
-    explicit TDataModule_Library(QObject *owner = nullptr, const QString &hostDirectory = QString());
+    explicit TDataModule_Library(QObject *owner = nullptr,
+                                 const QString &hostDirectory = QString());
     // With explicit settings (tests, tools).
-    TDataModule_Library(const ConnectionSettings &settings, QObject *owner, const QString &hostDirectory);
+    TDataModule_Library(const ConnectionSettings &settings, QObject *owner,
+                        const QString &hostDirectory);
     ~TDataModule_Library() override;
 
     ui::LanguageDispatcher *siLangDispatcher_Main;

@@ -111,7 +111,8 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
-    connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            [this] { Copiarinformaestcnicas1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
     addAction(Fechar1);  // Enter closes the dialog
@@ -160,7 +161,8 @@ void TF_Erro::translateAccounting()
 {
     {
         data::TempQuery q;
-        q->setSql({QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+        q->setSql({QStringLiteral("BEGIN")
+                   + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
                    + QStringLiteral("END;")});
         q->execSQL();
     }
@@ -179,8 +181,10 @@ void TF_Erro::translateAccounting()
         }
     }  // the window is released before the rows are cleared
     data::TempQuery q;
-    q->setSql({QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-               + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;")});
+    q->setSql({QStringLiteral("BEGIN")
+               + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+               + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;")
+               + QStringLiteral("END;")});
     q->execSQL();
     if (failure)
         std::rethrow_exception(failure);
@@ -201,8 +205,9 @@ QString TF_Erro::memoText() const
 
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
-    const QString text = QStringLiteral("****** Mensagem Exibida ******\n") + memoText() + u'\n' + u'\n'
-                         + QStringLiteral("****** Mensagem Técnica ******\n") + sMensagemTecnica + u'\n';
+    const QString text = QStringLiteral("****** Mensagem Exibida ******\n") + memoText() + u'\n'
+                         + u'\n' + QStringLiteral("****** Mensagem Técnica ******\n")
+                         + sMensagemTecnica + u'\n';
     QApplication::clipboard()->setText(text);
 }
 

@@ -40,7 +40,9 @@ ConnectionSettings ConnectionSettings::load(const QString &hostDirectory)
     if (s.rolePassword.isEmpty() && !s.databaseFile.isEmpty()) {
         const QString roles = s.databaseFile + QStringLiteral(".ini");
         if (QFileInfo::exists(roles))
-            s.rolePassword = QSettings(roles, QSettings::IniFormat).value(QStringLiteral("roles/KORVA_USER")).toString();
+            s.rolePassword = QSettings(roles, QSettings::IniFormat)
+                                 .value(QStringLiteral("roles/KORVA_USER"))
+                                 .toString();
     }
     return s;
 }
@@ -80,8 +82,8 @@ bool isPlainRolePassword(const QString &password)
     if (password.isEmpty() || password.size() > 30)
         return false;
     for (const QChar c : password) {
-        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
-                        || c == u'$' || c == u'#';
+        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+                        || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
         if (!ok)
             return false;
     }
@@ -92,7 +94,8 @@ QString hostExecutableDirectory()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+        .absolutePath();
 }
 
 }  // namespace korva::session

@@ -9,7 +9,8 @@ void TcxLocalizer::LoadFromFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw LocalizerError("Cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw LocalizerError("Cannot read " + fileName.toStdString() + ": "
+                             + file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString content = utf8.decode(bytes);
@@ -23,7 +24,8 @@ void TcxLocalizer::LoadFromFile(const QString &fileName)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         auto fail = [&](const char *why) {
-            return LocalizerError(fileName.toStdString() + ", line " + std::to_string(i + 1) + ": " + why);
+            return LocalizerError(fileName.toStdString() + ", line " + std::to_string(i + 1) + ": "
+                                  + why);
         };
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']') || line.size() < 3)
@@ -54,7 +56,8 @@ QStringList TcxLocalizer::languages() const
 void TcxLocalizer::setLanguageIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(languages_.size()))
-        throw LocalizerError("Language index " + std::to_string(index) + " out of range: the file defines "
+        throw LocalizerError("Language index " + std::to_string(index)
+                             + " out of range: the file defines "
                              + std::to_string(languages_.size()) + " language(s)");
     languageIndex_ = index;
 }

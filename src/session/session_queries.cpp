@@ -29,7 +29,8 @@ QString RazaoSocialEmpresa(double codigo)
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
     TempQuery q;
-    q->setSql({QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q->setSql({QStringLiteral(
+        "select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q->paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
     q->open();
     if (q->isEmpty())
@@ -70,8 +71,8 @@ QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString 
                     const QString &condicao, const QVariant &valorChave)
 {
     TempQuery q;
-    q->setSql({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
-               + colunaChave + QStringLiteral(" = :1")});
+    q->setSql({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
+               + QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = :1")});
     if (!condicao.isEmpty())
         q->addSql(QStringLiteral("AND (") + condicao + u')');
     q->paramByName(QStringLiteral("1")).setAsString(valueToText(valorChave));
@@ -135,7 +136,8 @@ QString LeParametrosSessao()
     QString text;
     {
         TempQuery q;
-        q->setSql({QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")});
+        q->setSql({QStringLiteral(
+            "select * from korva.korva_session where name like '*BDE*%' order by n_value")});
         q->open();
         for (q->first(); !q->eof(); q->next()) {
             QString name = q->fieldByName(QStringLiteral("name")).asString();

@@ -27,13 +27,15 @@ TEST_F(ColumnMapping, ListsHoldTheirEntriesInOrder)
     };
     using T = TJSONTipoCampo;
     const Case cases[] = {
-        {M::ListaDadosTitulo(), 59, 0, "LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", "TituloLocalPagamento", T::tpString},
+        {M::ListaDadosTitulo(), 59, 0, "LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", "TituloLocalPagamento",
+         T::tpString},
         {M::ListaDadosTitulo(), 59, 22, "VALOR", "VALOR", "TituloValor", T::tpMoney},
-        {M::ListaDadosTitulo(), 59, 37, "CODIGO_PROTESTO", "CODIGO_PROTESTO", "titulocodprotesto", T::tpString},
+        {M::ListaDadosTitulo(), 59, 37, "CODIGO_PROTESTO", "CODIGO_PROTESTO", "titulocodprotesto",
+         T::tpString},
         {M::ListaDadosTitulo(), 59, 57, "", "", "TituloTipoCobranca", T::tpString},
         {M::ListaDadosTitulo(), 59, 58, "hibrido", "hibrido", "hibrido", T::tpBoolean},
-        {M::ListaTipoImpressao(), 1, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
-         T::tpInteger},
+        {M::ListaTipoImpressao(), 1, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO",
+         "TipoImpressao", T::tpInteger},
         {M::ListaCedente(), 11, 10, "CedenteEmail", "", "", T::tpString},
         {M::ListaConta(), 10, 8, "ContaValidacaoAtiva", "", "", T::tpBoolean},
         {M::ListaConvenio(), 15, 8, "Conta", "", "", T::tpInteger},
@@ -63,10 +65,11 @@ TEST_F(ColumnMapping, TheEmptyKeyFindsTheFirstFieldWithoutADataSetColumn)
         withoutColumn += list->object(i)->NomeColunaDataSet().isEmpty();
     EXPECT_EQ(withoutColumn, 26);
     // Dates travel as text; no entry uses the numeric or date types.
-    for (TMappingList *l : {M::ListaDadosTitulo(), M::ListaTipoImpressao(), M::ListaCedente(), M::ListaConta(),
-                            M::ListaConvenio()})
+    for (TMappingList *l : {M::ListaDadosTitulo(), M::ListaTipoImpressao(), M::ListaCedente(),
+                            M::ListaConta(), M::ListaConvenio()})
         for (int i = 0; i < l->count(); ++i)
-            for (TJSONTipoCampo unused : {TJSONTipoCampo::tpNumeric, TJSONTipoCampo::tpDate, TJSONTipoCampo::tpDateTime})
+            for (TJSONTipoCampo unused :
+                 {TJSONTipoCampo::tpNumeric, TJSONTipoCampo::tpDate, TJSONTipoCampo::tpDateTime})
                 EXPECT_NE(l->object(i)->TipoDoCampoJSON(), unused) << tipoCampoName(unused);
 }
 

@@ -175,8 +175,12 @@ TEST(DataContract, EnumerationValuesAreWireNamesLetterForLetter)
         const char *value;
     };
     const Case cases[] = {
-        {&lg::ti_TipoContaBanco, 2, "Poupan\xc3\xa7" "a"},
-        {&lg::ti_TipoEmbarcacao, 50, "Lan\xc3\xa7" "amentoDeLinhas"},
+        {&lg::ti_TipoContaBanco, 2,
+         "Poupan\xc3\xa7"
+         "a"},
+        {&lg::ti_TipoEmbarcacao, 50,
+         "Lan\xc3\xa7"
+         "amentoDeLinhas"},
         {&lg::ti_TipoPagamento, 1, "A_Pagar"},
         {&lg::ti_TipoSeguro, 4, "Emitente_CTE"},
         {&lg::ti_UnidadeMedida, 6, "M3_ST"},

@@ -37,19 +37,24 @@ protected:
 
     static QString method(const QString &iface, const QString &op, const QString &ret)
     {
-        return QStringLiteral("RegisterMethodInfo(%1, %2, '', '[ReturnName=\"%3\"]', 5)").arg(iface, op, ret);
+        return QStringLiteral("RegisterMethodInfo(%1, %2, '', '[ReturnName=\"%3\"]', 5)")
+            .arg(iface, op, ret);
     }
-    static QString param(const QString &iface, const QString &op, const QString &p, const QString &attrs,
-                         int options)
+    static QString param(const QString &iface, const QString &op, const QString &p,
+                         const QString &attrs, int options)
     {
         return QStringLiteral("RegisterParamInfo(%1, %2, %3, '', '%4', %5)")
             .arg(iface, op, p, attrs)
             .arg(options);
     }
-    static QString ns(const QString &clr) { return QStringLiteral("[Namespace=\"%1\"]").arg(kDC + clr); }
+    static QString ns(const QString &clr)
+    {
+        return QStringLiteral("[Namespace=\"%1\"]").arg(kDC + clr);
+    }
     static QString result(const QString &iface, const QString &op)
     {
-        return param(iface, op, op + QStringLiteral("Result"), ns(QStringLiteral("ZUV.WebService")), 4);
+        return param(iface, op, op + QStringLiteral("Result"), ns(QStringLiteral("ZUV.WebService")),
+                     4);
     }
 };
 
@@ -61,10 +66,12 @@ TEST_F(Registered, SummaryCountsPerModuleInLoadOrder)
     // types (BaseModeloIntegracao included); all of them are registered.
     const QStringList expected = {
         QStringLiteral("WSIntegracaoRavex interfaces=3 operations=49 complex=31 arrays=16 enums=0"),
-        QStringLiteral("WSIntegracaoSafeTrace interfaces=1 operations=1 complex=0 arrays=0 enums=0"),
+        QStringLiteral(
+            "WSIntegracaoSafeTrace interfaces=1 operations=1 complex=0 arrays=0 enums=0"),
         QStringLiteral("WS_CEP interfaces=1 operations=9 complex=1 arrays=1 enums=0"),
         QStringLiteral("U_AverbacaoSeguroATM interfaces=1 operations=7 complex=0 arrays=0 enums=0"),
-        QStringLiteral("U_RoterizacaoVisilogWS interfaces=1 operations=3 complex=0 arrays=0 enums=0"),
+        QStringLiteral(
+            "U_RoterizacaoVisilogWS interfaces=1 operations=3 complex=0 arrays=0 enums=0"),
         QStringLiteral("ApisulLog interfaces=1 operations=12 complex=44 arrays=19 enums=0"),
         QStringLiteral("WSCargas interfaces=1 operations=101 complex=234 arrays=89 enums=91"),
         QStringLiteral("WSNFe interfaces=1 operations=34 complex=87 arrays=30 enums=50"),
@@ -89,22 +96,29 @@ TEST_F(Registered, InterfacesCarryNamespaceEncodingActionAndStyle)
         QString action;
         bool document;
     };
-    const QString ravex = QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
+    const QString ravex =
+        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
     const Case cases[] = {
-        {"SiviraFullWebServiceSoap", ravex, "utf-8", ravex + QStringLiteral("/%operationName%"), true},
+        {"SiviraFullWebServiceSoap", ravex, "utf-8", ravex + QStringLiteral("/%operationName%"),
+         true},
         {"SiviraFullWebServiceHttpGet", ravex, "utf-8", {}, false},
         {"SiviraFullWebServiceHttpPost", ravex, "utf-8", {}, false},
         {"LeitorCarnesWS", QStringLiteral("http://safetrace.provider.invalid/"), "UTF-8", {}, true},
-        {"ISDMCep", QStringLiteral("urn:U_SDM-ISDMCep"), "utf-8", QStringLiteral("urn:U_SDM-ISDMCep#%operationName%"), false},
-        {"ATMWebSvrPortType", QStringLiteral("urn:ATMWebSvr"), "ISO-8859-1", QStringLiteral("urn:ATMWebSvr#%operationName%"), false},
-        {"VisiLog_Rotas_PRO_WSSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"), true},
+        {"ISDMCep", QStringLiteral("urn:U_SDM-ISDMCep"), "utf-8",
+         QStringLiteral("urn:U_SDM-ISDMCep#%operationName%"), false},
+        {"ATMWebSvrPortType", QStringLiteral("urn:ATMWebSvr"), "ISO-8859-1",
+         QStringLiteral("urn:ATMWebSvr#%operationName%"), false},
+        {"VisiLog_Rotas_PRO_WSSoap", kTempuri, "utf-8",
+         kTempuri + QStringLiteral("%operationName%"), true},
         {"ISMP", kTempuri, "utf-8", kTempuri + QStringLiteral("ISMP/%operationName%"), true},
         {"ICargas", kTempuri, "utf-8", kTempuri + QStringLiteral("ICargas/%operationName%"), true},
         {"INFe", kTempuri, "utf-8", kTempuri + QStringLiteral("INFe/%operationName%"), true},
         {"ICTe", kTempuri, "utf-8", kTempuri + QStringLiteral("ICTe/%operationName%"), true},
         {"IMDFe", kTempuri, "utf-8", kTempuri + QStringLiteral("IMDFe/%operationName%"), true},
-        {"InvoiceCareServicesSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"), true},
-        {"ISDM", QStringLiteral("urn:U_SDM-ISDM"), "utf-8", QStringLiteral("urn:U_SDM-ISDM#%operationName%"), false},
+        {"InvoiceCareServicesSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"),
+         true},
+        {"ISDM", QStringLiteral("urn:U_SDM-ISDM"), "utf-8",
+         QStringLiteral("urn:U_SDM-ISDM#%operationName%"), false},
         {"WSTransacional", QStringLiteral("http://pamcard.provider.invalid"), "", {}, true},
     };
     QStringList order;
@@ -127,33 +141,38 @@ TEST_F(Registered, InterfacesCarryNamespaceEncodingActionAndStyle)
 TEST_F(Registered, CargoOperationsRegisterTheirElements)
 {
     const QString I = QStringLiteral("ICargas");
-    const QString arrays = QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
+    const QString arrays =
+        QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
     auto op = [&](const char *name) { return QString::fromLatin1(name); };
 
     // No parameters: the return name and the result element only.
     EXPECT_EQ(operationCalls(I, op("BuscarCargasPorTransportador")),
-              QStringList({method(I, op("BuscarCargasPorTransportador"), op("BuscarCargasPorTransportadorResult")),
+              QStringList({method(I, op("BuscarCargasPorTransportador"),
+                                  op("BuscarCargasPorTransportadorResult")),
                            result(I, op("BuscarCargasPorTransportador"))}));
     // Same four parameters; only the second operation registers the decimals.
-    EXPECT_EQ(operationCalls(I, op("CriarFaixaTemperatura")),
-              QStringList({method(I, op("CriarFaixaTemperatura"), op("CriarFaixaTemperaturaResult")),
-                           param(I, op("CriarFaixaTemperatura"), op("codigoIntegracao"), {}, 4),
-                           param(I, op("CriarFaixaTemperatura"), op("descricao"), {}, 4),
-                           result(I, op("CriarFaixaTemperatura"))}));
+    EXPECT_EQ(
+        operationCalls(I, op("CriarFaixaTemperatura")),
+        QStringList({method(I, op("CriarFaixaTemperatura"), op("CriarFaixaTemperaturaResult")),
+                     param(I, op("CriarFaixaTemperatura"), op("codigoIntegracao"), {}, 4),
+                     param(I, op("CriarFaixaTemperatura"), op("descricao"), {}, 4),
+                     result(I, op("CriarFaixaTemperatura"))}));
     EXPECT_EQ(operationCalls(I, op("AtualizarFaixaTemperatura")),
-              QStringList({method(I, op("AtualizarFaixaTemperatura"), op("AtualizarFaixaTemperaturaResult")),
+              QStringList({method(I, op("AtualizarFaixaTemperatura"),
+                                  op("AtualizarFaixaTemperaturaResult")),
                            param(I, op("AtualizarFaixaTemperatura"), op("codigoIntegracao"), {}, 4),
                            param(I, op("AtualizarFaixaTemperatura"), op("descricao"), {}, 4),
                            param(I, op("AtualizarFaixaTemperatura"), op("faixaInicial"), {}, 4),
                            param(I, op("AtualizarFaixaTemperatura"), op("faixaFinal"), {}, 4),
                            result(I, op("AtualizarFaixaTemperatura"))}));
     // The enumeration parameter: its type's namespace, options 0; numbers unregistered.
-    EXPECT_EQ(operationCalls(I, op("AverbarCarga")),
-              QStringList({method(I, op("AverbarCarga"), op("AverbarCargaResult")),
-                           param(I, op("AverbarCarga"), op("numeroBooking"), {}, 4),
-                           param(I, op("AverbarCarga"), op("numeroOrgemServico"), {}, 4),
-                           param(I, op("AverbarCarga"), op("forma"), ns(op("Dominio.Enumeradores")), 0),
-                           result(I, op("AverbarCarga"))}));
+    EXPECT_EQ(
+        operationCalls(I, op("AverbarCarga")),
+        QStringList({method(I, op("AverbarCarga"), op("AverbarCargaResult")),
+                     param(I, op("AverbarCarga"), op("numeroBooking"), {}, 4),
+                     param(I, op("AverbarCarga"), op("numeroOrgemServico"), {}, 4),
+                     param(I, op("AverbarCarga"), op("forma"), ns(op("Dominio.Enumeradores")), 0),
+                     result(I, op("AverbarCarga"))}));
     // Arrays carry their item name.
     EXPECT_EQ(operationCalls(I, op("AtualizarPLPeObejtoPostalCorreios")).at(1),
               param(I, op("AtualizarPLPeObejtoPostalCorreios"), op("postagensCorreios"),
@@ -164,7 +183,8 @@ TEST_F(Registered, CargoOperationsRegisterTheirElements)
               param(I, op("AgruparCargas"), op("ProtocoloCargas"),
                     QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"int\"]").arg(arrays), 4));
     EXPECT_EQ(operationCalls(I, op("BuscarCargasPorTransportadorV2")).at(1),
-              param(I, op("BuscarCargasPorTransportadorV2"), op("naoRetornarCargasComplementares"), {}, 4));
+              param(I, op("BuscarCargasPorTransportadorV2"), op("naoRetornarCargasComplementares"),
+                    {}, 4));
 }
 
 TEST_F(Registered, FiscalDocumentOperationsRegisterTheirElements)
@@ -175,28 +195,33 @@ TEST_F(Registered, FiscalDocumentOperationsRegisterTheirElements)
 
     // A byte stream: the WCF message namespace, options 0, no item name.
     EXPECT_EQ(operationCalls(nfe, s("EnviarStreamImagemCanhoto")),
-              QStringList({method(nfe, s("EnviarStreamImagemCanhoto"), s("EnviarStreamImagemCanhotoResult")),
+              QStringList({method(nfe, s("EnviarStreamImagemCanhoto"),
+                                  s("EnviarStreamImagemCanhotoResult")),
                            param(nfe, s("EnviarStreamImagemCanhoto"), s("imagem"), message, 0),
                            result(nfe, s("EnviarStreamImagemCanhoto"))}));
     // The one registered date-time parameter.
     const QString canhoto = s("EnviarImagemCanhoto");
     EXPECT_EQ(operationCalls(nfe, canhoto),
               QStringList({method(nfe, canhoto, s("EnviarImagemCanhotoResult")),
-                           param(nfe, canhoto, s("latitude"), {}, 4), param(nfe, canhoto, s("longitude"), {}, 4),
+                           param(nfe, canhoto, s("latitude"), {}, 4),
+                           param(nfe, canhoto, s("longitude"), {}, 4),
                            param(nfe, canhoto, s("tokenImagem"), {}, 4),
                            param(nfe, canhoto, s("dataEntregaNotaCliente"), {}, 4),
-                           param(nfe, canhoto, s("chaveNFe"), {}, 4), param(nfe, canhoto, s("cnpjCpfEmissor"), {}, 4),
-                           result(nfe, canhoto)}));
-    EXPECT_EQ(operationCalls(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio")).mid(1, 4),
-              QStringList({param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("protocolo"),
-                                 ns(s("Dominio.ObjetosDeValor.WebService.Carga")), 4),
-                           param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("TokensXMLNotasFiscais"),
-                                 QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"TokenNF\"]")
-                                     .arg(kDC + s("Dominio.ObjetosDeValor.Embarcador.NFe")), 4),
-                           param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("Averbacao"),
-                                 ns(s("Dominio.ObjetosDeValor.Embarcador.Carga")), 4),
-                           param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("ValePedagio"),
-                                 ns(s("Dominio.ObjetosDeValor.MDFe")), 4)}));
+                           param(nfe, canhoto, s("chaveNFe"), {}, 4),
+                           param(nfe, canhoto, s("cnpjCpfEmissor"), {}, 4), result(nfe, canhoto)}));
+    EXPECT_EQ(
+        operationCalls(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio")).mid(1, 4),
+        QStringList({param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("protocolo"),
+                           ns(s("Dominio.ObjetosDeValor.WebService.Carga")), 4),
+                     param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"),
+                           s("TokensXMLNotasFiscais"),
+                           QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"TokenNF\"]")
+                               .arg(kDC + s("Dominio.ObjetosDeValor.Embarcador.NFe")),
+                           4),
+                     param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("Averbacao"),
+                           ns(s("Dominio.ObjetosDeValor.Embarcador.Carga")), 4),
+                     param(nfe, s("IntegrarNotasFiscaisComAverbacaoeValePedagio"), s("ValePedagio"),
+                           ns(s("Dominio.ObjetosDeValor.MDFe")), 4)}));
     EXPECT_EQ(operationCalls(cte, s("AnularCTe")),
               QStringList({method(cte, s("AnularCTe"), s("AnularCTeResult")),
                            param(cte, s("AnularCTe"), s("dataEventoDesacordo"), {}, 4),
@@ -205,7 +230,8 @@ TEST_F(Registered, FiscalDocumentOperationsRegisterTheirElements)
                            param(cte, s("AnularCTe"), s("observacaoCTeSustituicao"), {}, 4),
                            result(cte, s("AnularCTe"))}));
     EXPECT_EQ(operationCalls(cte, s("BuscarCTes")).mid(1, 2),
-              QStringList({param(cte, s("BuscarCTes"), s("protocolo"), ns(s("Dominio.ObjetosDeValor.WebService.Carga")), 4),
+              QStringList({param(cte, s("BuscarCTes"), s("protocolo"),
+                                 ns(s("Dominio.ObjetosDeValor.WebService.Carga")), 4),
                            param(cte, s("BuscarCTes"), s("tipoDocumentoRetorno"),
                                  ns(s("Dominio.ObjetosDeValor.Embarcador.Enumeradores")), 0)}));
     // The date-time parameter dataEvento stays unregistered.
@@ -215,42 +241,48 @@ TEST_F(Registered, FiscalDocumentOperationsRegisterTheirElements)
                            param(mdfe, aqua, s("chaveMDFe"), {}, 4),
                            param(mdfe, aqua, s("statusMDFe"), ns(s("Dominio.Enumeradores")), 0),
                            param(mdfe, aqua, s("protocolo"), {}, 4),
-                           param(mdfe, aqua, s("mensagemRetornoSefaz"), {}, 4), param(mdfe, aqua, s("motivo"), {}, 4),
-                           result(mdfe, aqua)}));
+                           param(mdfe, aqua, s("mensagemRetornoSefaz"), {}, 4),
+                           param(mdfe, aqua, s("motivo"), {}, 4), result(mdfe, aqua)}));
 }
 
 TEST_F(Registered, RiskManagementAndFreightPaymentRegisterTheirElements)
 {
     auto s = [](const char *t) { return QString::fromLatin1(t); };
     const QString smp = s("ISMP");
-    EXPECT_EQ(operationCalls(smp, s("InserePontoSMP")),
-              QStringList({method(smp, s("InserePontoSMP"), s("InserePontoSMPResult")),
-                           param(smp, s("InserePontoSMP"), s("listPontoSMP"),
-                                 QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"SMPPontoModeloIntegracao\"]")
-                                     .arg(kDC + s("ApisulLog.Integracao.Modelo")), 4),
-                           param(smp, s("InserePontoSMP"), s("InserePontoSMPResult"),
-                                 ns(s("ApisulLog.Integracao.Modelo.Retorno")), 4)}));
+    EXPECT_EQ(
+        operationCalls(smp, s("InserePontoSMP")),
+        QStringList(
+            {method(smp, s("InserePontoSMP"), s("InserePontoSMPResult")),
+             param(smp, s("InserePontoSMP"), s("listPontoSMP"),
+                   QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"SMPPontoModeloIntegracao\"]")
+                       .arg(kDC + s("ApisulLog.Integracao.Modelo")),
+                   4),
+             param(smp, s("InserePontoSMP"), s("InserePontoSMPResult"),
+                   ns(s("ApisulLog.Integracao.Modelo.Retorno")), 4)}));
     EXPECT_EQ(operationCalls(smp, s("InserePreSMP")).last(),
               param(smp, s("InserePreSMP"), s("InserePreSMPResult"),
                     ns(s("ApisulLog.Negocio.Integracao.Modelo.Retorno")), 4));
 
-    EXPECT_EQ(contracts::registrationCalls(s("WS_PamCard")),
-              QStringList({s("RegisterInterface(WSTransacional, 'http://pamcard.provider.invalid', '', '', '')"),
-                           s("RegisterDefaultSOAPAction(WSTransacional, '')"),
-                           s("RegisterInvokeOptions(WSTransacional, ioDocument)"),
-                           s("RegisterMethodInfo(WSTransacional, execute, '', '[ReturnName=\"return\"]', 9)"),
-                           s("RegisterParamInfo(WSTransacional, execute, arg0, '', '', 8)"),
-                           s("RegisterParamInfo(WSTransacional, execute, return, '', '[ArrayItemName=\"fields\"]', 8)"),
-                           s("RegisterXSInfo(responseTO, 'http://pamcard.provider.invalid', 'responseTO', '')"),
-                           s("RegisterXSClass(requestTO, 'http://pamcard.provider.invalid', 'requestTO', '')"),
-                           s("RegisterExternalPropName(requestTO, fields, '[ArrayItemName=\"fields\"]')"),
-                           s("RegisterXSClass(fieldTO, 'http://pamcard.provider.invalid', 'fieldTO', '')")}));
+    EXPECT_EQ(
+        contracts::registrationCalls(s("WS_PamCard")),
+        QStringList(
+            {s("RegisterInterface(WSTransacional, 'http://pamcard.provider.invalid', '', '', '')"),
+             s("RegisterDefaultSOAPAction(WSTransacional, '')"),
+             s("RegisterInvokeOptions(WSTransacional, ioDocument)"),
+             s("RegisterMethodInfo(WSTransacional, execute, '', '[ReturnName=\"return\"]', 9)"),
+             s("RegisterParamInfo(WSTransacional, execute, arg0, '', '', 8)"),
+             s("RegisterParamInfo(WSTransacional, execute, return, '', '[ArrayItemName=\"fields\"]', 8)"),
+             s("RegisterXSInfo(responseTO, 'http://pamcard.provider.invalid', 'responseTO', '')"),
+             s("RegisterXSClass(requestTO, 'http://pamcard.provider.invalid', 'requestTO', '')"),
+             s("RegisterExternalPropName(requestTO, fields, '[ArrayItemName=\"fields\"]')"),
+             s("RegisterXSClass(fieldTO, 'http://pamcard.provider.invalid', 'fieldTO', '')")}));
 }
 
 TEST_F(Registered, RpcAndTrackingServicesRegisterNoElementDetails)
 {
-    for (const char *unit : {"WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WS_CEP", "U_AverbacaoSeguroATM",
-                             "U_RoterizacaoVisilogWS", "InvoiceCareServices1", "WS_MDE"}) {
+    for (const char *unit :
+         {"WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WS_CEP", "U_AverbacaoSeguroATM",
+          "U_RoterizacaoVisilogWS", "InvoiceCareServices1", "WS_MDE"}) {
         SCOPED_TRACE(unit);
         for (const QString &line : InvRegistry().journal(QString::fromLatin1(unit))) {
             EXPECT_FALSE(line.startsWith(QLatin1String("RegisterMethodInfo")));
@@ -258,22 +290,37 @@ TEST_F(Registered, RpcAndTrackingServicesRegisterNoElementDetails)
         }
     }
     // The tracking module's three bindings: invoke options for the SOAP one only.
-    const QString ravex = QStringLiteral("'http://sivirafull.provider.invalid/sivirafull/Service.asmx'");
-    EXPECT_EQ(InvRegistry().journal(QStringLiteral("WSIntegracaoRavex")),
-              QStringList({QStringLiteral("RegisterInterface(SiviraFullWebServiceSoap, %1, 'utf-8', '', '')").arg(ravex),
-                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceSoap, 'http://sivirafull.provider.invalid/sivirafull/Service.asmx/%operationName%')"),
-                           QStringLiteral("RegisterInvokeOptions(SiviraFullWebServiceSoap, ioDocument)"),
-                           QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpGet, %1, 'utf-8', '', '')").arg(ravex),
-                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpGet, '')"),
-                           QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpPost, %1, 'utf-8', '', '')").arg(ravex),
-                           QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpPost, '')")}));
-    EXPECT_EQ(InvRegistry().journal(QStringLiteral("U_AverbacaoSeguroATM")),
-              QStringList({QStringLiteral("RegisterInterface(ATMWebSvrPortType, 'urn:ATMWebSvr', 'ISO-8859-1', '', '')"),
-                           QStringLiteral("RegisterDefaultSOAPAction(ATMWebSvrPortType, 'urn:ATMWebSvr#%operationName%')")}));
+    const QString ravex =
+        QStringLiteral("'http://sivirafull.provider.invalid/sivirafull/Service.asmx'");
+    EXPECT_EQ(
+        InvRegistry().journal(QStringLiteral("WSIntegracaoRavex")),
+        QStringList(
+            {QStringLiteral("RegisterInterface(SiviraFullWebServiceSoap, %1, 'utf-8', '', '')")
+                 .arg(ravex),
+             QStringLiteral(
+                 "RegisterDefaultSOAPAction(SiviraFullWebServiceSoap, 'http://sivirafull.provider.invalid/sivirafull/Service.asmx/%operationName%')"),
+             QStringLiteral("RegisterInvokeOptions(SiviraFullWebServiceSoap, ioDocument)"),
+             QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpGet, %1, 'utf-8', '', '')")
+                 .arg(ravex),
+             QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpGet, '')"),
+             QStringLiteral("RegisterInterface(SiviraFullWebServiceHttpPost, %1, 'utf-8', '', '')")
+                 .arg(ravex),
+             QStringLiteral("RegisterDefaultSOAPAction(SiviraFullWebServiceHttpPost, '')")}));
+    EXPECT_EQ(
+        InvRegistry().journal(QStringLiteral("U_AverbacaoSeguroATM")),
+        QStringList(
+            {QStringLiteral(
+                 "RegisterInterface(ATMWebSvrPortType, 'urn:ATMWebSvr', 'ISO-8859-1', '', '')"),
+             QStringLiteral(
+                 "RegisterDefaultSOAPAction(ATMWebSvrPortType, 'urn:ATMWebSvr#%operationName%')")}));
     EXPECT_TRUE(RemClassRegistry().journal(QStringLiteral("U_AverbacaoSeguroATM")).isEmpty());
-    EXPECT_EQ(contracts::registrationCalls(QStringLiteral("WS_CEP")).mid(2),
-              QStringList({QStringLiteral("RegisterXSInfo(CepStructArray, 'urn:ActionWebService', 'CepStructArray', '')"),
-                           QStringLiteral("RegisterXSClass(CepStruct, 'urn:ActionWebService', 'CepStruct', '')")}));
+    EXPECT_EQ(
+        contracts::registrationCalls(QStringLiteral("WS_CEP")).mid(2),
+        QStringList(
+            {QStringLiteral(
+                 "RegisterXSInfo(CepStructArray, 'urn:ActionWebService', 'CepStructArray', '')"),
+             QStringLiteral(
+                 "RegisterXSClass(CepStruct, 'urn:ActionWebService', 'CepStruct', '')")}));
 }
 
 TEST_F(Registered, OperationSignaturesKeepTheirNamesLetterForLetter)
@@ -310,7 +357,11 @@ TEST_F(Registered, OperationSignaturesKeepTheirNamesLetterForLetter)
         EXPECT_STREQ(m->params[c.index].name, c.param);
         EXPECT_EQ(m->params[c.index].mode, c.mode);
     }
-    EXPECT_EQ(InvRegistry().find(QStringLiteral("ATMWebSvrPortType"))->info->method("averbaATM")->paramCount, 49);
+    EXPECT_EQ(InvRegistry()
+                  .find(QStringLiteral("ATMWebSvrPortType"))
+                  ->info->method("averbaATM")
+                  ->paramCount,
+              49);
 }
 
 TEST_F(Registered, ResultTypesOfTheSmallerServices)
@@ -348,10 +399,14 @@ TEST_F(Registered, ResultTypesOfTheSmallerServices)
         EXPECT_EQ(m->result->isElement(), c.element);
     }
     // On the HTTP GET binding identifiers and dates are text.
-    const MethodInfo *get = InvRegistry().find(QStringLiteral("SiviraFullWebServiceHttpGet"))->info->method("sgrRetornaReservasCliente");
+    const MethodInfo *get = InvRegistry()
+                                .find(QStringLiteral("SiviraFullWebServiceHttpGet"))
+                                ->info->method("sgrRetornaReservasCliente");
     EXPECT_EQ(get->params[3].type->kind, TypeKind::String);
     EXPECT_EQ(get->params[4].type->kind, TypeKind::String);
-    const MethodInfo *soapOp = InvRegistry().find(QStringLiteral("SiviraFullWebServiceSoap"))->info->method("sgrRetornaReservasCliente");
+    const MethodInfo *soapOp = InvRegistry()
+                                   .find(QStringLiteral("SiviraFullWebServiceSoap"))
+                                   ->info->method("sgrRetornaReservasCliente");
     EXPECT_EQ(soapOp->params[3].type->kind, TypeKind::Int);
     EXPECT_EQ(soapOp->params[4].type->kind, TypeKind::DateTime);
 }
@@ -360,15 +415,19 @@ TEST_F(Registered, ElementClassesShareTheXmlIdentityAndFollowTheirType)
 {
     const QStringList calls = contracts::registrationCalls(QStringLiteral("WSCargas"));
     const QString ns = kDC + QStringLiteral("Dominio.ObjetosDeValor.WebService.Carga");
-    const qsizetype complexAt =
-        calls.indexOf(QStringLiteral("RegisterXSClass(CargaIntegracao2, '%1', 'CargaIntegracao2', 'CargaIntegracao')").arg(ns));
-    const qsizetype elementAt =
-        calls.indexOf(QStringLiteral("RegisterXSClass(CargaIntegracao, '%1', 'CargaIntegracao', '')").arg(ns));
+    const qsizetype complexAt = calls.indexOf(
+        QStringLiteral(
+            "RegisterXSClass(CargaIntegracao2, '%1', 'CargaIntegracao2', 'CargaIntegracao')")
+            .arg(ns));
+    const qsizetype elementAt = calls.indexOf(
+        QStringLiteral("RegisterXSClass(CargaIntegracao, '%1', 'CargaIntegracao', '')").arg(ns));
     ASSERT_GE(complexAt, 0);
     ASSERT_GT(elementAt, complexAt);
     for (qsizetype i = complexAt + 1; i < elementAt; ++i)
-        EXPECT_TRUE(calls[i].startsWith(QLatin1String("RegisterExternalPropName(CargaIntegracao2, ")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("RegisterExternalPropName(CargaIntegracao2, DiasRestricaoEntrega, '[ArrayItemName=\"DiaSemana\"]')")));
+        EXPECT_TRUE(
+            calls[i].startsWith(QLatin1String("RegisterExternalPropName(CargaIntegracao2, ")));
+    EXPECT_TRUE(calls.contains(QStringLiteral(
+        "RegisterExternalPropName(CargaIntegracao2, DiasRestricaoEntrega, '[ArrayItemName=\"DiaSemana\"]')")));
 
     // Protocolos of two namespaces: the class names carry numeric suffixes.
     auto names = [](const QString &nsText, const char *xml) {
@@ -378,22 +437,25 @@ TEST_F(Registered, ElementClassesShareTheXmlIdentityAndFollowTheirType)
                 out << r->name;
         return out;
     };
-    EXPECT_EQ(names(ns, "Protocolos"), QStringList({QStringLiteral("Protocolos2"), QStringLiteral("Protocolos")}));
-    EXPECT_EQ(names(kDC + QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Documentos"), "Protocolos"),
-              QStringList({QStringLiteral("Protocolos4"), QStringLiteral("Protocolos3")}));
+    EXPECT_EQ(names(ns, "Protocolos"),
+              QStringList({QStringLiteral("Protocolos2"), QStringLiteral("Protocolos")}));
+    EXPECT_EQ(
+        names(kDC + QStringLiteral("Dominio.ObjetosDeValor.Embarcador.Documentos"), "Protocolos"),
+        QStringList({QStringLiteral("Protocolos4"), QStringLiteral("Protocolos3")}));
 
     // A type shared by the four logistics modules is registered once per module, in load order.
     QStringList units;
-    for (const XSRegistration *r : RemClassRegistry().find(kDC + QStringLiteral("Dominio.ObjetosDeValor"),
-                                                           QStringLiteral("Localidade")))
+    for (const XSRegistration *r : RemClassRegistry().find(
+             kDC + QStringLiteral("Dominio.ObjetosDeValor"), QStringLiteral("Localidade")))
         if (!r->type->isElement())
             units << r->unit;
-    EXPECT_EQ(units, QStringList({QStringLiteral("WSCargas"), QStringLiteral("WSNFe"), QStringLiteral("WSCTe"),
-                                  QStringLiteral("WSMDFe")}));
+    EXPECT_EQ(units, QStringList({QStringLiteral("WSCargas"), QStringLiteral("WSNFe"),
+                                  QStringLiteral("WSCTe"), QStringLiteral("WSMDFe")}));
 
     // Two tracking classes under the one XML name.
     const auto datasets = RemClassRegistry().find(
-        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx"), QStringLiteral("ReturnDataset"));
+        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx"),
+        QStringLiteral("ReturnDataset"));
     ASSERT_EQ(datasets.size(), 2);
     EXPECT_EQ(datasets[0]->name, QStringLiteral("ReturnDataset"));
     EXPECT_EQ(datasets[1]->name, QStringLiteral("ReturnDataset2"));
@@ -404,12 +466,13 @@ TEST_F(Registered, ArrayItemNamesOfMembers)
     struct Case {
         const char *unit, *ns, *xml, *member, *item;  // empty item: none registered
     };
-    const QString ravex = QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
+    const QString ravex =
+        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
     const Case cases[] = {
         {"WSCargas", "ZUV.WebService", "PaginacaoOfint", "Itens", "int"},
         {"WSCargas", "Dominio.ObjetosDeValor", "Cliente", "Cidades", "anyType"},
-        {"WSCargas", "Dominio.ObjetosDeValor.Embarcador.Carga", "ModeloVeicular", "DivisaoCapacidade",
-         "DivisaoCapacidadeModeloVeicular"},
+        {"WSCargas", "Dominio.ObjetosDeValor.Embarcador.Carga", "ModeloVeicular",
+         "DivisaoCapacidade", "DivisaoCapacidadeModeloVeicular"},
         {"WSIntegracaoRavex", nullptr, "Viagem", "Entregas", ""},
         {"WSIntegracaoRavex", nullptr, "Entrega", "NotasFiscais", ""},
         {"WSIntegracaoRavex", nullptr, "NotaFiscal", "Itens", ""},
@@ -420,8 +483,9 @@ TEST_F(Registered, ArrayItemNamesOfMembers)
         const QString nsText = c.ns ? kDC + QString::fromLatin1(c.ns) : ravex;
         const auto found = RemClassRegistry().find(nsText, QString::fromLatin1(c.xml));
         ASSERT_FALSE(found.isEmpty());
-        EXPECT_EQ(RemClassRegistry().arrayItemName(*found.first()->type, QString::fromLatin1(c.member)),
-                  QString::fromLatin1(c.item));
+        EXPECT_EQ(
+            RemClassRegistry().arrayItemName(*found.first()->type, QString::fromLatin1(c.member)),
+            QString::fromLatin1(c.item));
     }
 }
 

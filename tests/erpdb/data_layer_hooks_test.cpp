@@ -34,9 +34,11 @@ TEST(DataLayerHooks, ConnectionsGetThePackagesAndSetRoleChecksThePassword)
         sqlite3 *db = data::sqliteHandle(connection);
         ASSERT_NE(db, nullptr);
         char *error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, "SELECT KORVA__PKG_KORVA__SET_EMPRESA(2), KORVA__PKG_KORVA__GET_EMPRESA()", nullptr,
-                               nullptr, &error),
-                  SQLITE_OK)
+        EXPECT_EQ(
+            sqlite3_exec(db,
+                         "SELECT KORVA__PKG_KORVA__SET_EMPRESA(2), KORVA__PKG_KORVA__GET_EMPRESA()",
+                         nullptr, nullptr, &error),
+            SQLITE_OK)
             << (error ? error : "");
         sqlite3_free(error);
 
@@ -45,7 +47,9 @@ TEST(DataLayerHooks, ConnectionsGetThePackagesAndSetRoleChecksThePassword)
             data::checkSetRole(db, QStringLiteral("KORVA_USER"), generateRolePassword());
             ADD_FAILURE() << "a wrong password enabled the role";
         } catch (const data::DatabaseError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
         }
         connection.close();
     }

@@ -51,14 +51,17 @@ struct Db {
     {
         QCryptographicHash hash(QCryptographicHash::Sha256);
         sqlite3_stmt *tables = nullptr;
-        sqlite3_prepare_v2(handle,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'KORVA%' ORDER BY name",
-                           -1, &tables, nullptr);
+        sqlite3_prepare_v2(
+            handle,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'KORVA%' ORDER BY name",
+            -1, &tables, nullptr);
         while (sqlite3_step(tables) == SQLITE_ROW) {
-            const std::string table = reinterpret_cast<const char *>(sqlite3_column_text(tables, 0));
+            const std::string table =
+                reinterpret_cast<const char *>(sqlite3_column_text(tables, 0));
             hash.addData(QByteArray::fromStdString(table));
             sqlite3_stmt *rows = nullptr;
-            sqlite3_prepare_v2(handle, ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1, &rows, nullptr);
+            sqlite3_prepare_v2(handle, ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1,
+                               &rows, nullptr);
             while (sqlite3_step(rows) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(rows); ++c) {
                     hash.addData(QByteArray::number(sqlite3_column_type(rows, c)));
@@ -111,111 +114,174 @@ TEST_F(Demo, EveryCaseIsPresentAtASmallScale)
     };
     const Case cases[] = {
         {"companies", "SELECT count(*) FROM KORVA_FIS__EMPRESA", 3},
-        {"company without logo", "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE LOGOTIPO IS NULL", 1},
+        {"company without logo", "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE LOGOTIPO IS NULL",
+         1},
         {"company KORVA may see",
-         "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1", 2},
+         "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
+         2},
         {"company KORVA may not see",
-         "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 0", 1},
-        {"order entry by region", "SELECT count(*) FROM KORVA_VEN__PARAMETROS WHERE FILTRO_DIGITACAO_PEDIDO = 'R'", 1},
+         "SELECT count(*) FROM KORVA_FIS__EMPRESA WHERE KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 0",
+         1},
+        {"order entry by region",
+         "SELECT count(*) FROM KORVA_VEN__PARAMETROS WHERE FILTRO_DIGITACAO_PEDIDO = 'R'", 1},
         {"order entry by team",
          "SELECT count(*) FROM KORVA_VEN__PARAMETROS WHERE FILTRO_DIGITACAO_PEDIDO <> 'R'", 1},
         {"order entry mode empty",
          "SELECT count(*) FROM KORVA_FIS__EMPRESA E WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN__PARAMETROS P "
-         "WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND P.FILTRO_DIGITACAO_PEDIDO IS NOT NULL)", 2},
+         "WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND P.FILTRO_DIGITACAO_PEDIDO IS NOT NULL)",
+         2},
         {"team members",
          "SELECT count(DISTINCT ID_EQUIPE_VENDA) FROM KORVA_VEN__EQUIPE_VENDA_MEMBRO", 3},
-        {"region 7 with agents", "SELECT count(*) FROM KORVA_FIN__REGIAO_REPRESENTANTE WHERE SEQUENCIAL_REGIAO_VENDA = 7", 1},
-        {"agent 15", "SELECT count(*) FROM KORVA_FIN__REPRESENTANTE WHERE CODIGO_REPRESENTANTE = 15", 1},
+        {"region 7 with agents",
+         "SELECT count(*) FROM KORVA_FIN__REGIAO_REPRESENTANTE WHERE SEQUENCIAL_REGIAO_VENDA = 7",
+         1},
+        {"agent 15",
+         "SELECT count(*) FROM KORVA_FIN__REPRESENTANTE WHERE CODIGO_REPRESENTANTE = 15", 1},
         {"agents billing with invoices",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__REPRESENTANTE R USING (CODIGO_REPRESENTANTE) "
-         "WHERE R.FATURAR = 1", 1},
+         "WHERE R.FATURAR = 1",
+         1},
         {"agents billing without invoices",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__REPRESENTANTE R USING (CODIGO_REPRESENTANTE) "
          "WHERE R.FATURAR = 0 AND NOT EXISTS (SELECT 1 FROM KORVA_MAT__NOTA_SAIDA N "
-         "WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)", 1},
+         "WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
+         1},
         {"agents with another FATURAR value",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__REPRESENTANTE R USING (CODIGO_REPRESENTANTE) "
-         "WHERE R.FATURAR IS NULL OR R.FATURAR NOT IN (0, 1)", 1},
+         "WHERE R.FATURAR IS NULL OR R.FATURAR NOT IN (0, 1)",
+         1},
         {"orders of clients in KORVA's regions",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__CLIENTE C USING (CODIGO_CLIENTE) "
          "WHERE C.SEQUENCIAL_REGIAO_VENDA IN (SELECT SEQUENCIAL_REGIAO_VENDA FROM KORVA_FIN__REGIAO_USUARIO "
-         "WHERE USUARIO = 'KORVA')", 1},
+         "WHERE USUARIO = 'KORVA')",
+         1},
         {"orders of clients outside KORVA's regions",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__CLIENTE C USING (CODIGO_CLIENTE) "
          "WHERE C.SEQUENCIAL_REGIAO_VENDA NOT IN (SELECT SEQUENCIAL_REGIAO_VENDA FROM KORVA_FIN__REGIAO_USUARIO "
-         "WHERE USUARIO = 'KORVA')", 1},
+         "WHERE USUARIO = 'KORVA')",
+         1},
         {"order region assigned, client region not",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__CLIENTE C USING (CODIGO_CLIENTE) "
-         "WHERE P.SEQUENCIAL_REGIAO_VENDA <> C.SEQUENCIAL_REGIAO_VENDA", 1},
-        {"user seeing every region", "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES = 1 AND USERNAME IS NOT NULL", 1},
-        {"user seeing own regions", "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES = 0 AND USERNAME IS NOT NULL", 1},
-        {"user with null value", "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES IS NULL AND USERNAME IS NOT NULL", 1},
+         "WHERE P.SEQUENCIAL_REGIAO_VENDA <> C.SEQUENCIAL_REGIAO_VENDA",
+         1},
+        {"user seeing every region",
+         "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES = 1 AND USERNAME IS NOT NULL",
+         1},
+        {"user seeing own regions",
+         "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES = 0 AND USERNAME IS NOT NULL",
+         1},
+        {"user with null value",
+         "SELECT count(*) FROM KORVA_RH__FUNCIONARIO WHERE VISUALIZAR_REGIOES IS NULL AND USERNAME IS NOT NULL",
+         1},
         {"user without employee row",
          "SELECT count(*) FROM KORVA_FIN__REGIAO_USUARIO U WHERE NOT EXISTS (SELECT 1 FROM KORVA_RH__FUNCIONARIO F "
-         "WHERE F.USERNAME = U.USUARIO)", 1},
+         "WHERE F.USERNAME = U.USUARIO)",
+         1},
         {"region assigned to nobody",
          "SELECT count(*) FROM KORVA_FIN__REGIAO_VENDA R WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN__REGIAO_USUARIO U "
-         "WHERE U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA)", 1},
-        {"products by KG sold", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO I JOIN KORVA_VEN__PRODUTO P USING (SEQUENCIAL_PRODUTO) "
-         "WHERE P.CODIGO_UNIDADE_MEDIDA = 'KG' AND P.PESO_LIQUIDO > 0", 1},
-        {"products by piece sold", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO I JOIN KORVA_VEN__PRODUTO P USING (SEQUENCIAL_PRODUTO) "
-         "WHERE P.CODIGO_UNIDADE_MEDIDA <> 'KG' AND P.PESO_LIQUIDO > 0", 1},
-        {"load lists with carrier", "SELECT count(*) FROM KORVA_VEN__ROMANEIO WHERE SEQUENCIAL_TRANSPORTADORA IS NOT NULL", 1},
-        {"load lists without carrier", "SELECT count(*) FROM KORVA_VEN__ROMANEIO WHERE SEQUENCIAL_TRANSPORTADORA IS NULL", 1},
-        {"orders with team", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE ID_EQUIPE_VENDA IS NOT NULL", 1},
-        {"orders without team", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE ID_EQUIPE_VENDA IS NULL", 1},
-        {"orders without region", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE SEQUENCIAL_REGIAO_VENDA IS NULL", 1},
-        {"cancelled orders", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE SITUACAO = 'C' AND DATA_FATURAMENTO IS NOT NULL", 1},
+         "WHERE U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA)",
+         1},
+        {"products by KG sold",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO I JOIN KORVA_VEN__PRODUTO P USING (SEQUENCIAL_PRODUTO) "
+         "WHERE P.CODIGO_UNIDADE_MEDIDA = 'KG' AND P.PESO_LIQUIDO > 0",
+         1},
+        {"products by piece sold",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO I JOIN KORVA_VEN__PRODUTO P USING (SEQUENCIAL_PRODUTO) "
+         "WHERE P.CODIGO_UNIDADE_MEDIDA <> 'KG' AND P.PESO_LIQUIDO > 0",
+         1},
+        {"load lists with carrier",
+         "SELECT count(*) FROM KORVA_VEN__ROMANEIO WHERE SEQUENCIAL_TRANSPORTADORA IS NOT NULL", 1},
+        {"load lists without carrier",
+         "SELECT count(*) FROM KORVA_VEN__ROMANEIO WHERE SEQUENCIAL_TRANSPORTADORA IS NULL", 1},
+        {"orders with team",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE ID_EQUIPE_VENDA IS NOT NULL", 1},
+        {"orders without team",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE ID_EQUIPE_VENDA IS NULL", 1},
+        {"orders without region",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE SEQUENCIAL_REGIAO_VENDA IS NULL", 1},
+        {"cancelled orders",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE SITUACAO = 'C' AND DATA_FATURAMENTO IS NOT NULL",
+         1},
         {"invoices issued", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'N'", 1},
-        {"invoices authorised", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'A'", 1},
-        {"invoices cancelled", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'C'", 1},
+        {"invoices authorised", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'A'",
+         1},
+        {"invoices cancelled", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'C'",
+         1},
         {"invoices rejected", "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE SITUACAO = 'R'", 1},
-        {"invoice items with ICMS ST", "SELECT count(*) FROM KORVA_NFE__ITEM_NOTA WHERE VALOR_ICMS_ST > 0", 1},
-        {"invoice items without ICMS ST value", "SELECT count(*) FROM KORVA_NFE__ITEM_NOTA WHERE VALOR_ICMS_ST IS NULL", 1},
-        {"items EXPEDIDO 0 unshipped", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO = 0 AND QUANTIDADE_PESO = 0 AND QUANTIDADE_EXPEDIDO = 0", 1},
-        {"items EXPEDIDO 0 with quantities", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO = 0 AND QUANTIDADE_EXPEDIDO > 0", 1},
+        {"invoice items with ICMS ST",
+         "SELECT count(*) FROM KORVA_NFE__ITEM_NOTA WHERE VALOR_ICMS_ST > 0", 1},
+        {"invoice items without ICMS ST value",
+         "SELECT count(*) FROM KORVA_NFE__ITEM_NOTA WHERE VALOR_ICMS_ST IS NULL", 1},
+        {"items EXPEDIDO 0 unshipped",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO = 0 AND QUANTIDADE_PESO = 0 AND QUANTIDADE_EXPEDIDO = 0",
+         1},
+        {"items EXPEDIDO 0 with quantities",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO = 0 AND QUANTIDADE_EXPEDIDO > 0",
+         1},
         {"items EXPEDIDO 1", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO = 1", 1},
-        {"items EXPEDIDO other", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO NOT IN (0, 1)", 1},
-        {"items EXPEDIDO null", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO IS NULL", 1},
+        {"items EXPEDIDO other",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO NOT IN (0, 1)", 1},
+        {"items EXPEDIDO null",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE EXPEDIDO IS NULL", 1},
         {"KG items shipped without weight",
          "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO I JOIN KORVA_VEN__PRODUTO P USING (SEQUENCIAL_PRODUTO) "
-         "WHERE P.CODIGO_UNIDADE_MEDIDA = 'KG' AND I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO = 0", 1},
-        {"items with returns", "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE QUANTIDADE_DEVOLVIDA > 0", 1},
-        {"promotional discount", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DESCONTO_PROMOCIONAL <> 0", 1},
+         "WHERE P.CODIGO_UNIDADE_MEDIDA = 'KG' AND I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO = 0",
+         1},
+        {"items with returns",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE QUANTIDADE_DEVOLVIDA > 0", 1},
+        {"promotional discount",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DESCONTO_PROMOCIONAL <> 0", 1},
         {"special discount only",
-         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE IFNULL(DESCONTO_PROMOCIONAL, 0) = 0 AND DESCONTO_ESPECIAL <> 0", 1},
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE IFNULL(DESCONTO_PROMOCIONAL, 0) = 0 AND DESCONTO_ESPECIAL <> 0",
+         1},
         {"invoice discount only",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE IFNULL(DESCONTO_PROMOCIONAL, 0) = 0 "
-         "AND IFNULL(DESCONTO_ESPECIAL, 0) = 0 AND DESCONTO_DUPLICATA <> 0", 1},
+         "AND IFNULL(DESCONTO_ESPECIAL, 0) = 0 AND DESCONTO_DUPLICATA <> 0",
+         1},
         {"discounts 0, 5 and 7",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DESCONTO_PROMOCIONAL = 0 AND DESCONTO_ESPECIAL = 5 "
-         "AND DESCONTO_DUPLICATA = 7", 1},
-        {"null discounts", "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DESCONTO_PROMOCIONAL IS NULL", 1},
-        {"categories of sale", "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C USING "
-         "(SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.OPERACAO = 'V'", 1},
-        {"categories of other operations", "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C "
-         "USING (SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.OPERACAO <> 'V'", 1},
-        {"categories without cost object", "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C "
-         "USING (SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.CODIGO_OBJETO_CUSTO IS NULL", 1},
+         "AND DESCONTO_DUPLICATA = 7",
+         1},
+        {"null discounts",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DESCONTO_PROMOCIONAL IS NULL", 1},
+        {"categories of sale",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C USING "
+         "(SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.OPERACAO = 'V'",
+         1},
+        {"categories of other operations",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C "
+         "USING (SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.OPERACAO <> 'V'",
+         1},
+        {"categories without cost object",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__CATEGORIA_PEDIDO C "
+         "USING (SEQUENCIAL_CATEGORIA_PEDIDO) WHERE C.CODIGO_OBJETO_CUSTO IS NULL",
+         1},
         {"cost-object tree depth",
          "WITH RECURSIVE T(CODE, DEPTH) AS (SELECT CODIGO_OBJETO_CUSTO, 1 FROM KORVA_GER__OBJETO_CUSTO "
          "WHERE CODIGO_OBJETO_CUSTO_PAI IS NULL UNION ALL SELECT O.CODIGO_OBJETO_CUSTO, T.DEPTH + 1 FROM "
-         "KORVA_GER__OBJETO_CUSTO O JOIN T ON O.CODIGO_OBJETO_CUSTO_PAI = T.CODE) SELECT max(DEPTH) FROM T", 3},
-        {"titles with bank", "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER WHERE CODIGO_BANCO IS NOT NULL", 1},
-        {"titles without bank", "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER WHERE CODIGO_BANCO IS NULL", 1},
+         "KORVA_GER__OBJETO_CUSTO O JOIN T ON O.CODIGO_OBJETO_CUSTO_PAI = T.CODE) SELECT max(DEPTH) FROM T",
+         3},
+        {"titles with bank",
+         "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER WHERE CODIGO_BANCO IS NOT NULL", 1},
+        {"titles without bank",
+         "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER WHERE CODIGO_BANCO IS NULL", 1},
         {"title related to two orders",
          "SELECT count(*) FROM (SELECT SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIN__RELACIONAMENTO_TITULO_RECEBER "
-         "GROUP BY 1 HAVING count(*) > 1)", 1},
+         "GROUP BY 1 HAVING count(*) > 1)",
+         1},
         {"client served by two agents on one load list",
          "SELECT count(*) FROM (SELECT SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE FROM KORVA_VEN__PEDIDO "
          "WHERE SITUACAO <> 'C' AND SEQUENCIAL_ROMANEIO IS NOT NULL GROUP BY 1, 2 "
-         "HAVING count(DISTINCT CODIGO_REPRESENTANTE) > 1)", 1},
+         "HAVING count(DISTINCT CODIGO_REPRESENTANTE) > 1)",
+         1},
         {"product at two prices on one load list",
          "SELECT count(*) FROM (SELECT P.SEQUENCIAL_ROMANEIO, I.SEQUENCIAL_PRODUTO FROM KORVA_VEN__ITEM_PEDIDO I "
          "JOIN KORVA_VEN__PEDIDO P USING (SEQUENCIAL_PEDIDO) GROUP BY 1, 2 "
-         "HAVING count(DISTINCT round(I.VALOR_UNITARIO, 2)) > 1)", 1},
+         "HAVING count(DISTINCT round(I.VALOR_UNITARIO, 2)) > 1)",
+         1},
         {"invoices waiting for posting",
-         "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NULL AND SITUACAO IN ('N', 'A')", 1},
+         "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NULL AND SITUACAO IN ('N', 'A')",
+         1},
     };
     Db db(path());
     for (const Case &c : cases) {
@@ -232,10 +298,12 @@ TEST_F(Demo, DataKeepsTheInvariantsTheReportReliesOn)
         const char *sql;
     };
     const Case cases[] = {
-        {"one invoice per order", "SELECT count(*) FROM (SELECT SEQUENCIAL_PEDIDO FROM KORVA_MAT__NOTA_SAIDA "
-                                  "GROUP BY 1 HAVING count(*) > 1)"},
-        {"a product once per invoice", "SELECT count(*) FROM (SELECT ID_NOTA_FISCAL, CODIGO_PRODUTO FROM "
-                                       "KORVA_NFE__ITEM_NOTA GROUP BY 1, 2 HAVING count(*) > 1)"},
+        {"one invoice per order",
+         "SELECT count(*) FROM (SELECT SEQUENCIAL_PEDIDO FROM KORVA_MAT__NOTA_SAIDA "
+         "GROUP BY 1 HAVING count(*) > 1)"},
+        {"a product once per invoice",
+         "SELECT count(*) FROM (SELECT ID_NOTA_FISCAL, CODIGO_PRODUTO FROM "
+         "KORVA_NFE__ITEM_NOTA GROUP BY 1, 2 HAVING count(*) > 1)"},
         {"agent code equals its entity code",
          "SELECT count(*) FROM KORVA_FIN__REPRESENTANTE R JOIN KORVA_VEN__ENTIDADE E USING (ID_ENTIDADE) "
          "WHERE E.CODIGO_ENTIDADE <> R.CODIGO_REPRESENTANTE"},
@@ -250,8 +318,10 @@ TEST_F(Demo, DataKeepsTheInvariantsTheReportReliesOn)
     for (const Case &c : cases)
         EXPECT_EQ(db.scalar(c.sql), "0") << c.name;
     EXPECT_EQ(db.scalar("SELECT count(*) FROM pragma_foreign_key_check"), "0");
-    const QString first = QString::fromStdString(db.scalar("SELECT min(DATA_FATURAMENTO) FROM KORVA_VEN__PEDIDO"));
-    const QString last = QString::fromStdString(db.scalar("SELECT max(DATA_FATURAMENTO) FROM KORVA_VEN__PEDIDO"));
+    const QString first =
+        QString::fromStdString(db.scalar("SELECT min(DATA_FATURAMENTO) FROM KORVA_VEN__PEDIDO"));
+    const QString last =
+        QString::fromStdString(db.scalar("SELECT max(DATA_FATURAMENTO) FROM KORVA_VEN__PEDIDO"));
     EXPECT_GE(first, summary_.baseDate.addDays(-180).toString(Qt::ISODate));
     EXPECT_LT(last, summary_.baseDate.toString(Qt::ISODate));
     EXPECT_EQ(summary_.orders, kScale);
@@ -261,10 +331,13 @@ TEST_F(Demo, LogosAreBitmapsThatLoad)
 {
     Db db(path());
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle, "SELECT LOGOTIPO FROM KORVA_FIS__EMPRESA WHERE LOGOTIPO IS NOT NULL", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db.handle,
+                       "SELECT LOGOTIPO FROM KORVA_FIS__EMPRESA WHERE LOGOTIPO IS NOT NULL", -1,
+                       &stmt, nullptr);
     int logos = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
+                               sqlite3_column_bytes(stmt, 0));
         EXPECT_TRUE(bytes.startsWith("BM"));
         QImage image;
         EXPECT_TRUE(image.loadFromData(bytes));
@@ -306,8 +379,10 @@ TEST_F(Demo, BillingStatementRunsOverTheDemoPeriod)
 
     Db db(path());
     sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.handle, s.sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db.handle);
-    const std::string from = summary_.baseDate.addDays(-180).toString(Qt::ISODate).toStdString() + " 00:00:00";
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle, s.sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db.handle);
+    const std::string from =
+        summary_.baseDate.addDays(-180).toString(Qt::ISODate).toStdString() + " 00:00:00";
     const std::string to = summary_.baseDate.toString(Qt::ISODate).toStdString() + " 00:00:00";
     for (std::size_t i = 0; i < s.binds.size(); ++i) {
         const int index = static_cast<int>(i + 1);
@@ -363,7 +438,8 @@ TEST(DemoGeneration, RefusesToOverwriteAndLeavesNoPartialFile)
     EXPECT_THROW(createDemoDatabase(file, options, generateRolePassword(), true), ErpError);
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".partial")));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_THROW(createDemoDatabase(dir.filePath(QStringLiteral("missing/demo.db")), options, generateRolePassword()),
+    EXPECT_THROW(createDemoDatabase(dir.filePath(QStringLiteral("missing/demo.db")), options,
+                                    generateRolePassword()),
                  ErpError);
 }
 

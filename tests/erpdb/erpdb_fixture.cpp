@@ -72,7 +72,8 @@ std::string StandInDb::scalar(const std::string &sql)
 sqlite3 *openSecondConnection(const QString &path)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK || registerErpFunctions(db) != SQLITE_OK)
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK
+        || registerErpFunctions(db) != SQLITE_OK)
         throw std::runtime_error("cannot open a second connection");
     return db;
 }

@@ -18,7 +18,8 @@ TEST(NlsConversion, TextToDateFollowsTheFormat)
         {"05.03.2024 7:05", "DD/MM/YYYY HH24:MI:SS", "2024-03-05 07:05:00"},
         {"5-mar-24", "DD-MON-RR", "2024-03-05 00:00:00"},
         {"05-MARCH-1999", "DD-MON-YYYY", "1999-03-05 00:00:00"},
-        {"2024-03-05 23:59:59", "DD/MM/YYYY", "2024-03-05 23:59:59"},  // the stored form is a date already
+        {"2024-03-05 23:59:59", "DD/MM/YYYY",
+         "2024-03-05 23:59:59"},  // the stored form is a date already
         {"29/02/2023", "DD/MM/YYYY", "ORA-01847"},
         {"05/03/2024 10:00", "DD/MM/YYYY", "ORA-01830"},
         {"05/XX/2024", "DD/MM/YYYY", "ORA-01858"},

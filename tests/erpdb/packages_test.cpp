@@ -17,7 +17,8 @@ using Bind = std::variant<std::monostate, double, std::string>;
 // Runs an Oracle text as the library would: translated, binds by name.
 // Returns the first column of the first row of the last statement ("" when
 // none), or the error message prefixed with "error: ".
-std::string runOracle(sqlite3 *db, const std::string &oracleText, const std::map<std::string, Bind> &binds = {})
+std::string runOracle(sqlite3 *db, const std::string &oracleText,
+                      const std::map<std::string, Bind> &binds = {})
 {
     const auto translation = oracle::translate(oracleText);
     std::string result;
@@ -65,9 +66,13 @@ TEST(Packages, CurrentCompanyBelongsToEachConnection)
     EXPECT_EQ(runOracle(erp.db(), kGetEmpresa), "12");
     EXPECT_EQ(runOracle(other, kGetEmpresa), "3");
     // The same function name works inside a query on the company table.
-    erp.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (12, 'Doze'), (3, 'Três')");
-    EXPECT_EQ(runOracle(other, "SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA"),
-              "Três");
+    erp.exec(
+        "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (12, 'Doze'), (3, 'Três')");
+    EXPECT_EQ(
+        runOracle(
+            other,
+            "SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA"),
+        "Três");
     sqlite3_close(other);
 }
 
@@ -113,15 +118,17 @@ TEST(Packages, ClausulaInConvertsTextUnderTheSessionFormats)
         {true, "CARACTER", "12,5", "12,5"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.column) + " <- " + c.text + (c.libraryFormats ? " (library formats)" : ""));
+        SCOPED_TRACE(std::string(c.column) + " <- " + c.text
+                     + (c.libraryFormats ? " (library formats)" : ""));
         StandInDb erp;
         if (c.libraryFormats)
             runOracle(erp.db(), "BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-        const std::string insert =
-            std::string("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \n") + c.column + " ) \nVALUES ( :CHAVE , :DADOS )";
-        const std::string result = runOracle(erp.db(), insert, {{"CHAVE", 1.0}, {"DADOS", std::string(c.text)}});
-        const std::string stored =
-            erp.scalar(std::string("SELECT ") + c.column + " FROM KORVA__CLAUSULA_IN WHERE CHAVE = 1");
+        const std::string insert = std::string("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \n")
+                                   + c.column + " ) \nVALUES ( :CHAVE , :DADOS )";
+        const std::string result =
+            runOracle(erp.db(), insert, {{"CHAVE", 1.0}, {"DADOS", std::string(c.text)}});
+        const std::string stored = erp.scalar(std::string("SELECT ") + c.column
+                                              + " FROM KORVA__CLAUSULA_IN WHERE CHAVE = 1");
         if (std::string(c.stored).rfind("ORA-", 0) == 0) {
             EXPECT_NE(result.find(c.stored), std::string::npos) << result;
             EXPECT_EQ(stored, "") << "a refused value leaves no row";
@@ -135,8 +142,9 @@ TEST(Packages, ClausulaInConvertsTextUnderTheSessionFormats)
 TEST(Packages, PermissaoEmpresaFollowsTheSessionUser)
 {
     StandInDb erp;
-    erp.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um'), (2, 'Dois');"
-             "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1), ('MARCIA', 2);");
+    erp.exec(
+        "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um'), (2, 'Dois');"
+        "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1), ('MARCIA', 2);");
     const std::string list =
         "SELECT group_concat(CODIGO_EMPRESA) FROM KORVA_FIS__EMPRESA WHERE KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1";
     oracle::sessionSettings(erp.db())->user = "KORVA";
@@ -176,8 +184,15 @@ INSERT INTO KORVA_MAT__NOTA_SAIDA (ID_NOTA_FISCAL, CODIGO_EMPRESA, SERIE, NUMERO
   (102, 1, '1', 502, 11, '2024-03-01 09:40:00', 'C', 80.0);
 )sql");
     }
-    std::string ctbOnline() { return runOracle(erp.db(), "SELECT KORVA_FIS.PKG_CONTABIL.CTB_ONLINE(:E) FROM DUAL", {{"E", 1.0}}); }
-    std::string count(const char *table) { return erp.scalar(std::string("SELECT count(*) FROM ") + table); }
+    std::string ctbOnline()
+    {
+        return runOracle(erp.db(), "SELECT KORVA_FIS.PKG_CONTABIL.CTB_ONLINE(:E) FROM DUAL",
+                         {{"E", 1.0}});
+    }
+    std::string count(const char *table)
+    {
+        return erp.scalar(std::string("SELECT count(*) FROM ") + table);
+    }
 
     StandInDb erp;
 };
@@ -187,16 +202,24 @@ TEST_F(Accounting, FailedPostingIsRecordedListedAndCleared)
     const std::string failure = ctbOnline();
     EXPECT_NE(failure.find("CTB_ONLINE"), std::string::npos) << failure;
     EXPECT_EQ(count("KORVA_FIS__PENDENCIA_CONTABILIZACAO"), "1");
-    EXPECT_EQ(erp.scalar("SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NOT NULL"), "0");
+    EXPECT_EQ(
+        erp.scalar(
+            "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NOT NULL"),
+        "0");
 
-    EXPECT_TRUE(succeeded(runOracle(erp.db(), "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;")));
-    EXPECT_EQ(erp.scalar("SELECT CODIGO_EMPRESA || '|' || CHAVE || '|' || DOCUMENTO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO"),
-              "1|101|1-501");
-    EXPECT_NE(erp.scalar("SELECT DESCRICAO_ERRO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").find("sem objeto de custo"),
+    EXPECT_TRUE(succeeded(runOracle(
+        erp.db(), "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;")));
+    EXPECT_EQ(
+        erp.scalar(
+            "SELECT CODIGO_EMPRESA || '|' || CHAVE || '|' || DOCUMENTO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO"),
+        "1|101|1-501");
+    EXPECT_NE(erp.scalar("SELECT DESCRICAO_ERRO FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO")
+                  .find("sem objeto de custo"),
               std::string::npos);
 
-    EXPECT_TRUE(succeeded(runOracle(erp.db(), "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
-                                              "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")));
+    EXPECT_TRUE(succeeded(
+        runOracle(erp.db(), "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                            "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")));
     EXPECT_EQ(count("KORVA_FIS__PENDENCIA_CONTABILIZACAO"), "0");
     EXPECT_EQ(count("KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO"), "0");
 }
@@ -216,8 +239,10 @@ TEST_F(Accounting, ConsistentInvoicesArePosted)
 {
     erp.exec("UPDATE KORVA_VEN__CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = 111");
     EXPECT_EQ(ctbOnline(), "2");  // the cancelled invoice is not posted
-    EXPECT_EQ(erp.scalar("SELECT group_concat(ID_NOTA_FISCAL) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NOT NULL"),
-              "100,101");
+    EXPECT_EQ(
+        erp.scalar(
+            "SELECT group_concat(ID_NOTA_FISCAL) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NOT NULL"),
+        "100,101");
     EXPECT_EQ(count("KORVA_FIS__PENDENCIA_CONTABILIZACAO"), "0");
     EXPECT_EQ(ctbOnline(), "0");
 }

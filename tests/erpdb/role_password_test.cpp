@@ -36,7 +36,8 @@ TEST(RolePassword, OnlyTheRightPasswordEnablesTheRole)
         const char *message;
     };
     const Case refused[] = {
-        {"KORVA_USER", wrong.toStdString(), "ORA-01979: missing or invalid password for role 'KORVA_USER'"},
+        {"KORVA_USER", wrong.toStdString(),
+         "ORA-01979: missing or invalid password for role 'KORVA_USER'"},
         {"korva_user", "", "ORA-01979: missing or invalid password for role 'KORVA_USER'"},
         {"GERENTE", password.toStdString(), "ORA-01919: role 'GERENTE' does not exist"},
     };
@@ -56,7 +57,8 @@ TEST(RolePassword, DatabaseKeepsOnlyASaltedDigest)
     const QString password = generateRolePassword();
     setRolePassword(erp.db(), QStringLiteral("KORVA_USER"), password);
     const std::string firstSalt = erp.scalar("SELECT hex(SALT) FROM ERPDB_ROLE");
-    const std::string stored = erp.scalar("SELECT hex(SALT) || hex(HASH) || ROLE_NAME FROM ERPDB_ROLE");
+    const std::string stored =
+        erp.scalar("SELECT hex(SALT) || hex(HASH) || ROLE_NAME FROM ERPDB_ROLE");
     EXPECT_EQ(stored.find(password.toUtf8().toHex().toUpper().toStdString()), std::string::npos);
     EXPECT_EQ(stored.find(password.toStdString()), std::string::npos);
     // Setting the same password again draws a new salt.
@@ -70,7 +72,8 @@ TEST(RolePassword, GeneratedPasswordsHaveTheDeployedForm)
     const QString password = generateRolePassword();
     EXPECT_EQ(password.size(), 29);
     for (QChar ch : password)
-        EXPECT_TRUE((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || ch.isDigit()) << int(ch.unicode());
+        EXPECT_TRUE((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || ch.isDigit())
+            << int(ch.unicode());
 }
 
 TEST(RolePassword, SettingComesFromTheEnvironmentOrTheSettingsFile)
@@ -84,13 +87,15 @@ TEST(RolePassword, SettingComesFromTheEnvironmentOrTheSettingsFile)
     EXPECT_EQ(rolePasswordSetting(database), QString());
     writeRolePasswordSetting(database, fromFile);
     EXPECT_EQ(rolePasswordSetting(database), fromFile);
-    EXPECT_EQ(QFile::permissions(roleSettingsFile(database)) & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(
+        QFile::permissions(roleSettingsFile(database)) & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     qputenv("KORVA_ROLE_PASSWORD", fromEnvironment.toUtf8());
     EXPECT_EQ(rolePasswordSetting(database), fromEnvironment);
     qunsetenv("KORVA_ROLE_PASSWORD");
 
-    EXPECT_THROW(writeRolePasswordSetting(dir.filePath(QStringLiteral("missing/erp.db")), fromFile), ErpError);
+    EXPECT_THROW(writeRolePasswordSetting(dir.filePath(QStringLiteral("missing/erp.db")), fromFile),
+                 ErpError);
 }
 
 }  // namespace

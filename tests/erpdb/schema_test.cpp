@@ -20,9 +20,10 @@ using testing::StandInDb;
 std::vector<std::string> libraryStatements()
 {
     std::vector<std::string> statements;
-    for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql", "report_queries.sql",
-                             "report_billing.sql"}) {
-        QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/") + QString::fromLatin1(name));
+    for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql",
+                             "report_queries.sql", "report_billing.sql"}) {
+        QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/")
+                   + QString::fromLatin1(name));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         std::string current;
@@ -62,18 +63,23 @@ TEST(Schema, KeysAndRequiredColumnsAreEnforced)
 {
     StandInDb erp;
     erp.exec("PRAGMA foreign_keys = ON");
-    erp.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Teste')");
+    erp.exec(
+        "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Teste')");
     struct Case {
         const char *sql;
         const char *error;
     };
     const Case cases[] = {
-        {"INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Outra')", "UNIQUE"},
+        {"INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Outra')",
+         "UNIQUE"},
         {"INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA) VALUES (2)", "NOT NULL"},
-        {"INSERT INTO KORVA_VEN__PARAMETROS (CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO) VALUES (9, 'R')", "FOREIGN KEY"},
+        {"INSERT INTO KORVA_VEN__PARAMETROS (CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO) VALUES (9, 'R')",
+         "FOREIGN KEY"},
         {"INSERT INTO KORVA_GER__OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, CODIGO_OBJETO_CUSTO_PAI) "
-         "VALUES (5, 'Filho', 4)", "FOREIGN KEY"},
-        {"INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1), ('KORVA', 1)", "UNIQUE"},
+         "VALUES (5, 'Filho', 4)",
+         "FOREIGN KEY"},
+        {"INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1), ('KORVA', 1)",
+         "UNIQUE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -85,12 +91,11 @@ TEST(Schema, KeysAndRequiredColumnsAreEnforced)
 
 TEST(Schema, SplitStatementsKeepsStatementsAndDropsComments)
 {
-    const std::vector<std::string> statements = splitStatements(
-        "-- heading;\n"
-        "CREATE TABLE A (X NUMBER); \n"
-        "/* note */\n"
-        "CREATE INDEX I ON A (X);\n"
-        "-- trailing comment only\n");
+    const std::vector<std::string> statements = splitStatements("-- heading;\n"
+                                                                "CREATE TABLE A (X NUMBER); \n"
+                                                                "/* note */\n"
+                                                                "CREATE INDEX I ON A (X);\n"
+                                                                "-- trailing comment only\n");
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_NE(statements[0].find("CREATE TABLE A (X NUMBER)"), std::string::npos);
     EXPECT_EQ(std::count(statements[0].begin(), statements[0].end(), ';'), 1);  // the comment's

@@ -53,12 +53,14 @@ protected:
         host = data::openSqliteConnection(QStringLiteral("erp_host"), db.file());
         std::strcpy(handle.connectionName, "erp_host");
         hostDb.setHandle(&handle);
-        run(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+        run(QStringLiteral(
+            "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
 
         plugin = dlopen(KORVA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(plugin, nullptr) << dlerror();
         dbSync = reinterpret_cast<KorvaDBSyncFn>(dlsym(plugin, "DBSync"));
-        report = reinterpret_cast<KorvaExFRFaturamentoAgenteFn>(dlsym(plugin, "Ex_F_RFaturamentoAgente"));
+        report = reinterpret_cast<KorvaExFRFaturamentoAgenteFn>(
+            dlsym(plugin, "Ex_F_RFaturamentoAgente"));
         libExit = reinterpret_cast<KorvaLibExitFn>(dlsym(plugin, "LibExit"));
         lastError = reinterpret_cast<KorvaLastErrorFn>(dlsym(plugin, "KorvaLastError"));
         ASSERT_TRUE(dbSync && report && libExit && lastError);
@@ -105,7 +107,8 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
     std::strcpy(foreign.connectionName, "not_the_hosts");
     dbSync(nullptr, &foreign, nullptr);
     EXPECT_STREQ(lastError(), "Database handle owned by a different session");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM korva.korva_session")), 1);  // nothing consumed
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM korva.korva_session")),
+              1);  // nothing consumed
 
     dbSync(nullptr, &handle, nullptr);
     EXPECT_STREQ(lastError(), "");
@@ -113,7 +116,8 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
 
     report(nullptr, 0);
     EXPECT_STREQ(lastError(), "");
-    QPointer<QWidget> form = topLevelTitled(QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
+    QPointer<QWidget> form =
+        topLevelTitled(QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
     ASSERT_FALSE(form.isNull());
     EXPECT_TRUE(form->isVisible());  // modeless: the call returned with the form open
 
@@ -133,16 +137,21 @@ TEST_F(PluginHostTest, HostAccountingFailureTakesTheLibrarysAccountingPath)
     ui::ScriptedPrompterScope prompter;
     dbSync(nullptr, &handle, nullptr);
     ASSERT_STREQ(lastError(), "");
-    run(QStringLiteral("INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                       "DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 1, SYSDATE, 7, 'NF', '7', 'sem objeto de custo')"));
+    run(QStringLiteral(
+        "INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+        "DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 1, SYSDATE, 7, 'NF', '7', 'sem objeto de custo')"));
     int listed = -1;
     prompter->answerModal([&](QDialog &d) {
         listed = d.findChild<QAbstractItemView *>()->model()->rowCount();
         return int(QDialog::Accepted);
     });
-    ui::guard([] { throw data::DatabaseError(QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 1")); });
+    ui::guard([] {
+        throw data::DatabaseError(
+            QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 1"));
+    });
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(prompter->modalDialogs(), QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
+    EXPECT_EQ(prompter->modalDialogs(),
+              QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.PENDENCIA_CONTABILIZACAO")), 0);
     libExit();
     EXPECT_FALSE(ui::hasExceptionHandler());
@@ -156,7 +165,7 @@ TEST(KorvaHostCommand, WithoutADisplayPointsToTheHeadlessPath)
         env.remove(QString::fromLatin1(name));
     korva.setProcessEnvironment(env);
     korva.start(QStringLiteral(KORVA_EXECUTABLE), {QStringLiteral("host"), QStringLiteral("--db"),
-                                                    QStringLiteral("/nonexistent/dir/x.db")});
+                                                   QStringLiteral("/nonexistent/dir/x.db")});
     ASSERT_TRUE(korva.waitForFinished(30000));
     EXPECT_EQ(korva.exitCode(), 1);
     const QString err = QString::fromUtf8(korva.readAllStandardError());
@@ -189,7 +198,8 @@ TEST_P(KorvaHostBadInput, GivesAClearMessageAndKeepsTheFile)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     korva.setProcessEnvironment(env);
-    korva.start(QStringLiteral(KORVA_EXECUTABLE), {QStringLiteral("host"), QStringLiteral("--db"), file});
+    korva.start(QStringLiteral(KORVA_EXECUTABLE),
+                {QStringLiteral("host"), QStringLiteral("--db"), file});
     ASSERT_TRUE(korva.waitForFinished(30000));
     EXPECT_EQ(korva.exitCode(), 1);
     const QString err = QString::fromUtf8(korva.readAllStandardError());
@@ -202,7 +212,9 @@ TEST_P(KorvaHostBadInput, GivesAClearMessageAndKeepsTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KorvaHostBadInput,
-                         ::testing::Values(BadInputCase{"not_sqlite", "just some text, not a database", "is not a SQLite database"},
+                         ::testing::Values(BadInputCase{"not_sqlite",
+                                                        "just some text, not a database",
+                                                        "is not a SQLite database"},
                                            BadInputCase{"folder", nullptr, "is not a file"}),
                          [](const auto &info) { return std::string(info.param.name); });
 

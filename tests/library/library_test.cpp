@@ -59,9 +59,11 @@ protected:
     }
     void addSessionRow(const QString &name, const QString &value, int order)
     {
-        hostExec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
-                     .arg(name, value)
-                     .arg(order));
+        hostExec(
+            QStringLiteral(
+                "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
+                .arg(name, value)
+                .arg(order));
     }
 
     StandInDatabase db;
@@ -97,7 +99,8 @@ TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndAdoptsTheConnection)
     addSessionRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("9"), 2);
     lib::DBSync(&handle);
     data::TDatabase *db = lib::DataModule_Library->Database1;
-    EXPECT_EQ(db->params(), (QStringList{QStringLiteral("USER NAME=ANA"), QStringLiteral("DEFAULT COMPANY=9")}));
+    EXPECT_EQ(db->params(),
+              (QStringList{QStringLiteral("USER NAME=ANA"), QStringLiteral("DEFAULT COMPANY=9")}));
     EXPECT_TRUE(db->hasHandle());
     EXPECT_EQ(hostCount(QStringLiteral("SELECT COUNT(*) FROM korva.korva_session")), 0);
     // the host's session, not a stand-alone connect with DEFAULT COMPANY
@@ -122,15 +125,18 @@ TEST_P(LanguageTest, LanguageFollowsTheHost)
     if (GetParam().row)
         addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromUtf8(GetParam().row), 1);
     lib::DBSync(&handle);
-    EXPECT_EQ(lib::DataModule_Library->siLangDispatcher_Main->activeLanguage(), GetParam().expected);
+    EXPECT_EQ(lib::DataModule_Library->siLangDispatcher_Main->activeLanguage(),
+              GetParam().expected);
     if (!GetParam().row) {
         EXPECT_TRUE(lib::DataModule_Library->Database1->params().isEmpty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LanguageTest,
-                         ::testing::Values(LanguageCase{"english", "3", 3}, LanguageCase{"spanish", "2", 2},
-                                           LanguageCase{"not_a_number", "ingles", 1}, LanguageCase{"empty", "", 1},
+                         ::testing::Values(LanguageCase{"english", "3", 3},
+                                           LanguageCase{"spanish", "2", 2},
+                                           LanguageCase{"not_a_number", "ingles", 1},
+                                           LanguageCase{"empty", "", 1},
                                            LanguageCase{"out_of_range", "7", 1},
                                            LanguageCase{"no_session_rows", nullptr, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -144,7 +150,8 @@ TEST_F(LibraryTest, DBSyncRefusesAHandleItCannotUse)
     badMagic.magic = 0;
     KorvaHostHandle unterminated = handle;
     std::memset(unterminated.connectionName, 'a', sizeof unterminated.connectionName);
-    for (const KorvaHostHandle *h : {&unknown, &badMagic, &unterminated, static_cast<KorvaHostHandle *>(nullptr)}) {
+    for (const KorvaHostHandle *h :
+         {&unknown, &badMagic, &unterminated, static_cast<KorvaHostHandle *>(nullptr)}) {
         try {
             lib::DBSync(h);
             ADD_FAILURE() << "accepted";
@@ -198,7 +205,8 @@ TEST_P(ClockTest, ModalReportNeedsClocksWithinThreeHours)
     if (!GetParam().shown) {
         ASSERT_EQ(prompter->messages().size(), 1);
         EXPECT_EQ(prompter->messages()[0].kind, ui::MessageKind::Warning);
-        EXPECT_EQ(prompter->messages()[0].text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        EXPECT_EQ(prompter->messages()[0].text,
+                  QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
     }
     EXPECT_TRUE(form.isNull());  // destroyed in both cases
 }

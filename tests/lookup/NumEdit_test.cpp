@@ -16,280 +16,300 @@ namespace {
 
 // Cases are written for a comma locale; the dot locale runs them with every
 // "," and "." exchanged (in texts and in keys).
-QString forLocale(QString s, QChar decimal) {
-  if (decimal == QLatin1Char(',')) return s;
-  for (QChar& c : s) {
-    if (c == QLatin1Char(','))
-      c = QLatin1Char('.');
-    else if (c == QLatin1Char('.'))
-      c = QLatin1Char(',');
-  }
-  return s;
+QString forLocale(QString s, QChar decimal)
+{
+    if (decimal == QLatin1Char(','))
+        return s;
+    for (QChar &c : s) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    return s;
 }
 
 class NumEditTest : public ::testing::TestWithParam<char> {
- protected:
-  void SetUp() override {
-    saved_ = ui::formatSettings();
-    ui::FormatSettings s;
-    s.decimalSeparator = QLatin1Char(GetParam());
-    s.thousandSeparator = QLatin1Char(GetParam() == ',' ? '.' : ',');
-    ui::setFormatSettings(s);
+protected:
+    void SetUp() override
+    {
+        saved_ = ui::formatSettings();
+        ui::FormatSettings s;
+        s.decimalSeparator = QLatin1Char(GetParam());
+        s.thousandSeparator = QLatin1Char(GetParam() == ',' ? '.' : ',');
+        ui::setFormatSettings(s);
 
-    window_ = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window_.get());
-    edit_ = new TNumEdit(window_.get());
-    other_ = new QLineEdit(window_.get());
-    layout->addWidget(edit_);
-    layout->addWidget(other_);
-    window_->resize(240, 80);
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  }
-  void TearDown() override {
-    window_.reset();
-    ui::setFormatSettings(saved_);
-  }
-  QString L(const char* s) const { return forLocale(QString::fromUtf8(s), QLatin1Char(GetParam())); }
-
-  // Focuses the edit and puts text, caret and selection as given.
-  void prepare(const QString& text, int caret, int selStart = -1, int selLength = 0) {
-    other_->setFocus();
-    edit_->setFocus(Qt::OtherFocusReason);
-    edit_->setText(text);
-    if (selStart >= 0)
-      edit_->setSelection(selStart, selLength);
-    else
-      edit_->setCursorPosition(caret);
-  }
-
-  // Types keys: '\b' is Backspace, every other character is typed as itself.
-  void type(const QString& keys) {
-    for (QChar k : keys) {
-      if (k == QLatin1Char('\b'))
-        QTest::keyClick(edit_, Qt::Key_Backspace);
-      else
-        QTest::keyClicks(edit_, QString(k));
+        window_ = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window_.get());
+        edit_ = new TNumEdit(window_.get());
+        other_ = new QLineEdit(window_.get());
+        layout->addWidget(edit_);
+        layout->addWidget(other_);
+        window_->resize(240, 80);
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     }
-  }
+    void TearDown() override
+    {
+        window_.reset();
+        ui::setFormatSettings(saved_);
+    }
+    QString L(const char *s) const
+    {
+        return forLocale(QString::fromUtf8(s), QLatin1Char(GetParam()));
+    }
 
-  ui::FormatSettings saved_;
-  std::unique_ptr<QWidget> window_;
-  TNumEdit* edit_ = nullptr;
-  QLineEdit* other_ = nullptr;
+    // Focuses the edit and puts text, caret and selection as given.
+    void prepare(const QString &text, int caret, int selStart = -1, int selLength = 0)
+    {
+        other_->setFocus();
+        edit_->setFocus(Qt::OtherFocusReason);
+        edit_->setText(text);
+        if (selStart >= 0)
+            edit_->setSelection(selStart, selLength);
+        else
+            edit_->setCursorPosition(caret);
+    }
+
+    // Types keys: '\b' is Backspace, every other character is typed as itself.
+    void type(const QString &keys)
+    {
+        for (QChar k : keys) {
+            if (k == QLatin1Char('\b'))
+                QTest::keyClick(edit_, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(edit_, QString(k));
+        }
+    }
+
+    ui::FormatSettings saved_;
+    std::unique_ptr<QWidget> window_;
+    TNumEdit *edit_ = nullptr;
+    QLineEdit *other_ = nullptr;
 };
 
-TEST_P(NumEditTest, KeystrokesAreFilteredAsANumber) {
-  struct Case {
-    const char* name;
-    int decimals;
-    const char* text;
-    int caret;
-    int selStart, selLength;  // -1: no selection
-    const char* keys;
-    const char* expected;
-    int expectedCaret;  // -1: not checked
-    int beeps;
-  };
-  const Case cases[] = {
-      {"digit at the end of full decimals", 2, "12,34", 5, -1, 0, "5", "12,34", 5, 1},
-      {"digit right after the separator", 2, "12,34", 3, -1, 0, "5", "12,53", 4, 0},
-      {"digit between the decimals", 2, "12,34", 4, -1, 0, "5", "12,35", 5, 0},
-      {"backspace between the decimals", 2, "12,34", 4, -1, 0, "\b", "12,4", 3, 0},
-      {"minus on a positive value", 2, "12", 2, -1, 0, "-", "-12", 3, 0},
-      {"minus on a negative value", 2, "-12", 3, -1, 0, "-", "12", 2, 0},
-      {"minus in the middle of the digits", 2, "123", 1, -1, 0, "-", "-123", 2, 0},
-      {"minus on zero", 2, "0", 1, -1, 0, "-", "0", 1, 0},
-      {"minus over the whole text", 2, "12,34", 0, 0, 5, "-", "-", 1, 0},
-      {"full stop types the separator", 2, "12", 2, -1, 0, ".", "12,", 3, 0},
-      {"comma types the separator", 2, "12", 2, -1, 0, ",", "12,", 3, 0},
-      {"separator jumps behind the existing one", 2, "12,34", 1, -1, 0, ",", "12,34", 3, 0},
-      {"separator cuts digits beyond the decimals", 2, "12345", 1, -1, 0, ",", "1,23", 2, 0},
-      {"separator over the whole text", 2, "12,34", 0, 0, 5, ",", ",", 1, 0},
-      {"no separator without decimals", 0, "12", 2, -1, 0, ",", "12", 2, 1},
-      {"letters and blanks are refused", 2, "12", 2, -1, 0, "a +", "12", 2, 3},
-      {"nothing in front of the minus", 2, "-12", 0, -1, 0, "5", "-12", 0, 1},
-      {"selection over the minus is replaced", 2, "-12", 0, 0, 3, "5", "5", 1, 0},
-      {"typing a number with too many decimals", 2, "", 0, -1, 0, "1234,567", "1234,56", 7, 1},
-      {"three decimals", 3, "", 0, -1, 0, "0,5", "0,5", 3, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    edit_->SetDecimals(c.decimals);
-    prepare(L(c.text), c.caret, c.selStart, c.selLength);
-    QSignalSpy beeps(edit_, &TNumEdit::Beeped);
-    type(L(c.keys));
-    EXPECT_EQ(edit_->text(), L(c.expected));
-    if (c.expectedCaret >= 0) {
-      EXPECT_EQ(edit_->cursorPosition(), c.expectedCaret);
+TEST_P(NumEditTest, KeystrokesAreFilteredAsANumber)
+{
+    struct Case {
+        const char *name;
+        int decimals;
+        const char *text;
+        int caret;
+        int selStart, selLength;  // -1: no selection
+        const char *keys;
+        const char *expected;
+        int expectedCaret;  // -1: not checked
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digit at the end of full decimals", 2, "12,34", 5, -1, 0, "5", "12,34", 5, 1},
+        {"digit right after the separator", 2, "12,34", 3, -1, 0, "5", "12,53", 4, 0},
+        {"digit between the decimals", 2, "12,34", 4, -1, 0, "5", "12,35", 5, 0},
+        {"backspace between the decimals", 2, "12,34", 4, -1, 0, "\b", "12,4", 3, 0},
+        {"minus on a positive value", 2, "12", 2, -1, 0, "-", "-12", 3, 0},
+        {"minus on a negative value", 2, "-12", 3, -1, 0, "-", "12", 2, 0},
+        {"minus in the middle of the digits", 2, "123", 1, -1, 0, "-", "-123", 2, 0},
+        {"minus on zero", 2, "0", 1, -1, 0, "-", "0", 1, 0},
+        {"minus over the whole text", 2, "12,34", 0, 0, 5, "-", "-", 1, 0},
+        {"full stop types the separator", 2, "12", 2, -1, 0, ".", "12,", 3, 0},
+        {"comma types the separator", 2, "12", 2, -1, 0, ",", "12,", 3, 0},
+        {"separator jumps behind the existing one", 2, "12,34", 1, -1, 0, ",", "12,34", 3, 0},
+        {"separator cuts digits beyond the decimals", 2, "12345", 1, -1, 0, ",", "1,23", 2, 0},
+        {"separator over the whole text", 2, "12,34", 0, 0, 5, ",", ",", 1, 0},
+        {"no separator without decimals", 0, "12", 2, -1, 0, ",", "12", 2, 1},
+        {"letters and blanks are refused", 2, "12", 2, -1, 0, "a +", "12", 2, 3},
+        {"nothing in front of the minus", 2, "-12", 0, -1, 0, "5", "-12", 0, 1},
+        {"selection over the minus is replaced", 2, "-12", 0, 0, 3, "5", "5", 1, 0},
+        {"typing a number with too many decimals", 2, "", 0, -1, 0, "1234,567", "1234,56", 7, 1},
+        {"three decimals", 3, "", 0, -1, 0, "0,5", "0,5", 3, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        edit_->SetDecimals(c.decimals);
+        prepare(L(c.text), c.caret, c.selStart, c.selLength);
+        QSignalSpy beeps(edit_, &TNumEdit::Beeped);
+        type(L(c.keys));
+        EXPECT_EQ(edit_->text(), L(c.expected));
+        if (c.expectedCaret >= 0) {
+            EXPECT_EQ(edit_->cursorPosition(), c.expectedCaret);
+        }
+        EXPECT_EQ(beeps.count(), c.beeps);
     }
-    EXPECT_EQ(beeps.count(), c.beeps);
-  }
 }
 
-TEST_P(NumEditTest, TextReadsAsValue) {
-  struct Case {
-    const char* text;
-    double value;
-  };
-  const Case cases[] = {{"", 0},         {"-", 0},          {"abc", 0},   {",5", 0.5},
-                        {"-1.234,5", -1234.5}, {"1,2,3", 1.23}, {"12-", 12}, {"-0", 0},
-                        {"- 7", -7},     {"1234567,50", 1234567.5}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    edit_->setText(L(c.text));
-    EXPECT_DOUBLE_EQ(edit_->Value(), c.value);
-  }
-  edit_->setObjectName("NumEdit1");
-  edit_->setText("NumEdit1");
-  EXPECT_EQ(edit_->Value(), 0);
+TEST_P(NumEditTest, TextReadsAsValue)
+{
+    struct Case {
+        const char *text;
+        double value;
+    };
+    const Case cases[] = {
+        {"", 0},         {"-", 0},    {"abc", 0}, {",5", 0.5}, {"-1.234,5", -1234.5},
+        {"1,2,3", 1.23}, {"12-", 12}, {"-0", 0},  {"- 7", -7}, {"1234567,50", 1234567.5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        edit_->setText(L(c.text));
+        EXPECT_DOUBLE_EQ(edit_->Value(), c.value);
+    }
+    edit_->setObjectName("NumEdit1");
+    edit_->setText("NumEdit1");
+    EXPECT_EQ(edit_->Value(), 0);
 }
 
-TEST_P(NumEditTest, ValueWriteAndDecimalsRewriteTheText) {
-  struct Case {
-    double value;
-    int decimals;
-    const char* text;
-  };
-  const Case cases[] = {{-5.5, 2, "-5,50"}, {1234567.5, 2, "1234567,50"}, {0.125, 0, "0"},
-                        {-0.001, 2, "0,00"}, {3, 3, "3,000"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    edit_->SetDecimals(c.decimals);
-    edit_->SetValue(c.value);
-    EXPECT_EQ(edit_->text(), L(c.text));
-  }
-  edit_->SetDecimals(2);
-  edit_->SetValue(5.5);
-  edit_->SetDecimals(3);
-  EXPECT_EQ(edit_->text(), L("5,500"));
+TEST_P(NumEditTest, ValueWriteAndDecimalsRewriteTheText)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {{-5.5, 2, "-5,50"},
+                          {1234567.5, 2, "1234567,50"},
+                          {0.125, 0, "0"},
+                          {-0.001, 2, "0,00"},
+                          {3, 3, "3,000"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        edit_->SetDecimals(c.decimals);
+        edit_->SetValue(c.value);
+        EXPECT_EQ(edit_->text(), L(c.text));
+    }
+    edit_->SetDecimals(2);
+    edit_->SetValue(5.5);
+    edit_->SetDecimals(3);
+    EXPECT_EQ(edit_->text(), L("5,500"));
 }
 
-TEST_P(NumEditTest, UnfocusedPaintingFormatsTheValue) {
-  struct Case {
-    const char* text;
-    int decimals;
-    bool separator;
-    const char* painted;
-  };
-  const Case cases[] = {{"1234567,5", 2, true, "1.234.567,50"},
-                        {"1234567,5", 2, false, "1234567,50"},
-                        {"-1234,5", 2, true, "-1.234,50"},
-                        {"", 2, true, "0,00"},
-                        {"", 0, true, "0"},
-                        {"999", 0, true, "999"},
-                        {"1000", 0, true, "1.000"}};
-  other_->setFocus();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    edit_->SetDecimals(c.decimals);
-    edit_->setText(L(c.text));  // the text stays as typed while unfocused
-    edit_->SetShowSeparator(c.separator);
-    EXPECT_EQ(edit_->text(), L(c.text));
-    EXPECT_EQ(edit_->PaintedText(), L(c.painted));
-  }
-}
-
-TEST_P(NumEditTest, PaintingDrawsTheFormattedTextOnlyWhileUnfocused) {
-  edit_->SetDecimals(2);
-  edit_->setText(L("1234567,5"));
-  other_->setFocus();
-  const QImage withSeparator = edit_->grab().toImage();
-  edit_->SetShowSeparator(false);
-  const QImage without = edit_->grab().toImage();
-  EXPECT_NE(withSeparator, without);
-
-  edit_->setFocus();
-  EXPECT_EQ(edit_->text(), L("1234567,50"));
-  const QImage focused = edit_->grab().toImage();
-  edit_->SetShowSeparator(true);
-  EXPECT_EQ(edit_->grab().toImage(), focused);  // the editable text, no separators
-  if (GetParam() == ',') {
+TEST_P(NumEditTest, UnfocusedPaintingFormatsTheValue)
+{
+    struct Case {
+        const char *text;
+        int decimals;
+        bool separator;
+        const char *painted;
+    };
+    const Case cases[] = {{"1234567,5", 2, true, "1.234.567,50"},
+                          {"1234567,5", 2, false, "1234567,50"},
+                          {"-1234,5", 2, true, "-1.234,50"},
+                          {"", 2, true, "0,00"},
+                          {"", 0, true, "0"},
+                          {"999", 0, true, "999"},
+                          {"1000", 0, true, "1.000"}};
     other_->setFocus();
-    edit_->grab().save("/tmp/numedit-unfocused.png");
-  }
-}
-
-TEST_P(NumEditTest, EnteringRewritesAndSelectsTheText) {
-  edit_->SetDecimals(2);
-  other_->setFocus();
-  edit_->setText(L("12,3"));
-  QSignalSpy entered(edit_, &TNumEdit::OnEnter);
-  QTest::keyClick(other_, Qt::Key_Tab);
-  ASSERT_TRUE(edit_->hasFocus());
-  EXPECT_EQ(edit_->text(), L("12,30"));
-  EXPECT_EQ(edit_->selectedText(), edit_->text());
-  EXPECT_EQ(entered.count(), 1);
-
-  // A click that gives the focus selects everything; a click in the focused
-  // control places the caret.
-  other_->setFocus();
-  QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(5, edit_->height() / 2));
-  EXPECT_EQ(edit_->selectedText(), edit_->text());
-  QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(5, edit_->height() / 2));
-  EXPECT_FALSE(edit_->hasSelectedText());
-}
-
-TEST_P(NumEditTest, LeavingChecksTheRange) {
-  struct Case {
-    const char* name;
-    double min, max, value;
-    bool handler;
-    bool staysFocused;
-    int outOfRange, beeps, exits;
-  };
-  const Case cases[] = {
-      {"no range", 0, 0, -99, true, false, 0, 0, 1},
-      {"inside the range", 1, 10, 5, true, false, 0, 0, 1},
-      {"on a bound", 1, 10, 10, true, false, 0, 0, 1},
-      {"above the maximum", 1, 10, 11, true, true, 1, 0, 0},
-      {"below the minimum, no handler", 1, 10, 0, false, true, 0, 1, 0},
-      {"min 1 max 0: positive value", 1, 0, 5, true, true, 1, 0, 0},
-      {"min 1 max 0: zero", 1, 0, 0, true, true, 1, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto* edit = new TNumEdit(window_.get());
-    window_->layout()->addWidget(edit);
-    edit->show();
-    edit->SetMinValue(c.min);
-    edit->SetMaxValue(c.max);
-    int outOfRange = 0;
-    if (c.handler) QObject::connect(edit, &TNumEdit::OnOutOfRange, [&] { ++outOfRange; });
-    QSignalSpy beeps(edit, &TNumEdit::Beeped);
-    QSignalSpy exits(edit, &TNumEdit::OnExit);
-    QSignalSpy otherEdited(other_, &QLineEdit::textChanged);
-    edit->setFocus(Qt::TabFocusReason);
-    edit->SetValue(c.value);
-    other_->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(edit->hasFocus(), c.staysFocused);
-    if (c.staysFocused) {
-      EXPECT_EQ(edit->selectedText(), edit->text());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        edit_->SetDecimals(c.decimals);
+        edit_->setText(L(c.text));  // the text stays as typed while unfocused
+        edit_->SetShowSeparator(c.separator);
+        EXPECT_EQ(edit_->text(), L(c.text));
+        EXPECT_EQ(edit_->PaintedText(), L(c.painted));
     }
-    EXPECT_EQ(outOfRange, c.outOfRange);
-    EXPECT_EQ(beeps.count(), c.beeps);
-    EXPECT_EQ(exits.count(), c.exits);
-    delete edit;
-  }
 }
 
-TEST_P(NumEditTest, BoxHoldsOnlyWhatFitsItsWidth) {
-  edit_->setFixedWidth(40);
-  edit_->SetDecimals(0);
-  prepare("", 0);
-  QSignalSpy beeps(edit_, &TNumEdit::Beeped);
-  type("123456789012345");
-  EXPECT_GT(edit_->text().size(), 0);
-  EXPECT_LT(edit_->text().size(), 15);
-  EXPECT_EQ(beeps.count(), 15 - edit_->text().size());
-  EXPECT_LE(edit_->fontMetrics().horizontalAdvance(edit_->text()), 40);
+TEST_P(NumEditTest, PaintingDrawsTheFormattedTextOnlyWhileUnfocused)
+{
+    edit_->SetDecimals(2);
+    edit_->setText(L("1234567,5"));
+    other_->setFocus();
+    const QImage withSeparator = edit_->grab().toImage();
+    edit_->SetShowSeparator(false);
+    const QImage without = edit_->grab().toImage();
+    EXPECT_NE(withSeparator, without);
+
+    edit_->setFocus();
+    EXPECT_EQ(edit_->text(), L("1234567,50"));
+    const QImage focused = edit_->grab().toImage();
+    edit_->SetShowSeparator(true);
+    EXPECT_EQ(edit_->grab().toImage(), focused);  // the editable text, no separators
+    if (GetParam() == ',') {
+        other_->setFocus();
+        edit_->grab().save("/tmp/numedit-unfocused.png");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditTest, ::testing::Values(',', '.'),
-                         [](const auto& info) {
-                           return std::string(info.param == ',' ? "CommaLocale" : "DotLocale");
-                         });
+TEST_P(NumEditTest, EnteringRewritesAndSelectsTheText)
+{
+    edit_->SetDecimals(2);
+    other_->setFocus();
+    edit_->setText(L("12,3"));
+    QSignalSpy entered(edit_, &TNumEdit::OnEnter);
+    QTest::keyClick(other_, Qt::Key_Tab);
+    ASSERT_TRUE(edit_->hasFocus());
+    EXPECT_EQ(edit_->text(), L("12,30"));
+    EXPECT_EQ(edit_->selectedText(), edit_->text());
+    EXPECT_EQ(entered.count(), 1);
+
+    // A click that gives the focus selects everything; a click in the focused
+    // control places the caret.
+    other_->setFocus();
+    QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(5, edit_->height() / 2));
+    EXPECT_EQ(edit_->selectedText(), edit_->text());
+    QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(5, edit_->height() / 2));
+    EXPECT_FALSE(edit_->hasSelectedText());
+}
+
+TEST_P(NumEditTest, LeavingChecksTheRange)
+{
+    struct Case {
+        const char *name;
+        double min, max, value;
+        bool handler;
+        bool staysFocused;
+        int outOfRange, beeps, exits;
+    };
+    const Case cases[] = {
+        {"no range", 0, 0, -99, true, false, 0, 0, 1},
+        {"inside the range", 1, 10, 5, true, false, 0, 0, 1},
+        {"on a bound", 1, 10, 10, true, false, 0, 0, 1},
+        {"above the maximum", 1, 10, 11, true, true, 1, 0, 0},
+        {"below the minimum, no handler", 1, 10, 0, false, true, 0, 1, 0},
+        {"min 1 max 0: positive value", 1, 0, 5, true, true, 1, 0, 0},
+        {"min 1 max 0: zero", 1, 0, 0, true, true, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *edit = new TNumEdit(window_.get());
+        window_->layout()->addWidget(edit);
+        edit->show();
+        edit->SetMinValue(c.min);
+        edit->SetMaxValue(c.max);
+        int outOfRange = 0;
+        if (c.handler)
+            QObject::connect(edit, &TNumEdit::OnOutOfRange, [&] { ++outOfRange; });
+        QSignalSpy beeps(edit, &TNumEdit::Beeped);
+        QSignalSpy exits(edit, &TNumEdit::OnExit);
+        QSignalSpy otherEdited(other_, &QLineEdit::textChanged);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->SetValue(c.value);
+        other_->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(edit->hasFocus(), c.staysFocused);
+        if (c.staysFocused) {
+            EXPECT_EQ(edit->selectedText(), edit->text());
+        }
+        EXPECT_EQ(outOfRange, c.outOfRange);
+        EXPECT_EQ(beeps.count(), c.beeps);
+        EXPECT_EQ(exits.count(), c.exits);
+        delete edit;
+    }
+}
+
+TEST_P(NumEditTest, BoxHoldsOnlyWhatFitsItsWidth)
+{
+    edit_->setFixedWidth(40);
+    edit_->SetDecimals(0);
+    prepare("", 0);
+    QSignalSpy beeps(edit_, &TNumEdit::Beeped);
+    type("123456789012345");
+    EXPECT_GT(edit_->text().size(), 0);
+    EXPECT_LT(edit_->text().size(), 15);
+    EXPECT_EQ(beeps.count(), 15 - edit_->text().size());
+    EXPECT_LE(edit_->fontMetrics().horizontalAdvance(edit_->text()), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditTest, ::testing::Values(',', '.'), [](const auto &info) {
+    return std::string(info.param == ',' ? "CommaLocale" : "DotLocale");
+});
 
 }  // namespace
 }  // namespace korva::lookup

@@ -19,12 +19,14 @@ struct DefaultCompanyCase {
     int expected;
 };
 
-class DefaultCompanyTest : public SessionTest, public ::testing::WithParamInterface<DefaultCompanyCase> {};
+class DefaultCompanyTest : public SessionTest,
+                           public ::testing::WithParamInterface<DefaultCompanyCase> {};
 
 TEST_P(DefaultCompanyTest, StandAloneConnectSetsTheCompany)
 {
     QStringList params = module->Database1->params();
-    params.removeIf([](const QString &l) { return l.startsWith(QLatin1String("DEFAULT COMPANY")); });
+    params.removeIf(
+        [](const QString &l) { return l.startsWith(QLatin1String("DEFAULT COMPANY")); });
     if (GetParam().line)
         params << QString::fromUtf8(GetParam().line);
     module->Database1->setParams(params);
@@ -33,7 +35,8 @@ TEST_P(DefaultCompanyTest, StandAloneConnectSetsTheCompany)
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultCompanyTest,
                          ::testing::Values(DefaultCompanyCase{"twelve", "DEFAULT COMPANY=12", 12},
-                                           DefaultCompanyCase{"not_a_number", "DEFAULT COMPANY=doze", 1},
+                                           DefaultCompanyCase{"not_a_number",
+                                                              "DEFAULT COMPANY=doze", 1},
                                            DefaultCompanyCase{"empty", "DEFAULT COMPANY=", 1},
                                            DefaultCompanyCase{"missing", nullptr, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -42,7 +45,9 @@ TEST_F(SessionTest, StandAloneConnectEnablesTheRoleAndTheSessionFormats)
 {
     // After SET_NLS_PARAMETERS text reaches NUMBER with a decimal comma.
     exec(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, '2,5')"));
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 9")).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 9")).toDouble(),
+        2.5);
 }
 
 TEST_F(SessionTest, WrongRolePasswordFailsWithOraclesMessageAndNoSecret)
@@ -123,7 +128,7 @@ struct LocalizerCase {
     const char *content;  // nullptr: no file
     bool constructs;
     bool active;
-    const char *text;     // what "cxSFilterBoxCaption" gives
+    const char *text;  // what "cxSFilterBoxCaption" gives
 };
 
 class LocalizerTest : public ::testing::TestWithParam<LocalizerCase> {};
@@ -145,16 +150,18 @@ TEST_P(LocalizerTest, LoadsTheSecondLanguageOfTheFile)
     }
     TDataModule_Library module(settings, nullptr, host.path());
     EXPECT_EQ(module.cxLocalizer.active(), c.active);
-    EXPECT_EQ(module.cxLocalizer.text(QStringLiteral("cxSFilterBoxCaption"), QStringLiteral("built-in")),
-              QString::fromUtf8(c.text));
+    EXPECT_EQ(
+        module.cxLocalizer.text(QStringLiteral("cxSFilterBoxCaption"), QStringLiteral("built-in")),
+        QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LocalizerTest,
     ::testing::Values(
         LocalizerCase{"no_file", nullptr, true, false, "built-in"},
-        LocalizerCase{"two_languages", "[English]\ncxSFilterBoxCaption=Filter\n; comment\n[Português]\n"
-                                       "cxSFilterBoxCaption=Filtro\n",
+        LocalizerCase{"two_languages",
+                      "[English]\ncxSFilterBoxCaption=Filter\n; comment\n[Português]\n"
+                      "cxSFilterBoxCaption=Filtro\n",
                       true, true, "Filtro"},
         LocalizerCase{"one_language", "[English]\ncxSFilterBoxCaption=Filter\n", false, false, ""},
         LocalizerCase{"malformed", "[English\ncxSFilterBoxCaption=Filter\n", false, false, ""},

@@ -23,9 +23,10 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        erro.setInconsistencyWindowFactory([this]() -> std::unique_ptr<session::InconsistencyWindow> {
-            return std::make_unique<Window>(this);
-        });
+        erro.setInconsistencyWindowFactory(
+            [this]() -> std::unique_ptr<session::InconsistencyWindow> {
+                return std::make_unique<Window>(this);
+            });
     }
 
     // The real inconsistency window, watched by the test.
@@ -41,7 +42,8 @@ protected:
             form.show();
             saveGrab(form, "F_ProcessarContabilizacaoInconsistencia");
             if (test->failWhenShown)
-                throw data::DatabaseError(QStringLiteral("ORA-03113: end-of-file on communication channel"));
+                throw data::DatabaseError(
+                    QStringLiteral("ORA-03113: end-of-file on communication channel"));
             ui::prompter().execModal(form);
         }
         ErrorDialogTest *test;
@@ -51,13 +53,24 @@ protected:
     void addPending(int rows)
     {
         for (int i = 1; i <= rows; ++i)
-            exec(QStringLiteral("INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, "
-                                "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 2, SYSDATE, %1, 'NF SAIDA', "
-                                "'DOC%1', 'Categoria sem objeto de custo')")
-                     .arg(i));
+            exec(
+                QStringLiteral(
+                    "INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, "
+                    "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 2, SYSDATE, %1, 'NF SAIDA', "
+                    "'DOC%1', 'Categoria sem objeto de custo')")
+                    .arg(i));
     }
-    int recorded() { return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt(); }
-    int pending() { return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.PENDENCIA_CONTABILIZACAO")).toInt(); }
+    int recorded()
+    {
+        return scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+            .toInt();
+    }
+    int pending()
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.PENDENCIA_CONTABILIZACAO"))
+            .toInt();
+    }
 
     ui::ScriptedPrompterScope prompter;
     TF_Erro erro;
@@ -69,7 +82,8 @@ protected:
 
 TEST_F(ErrorDialogTest, OrdinaryErrorShowsTheDatabasesTextAndKeepsTheRawOne)
 {
-    const QString raw = QStringLiteral("ORA-00001: unique constraint (KORVA_VEN.PK_PEDIDO) violated");
+    const QString raw =
+        QStringLiteral("ORA-00001: unique constraint (KORVA_VEN.PK_PEDIDO) violated");
     QString shownWhileOpen;
     prompter->answerModal([&](QDialog &d) {
         shownWhileOpen = static_cast<TF_Erro &>(d).Memo1->toPlainText();
@@ -85,8 +99,9 @@ TEST_F(ErrorDialogTest, OrdinaryErrorShowsTheDatabasesTextAndKeepsTheRawOne)
 
     erro.Copiarinformaestcnicas1Click();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("****** Mensagem Exibida ******\n") + shownWhileOpen + QStringLiteral("\n\n\n")
-                  + QStringLiteral("****** Mensagem Técnica ******\n") + raw + u'\n');
+              QStringLiteral("****** Mensagem Exibida ******\n") + shownWhileOpen
+                  + QStringLiteral("\n\n\n") + QStringLiteral("****** Mensagem Técnica ******\n")
+                  + raw + u'\n');
 }
 
 TEST_F(ErrorDialogTest, FailingTranslationShowsTheRawMessage)
@@ -112,12 +127,14 @@ TEST_F(ErrorDialogTest, AccountingErrorRecordsListsAndClears)
     addPending(3);
     module->SetEmpresa(2);
     prompter->answerModal([](QDialog &) { return int(QDialog::Accepted); });
-    erro.Translate(QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 3 inconsistência(s)"));
+    erro.Translate(
+        QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 3 inconsistência(s)"));
 
     EXPECT_EQ(shownRows, 3);
     EXPECT_EQ(shownFooter, QStringLiteral("Total:3"));
     EXPECT_EQ(shownCompany, QStringLiteral("FRIGORíFICO áVILA LTDA"));
-    EXPECT_EQ(prompter->modalDialogs(), QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
+    EXPECT_EQ(prompter->modalDialogs(),
+              QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
     EXPECT_EQ(recorded(), 0);
     EXPECT_EQ(pending(), 0);
     EXPECT_TRUE(erro.sMensagemTecnica.isEmpty());  // the error dialog was not used
@@ -143,15 +160,20 @@ TEST_F(ErrorDialogTest, ClearingRunsWhenShowingTheWindowFails)
 TEST_F(ErrorDialogTest, InconsistencyListCutsLongDescriptionsAndPrintsThemWhole)
 {
     const QString longText = QString(300, u'x');
-    exec(QStringLiteral("INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                        "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, SYSDATE, 1, 'E', 'D', '%1')")
-             .arg(longText));
+    exec(
+        QStringLiteral(
+            "INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+            "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, SYSDATE, 1, 'E', 'D', '%1')")
+            .arg(longText));
     forms::TF_ProcessarContabilizacaoInconsistencia form;
     ASSERT_EQ(form.rowCount(), 1);
-    EXPECT_EQ(form.Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO")).asString().size(), 250);
-    EXPECT_EQ(form.Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString(), longText);
+    EXPECT_EQ(form.Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO")).asString().size(),
+              250);
+    EXPECT_EQ(form.Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString(),
+              longText);
     const int lastColumn = 5;
-    EXPECT_EQ(form.cxGrid1DBTableView1->model()->index(0, lastColumn).data().toString().size(), 250);
+    EXPECT_EQ(form.cxGrid1DBTableView1->model()->index(0, lastColumn).data().toString().size(),
+              250);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ protected:
     std::unique_ptr<session::TDataModule_Library> makeModule(const QString &rolePassword)
     {
         module.reset();  // one "Data_Base" at a time
-        return std::make_unique<session::TDataModule_Library>(fixtureSettings(db.file(), rolePassword), nullptr,
-                                                              emptyDir.path());
+        return std::make_unique<session::TDataModule_Library>(
+            fixtureSettings(db.file(), rolePassword), nullptr, emptyDir.path());
     }
 
     // One statement on "Data_Base"; the first column of the first row.

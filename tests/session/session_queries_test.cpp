@@ -55,10 +55,12 @@ TEST_F(SessionTest, BuscaValor)
     const QString table = QStringLiteral("KORVA_FIS.EMPRESA");
     const QString column = QStringLiteral("RAZAO_SOCIAL");
     const QString key = QStringLiteral("CODIGO_EMPRESA");
-    EXPECT_EQ(BuscaValor(table, column, key, QString(), 1).toString(), QStringLiteral("Carnes do Vale S.A."));
+    EXPECT_EQ(BuscaValor(table, column, key, QString(), 1).toString(),
+              QStringLiteral("Carnes do Vale S.A."));
     EXPECT_FALSE(BuscaValor(table, column, key, QString(), 77).isValid());
     EXPECT_FALSE(BuscaValor(table, column, key, QStringLiteral("LOGOTIPO IS NULL"), 1).isValid());
-    EXPECT_EQ(BuscaValor(table, QStringLiteral("FANTASIA"), key, QString(), 1), QVariant());  // null column
+    EXPECT_EQ(BuscaValor(table, QStringLiteral("FANTASIA"), key, QString(), 1),
+              QVariant());  // null column
 }
 
 TEST_F(SessionTest, EmpresaAtualIsAnInteger)
@@ -94,9 +96,16 @@ TEST_P(ClauseInTest, WritesTheColumnOfTheKind)
     } else {
         InsereClausulaIn(1, c.value);
         const QString column = QString::fromLatin1(c.column);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KORVA.CLAUSULA_IN")), c.stored);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE NUMERO IS NULL AND DATA IS NULL"
-                                        " AND CARACTER IS NULL")).toInt(), 0);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KORVA.CLAUSULA_IN")),
+            c.stored);
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE NUMERO IS NULL AND DATA IS NULL"
+                    " AND CARACTER IS NULL"))
+                .toInt(),
+            0);
     }
     ui::setFormatSettings(saved);
 }
@@ -109,16 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         ClauseCase{"byte", QVariant::fromValue<uchar>(200), "NUMERO", QVariant(qint64(200))},
         ClauseCase{"double", QVariant(2.75), "NUMERO", QVariant(2.75)},
         ClauseCase{"float", QVariant::fromValue(0.5f), "NUMERO", QVariant(0.5)},
-        ClauseCase{"currency", QVariant::fromValue(Currency::fromDouble(12.3456)), "NUMERO", QVariant(12.3456)},
-        ClauseCase{"date", QVariant(QDate(2024, 2, 29)), "DATA", QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
+        ClauseCase{"currency", QVariant::fromValue(Currency::fromDouble(12.3456)), "NUMERO",
+                   QVariant(12.3456)},
+        ClauseCase{"date", QVariant(QDate(2024, 2, 29)), "DATA",
+                   QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
         ClauseCase{"date_time", QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10))), "DATA",
                    QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)))},
-        ClauseCase{"text", QVariant(QStringLiteral("Maçã")), "CARACTER", QVariant(QStringLiteral("Maçã"))},
-        ClauseCase{"ansi_text", QVariant(QByteArray("abc")), "CARACTER", QVariant(QStringLiteral("abc"))},
+        ClauseCase{"text", QVariant(QStringLiteral("Maçã")), "CARACTER",
+                   QVariant(QStringLiteral("Maçã"))},
+        ClauseCase{"ansi_text", QVariant(QByteArray("abc")), "CARACTER",
+                   QVariant(QStringLiteral("abc"))},
         ClauseCase{"bool", QVariant(true), nullptr, {}},
         ClauseCase{"int64", QVariant(qint64(5)), nullptr, {}},
-        ClauseCase{"uint", QVariant(5u), nullptr, {}},
-        ClauseCase{"null", QVariant(), nullptr, {}},
+        ClauseCase{"uint", QVariant(5u), nullptr, {}}, ClauseCase{"null", QVariant(), nullptr, {}},
         ClauseCase{"null_text", QVariant(QMetaType::fromType<QString>()), nullptr, {}},
         ClauseCase{"list", QVariant(QVariantList{1, 2}), nullptr, {}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -129,24 +141,31 @@ TEST_F(SessionTest, LimpaClausulaInRemovesOnlyItsKey)
     InsereClausulaIn(1, 11);
     InsereClausulaIn(2, 20);
     LimpaClausulaIn(1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2")).toInt(), 20);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(),
+        0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2")).toInt(), 20);
 }
 
 TEST_F(SessionTest, LeParametrosSessaoConsumesTheHostRows)
 {
-    exec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('OTHER', 'x', 0)"));
+    exec(QStringLiteral(
+        "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('OTHER', 'x', 0)"));
     EXPECT_EQ(LeParametrosSessao(), QString());  // no "*BDE*" rows
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM korva.korva_session")).toInt(), 1);
 
-    exec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 2)"));
+    exec(QStringLiteral(
+        "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 2)"));
     exec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) "
                         "VALUES ('*BDE*USER NAME', 'ANA', 1)"));
     exec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) "
                         "VALUES ('*BDE*SCHEMA CACHE DIR', NULL, 3)"));
-    EXPECT_EQ(LeParametrosSessao(), QStringLiteral("USER NAME=ANA\nLANGUAGE=3\nSCHEMA CACHE DIR=\n"));
+    EXPECT_EQ(LeParametrosSessao(),
+              QStringLiteral("USER NAME=ANA\nLANGUAGE=3\nSCHEMA CACHE DIR=\n"));
     EXPECT_EQ(LeParametrosSessao(), QString());  // consumed
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM korva.korva_session")).toString(), QStringLiteral("OTHER"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM korva.korva_session")).toString(),
+              QStringLiteral("OTHER"));
 }
 
 }  // namespace

@@ -62,11 +62,13 @@ public:
             if (erpdb::registerErpFunctions(db) != SQLITE_OK)
                 throw std::runtime_error("cannot register the ERP functions");
             erpdb::createSchema(db);
-            erpdb::setRolePassword(db, QStringLiteral("KORVA_USER"), QString::fromLatin1(kRolePassword));
+            erpdb::setRolePassword(db, QStringLiteral("KORVA_USER"),
+                                   QString::fromLatin1(kRolePassword));
             erpdb::exec(db, "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
                             "VALUES (2, 'Frigorífico ávila ltda')");
-            erpdb::SqliteStatement logo(db, "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
-                                            "VALUES (1, 'Carnes do Vale S.A.', ?)");
+            erpdb::SqliteStatement logo(
+                db, "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
+                    "VALUES (1, 'Carnes do Vale S.A.', ?)");
             const QByteArray bytes = bitmapBytes();
             logo.bindBlob(1, bytes.constData(), static_cast<int>(bytes.size()));
             logo.run();

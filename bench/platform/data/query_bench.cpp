@@ -27,17 +27,19 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("bench.db"));
         {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            QSqlDatabase c =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
             c.setDatabaseName(path);
             c.open();
             QSqlQuery q(c);
             q.exec(QStringLiteral("CREATE TABLE ITEM (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
                                   "VALOR NUMBER(12,2), DATA DATE)"));
-            q.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO ITEM SELECT i, 'Cliente ' || i, i * 0.25, "
-                       "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days') FROM n")
-                       .arg(kMaxRows));
+            q.exec(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO ITEM SELECT i, 'Cliente ' || i, i * 0.25, "
+                    "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days') FROM n")
+                    .arg(kMaxRows));
             c.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fill"));

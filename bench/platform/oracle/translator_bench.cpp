@@ -29,7 +29,8 @@ std::vector<std::string> statements(const std::string &text)
     std::size_t start = 0;
     for (;;) {
         const std::size_t sep = text.find("\n/\n", start);
-        out.push_back(text.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+        out.push_back(
+            text.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
         if (sep == std::string::npos)
             return out;
         start = sep + 3;

@@ -9,8 +9,8 @@ namespace korva::report::bench {
 namespace {
 
 template <class T>
-T &at(Band &band, const QString &name, double left, double top, double width, double size, bool bold = false,
-      Alignment align = Alignment::Left)
+T &at(Band &band, const QString &name, double left, double top, double width, double size,
+      bool bold = false, Alignment align = Alignment::Left)
 {
     T &e = band.add<T>(name);
     e.left = left;
@@ -23,16 +23,17 @@ T &at(Band &band, const QString &name, double left, double top, double width, do
     return e;
 }
 
-Label &text(Band &band, const QString &name, const QString &caption, double left, double top, double width,
-            double size, bool bold = false, Alignment align = Alignment::Left)
+Label &text(Band &band, const QString &name, const QString &caption, double left, double top,
+            double width, double size, bool bold = false, Alignment align = Alignment::Left)
 {
     Label &l = at<Label>(band, name, left, top, width, size, bold, align);
     l.caption = caption;
     return l;
 }
 
-DBText &data(Band &band, const QString &name, const QString &field, double left, double top, double width,
-             double size, bool bold = false, Alignment align = Alignment::Left, const QString &format = {})
+DBText &data(Band &band, const QString &name, const QString &field, double left, double top,
+             double width, double size, bool bold = false, Alignment align = Alignment::Left,
+             const QString &format = {})
 {
     DBText &t = at<DBText>(band, name, left, top, width, size, bold, align);
     t.field = field;
@@ -40,8 +41,8 @@ DBText &data(Band &band, const QString &name, const QString &field, double left,
     return t;
 }
 
-DBCalc &total(Band &band, const QString &name, const QString &field, const QString &group, double left, double top,
-              double width, const QString &format)
+DBCalc &total(Band &band, const QString &name, const QString &field, const QString &group,
+              double left, double top, double width, const QString &format)
 {
     DBCalc &c = at<DBCalc>(band, name, left, top, width, 7, true, Alignment::Right);
     c.field = field;
@@ -76,21 +77,23 @@ QImage logo()
 const QString kWeight = QStringLiteral("#,0.000;(#,0.000)");
 const QString kMoney = QStringLiteral("#,0.00;(#,0.00)");
 
-} // namespace
+}  // namespace
 
 BillingFixture::BillingFixture(int pages)
 {
     rows = std::make_unique<TablePipeline>(
         "ppBDEPipeline1",
-        QStringList{"DATA_FATURAMENTO", "ROMANEIO", "PLACA_VEICULO", "TRANSPORTADORA", "CODIGO_REPRESENTANTE",
-                    "NOME_FANTASIA", "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "DESCRICAO_FATURAMENTO", "QUANTIDADE",
-                    "PESO", "VALOR_UNITARIO_TABELA", "VALOR_UNITARIO", "TOTAL_VENDA_ITEM"});
+        QStringList{"DATA_FATURAMENTO", "ROMANEIO", "PLACA_VEICULO", "TRANSPORTADORA",
+                    "CODIGO_REPRESENTANTE", "NOME_FANTASIA", "CODIGO_CLIENTE",
+                    "RAZAO_SOCIAL_CLIENTE", "DESCRICAO_FATURAMENTO", "QUANTIDADE", "PESO",
+                    "VALOR_UNITARIO_TABELA", "VALOR_UNITARIO", "TOTAL_VENDA_ITEM"});
     // About 25 detail rows a page once the group bands are counted.
     const int totalRows = pages * 25;
     const QDate start(2024, 3, 1);
     const char *products[] = {"PICANHA BOVINA RESFRIADA KG", "ALCATRA COM MAMINHA CONGELADA",
-                              "COSTELA SUINA TEMPERADA", "FRANGO INTEIRO CONGELADO", "LINGUICA TOSCANA 5KG",
-                              "CONTRA FILE BOVINO PECA", "FRALDINHA RESFRIADA"};
+                              "COSTELA SUINA TEMPERADA",     "FRANGO INTEIRO CONGELADO",
+                              "LINGUICA TOSCANA 5KG",        "CONTRA FILE BOVINO PECA",
+                              "FRALDINHA RESFRIADA"};
     int row = 0;
     int loadList = 5000;
     for (int day = 0; row < totalRows; ++day) {
@@ -102,20 +105,23 @@ BillingFixture::BillingFixture(int pages)
                     const int items = 3 + (clientCode % 6);
                     for (int i = 0; i < items && row < totalRows; ++i, ++row) {
                         const double qty = 1 + (row % 40);
-                        const double weight = qty * (8.5 + (row % 7) * 1.25) * ((row % 53 == 0) ? -1 : 1);
+                        const double weight =
+                            qty * (8.5 + (row % 7) * 1.25) * ((row % 53 == 0) ? -1 : 1);
                         const double unit = 12.9 + (row % 11) * 3.1;
-                        rows->addRow({date, loadList, QString("ABC%1").arg(1000 + loadList % 9000),
-                                      QString("TRANSPORTES RAPIDO %1 LTDA").arg(loadList % 17), agent,
-                                      QString("AGENTE %1 REPRESENTACOES").arg(agent), clientCode,
-                                      QString("CLIENTE %1 COMERCIO DE ALIMENTOS LTDA").arg(clientCode),
-                                      QString::fromLatin1(products[row % 7]), qty, weight, unit * 1.05, unit,
-                                      weight * unit});
+                        rows->addRow(
+                            {date, loadList, QString("ABC%1").arg(1000 + loadList % 9000),
+                             QString("TRANSPORTES RAPIDO %1 LTDA").arg(loadList % 17), agent,
+                             QString("AGENTE %1 REPRESENTACOES").arg(agent), clientCode,
+                             QString("CLIENTE %1 COMERCIO DE ALIMENTOS LTDA").arg(clientCode),
+                             QString::fromLatin1(products[row % 7]), qty, weight, unit * 1.05, unit,
+                             weight * unit});
                     }
                     if (!titlesByClient.count(clientCode)) {
                         auto &t = titlesByClient[clientCode];
                         for (int k = 0; k < clientCode % 3; ++k)
-                            t.push_back({QString::number(70000 + clientCode * 3 + k), date.addDays(28 + 7 * k),
-                                         150.0 + clientCode * 2.5 + k, 0.0});
+                            t.push_back({QString::number(70000 + clientCode * 3 + k),
+                                         date.addDays(28 + 7 * k), 150.0 + clientCode * 2.5 + k,
+                                         0.0});
                     }
                 }
             }
@@ -157,7 +163,8 @@ BillingFixture::BillingFixture(int pages)
     text(pf, "ppLabel29", "Emissão:", 132.8, 0.0, 15, 10);
     at<SystemVariable>(pf, "ppSystemVariable2", 148.2, 0.0, 20, 10);
     text(pf, "ppLabel30", "Pag.:", 176.5, 0.0, 9, 10);
-    auto &pageNo = at<SystemVariable>(pf, "ppSystemVariable3", 186.0, 0.0, 8.2, 10, false, Alignment::Right);
+    auto &pageNo =
+        at<SystemVariable>(pf, "ppSystemVariable3", 186.0, 0.0, 8.2, 10, false, Alignment::Right);
     pageNo.what = SystemValue::PageNumber;
 
     // groups
@@ -203,8 +210,8 @@ BillingFixture::BillingFixture(int pages)
         box.height = 3.7;
         box.fill = QColor(0xE9, 0xE9, 0xE9);
         box.border = false;
-        Label &l = text(gAgent.header, QString("ppLabel%1").arg(n++), QString::fromUtf8(h.caption), h.left, 4.5,
-                        h.width, 8, true, h.align);
+        Label &l = text(gAgent.header, QString("ppLabel%1").arg(n++), QString::fromUtf8(h.caption),
+                        h.left, 4.5, h.width, 8, true, h.align);
         l.autoSize = false;
     }
     rule(gAgent.header, "ppLine8", 0, 8.7, 198.4);
@@ -222,9 +229,11 @@ BillingFixture::BillingFixture(int pages)
     Band &d = r.detail;
     d.height = 3.4;
     data(d, "ppDBText3", "DESCRICAO_FATURAMENTO", 10.3, 0.3, 92.6, 7);
-    data(d, "ppDBText4", "QUANTIDADE", 103.2, 0.3, 14.3, 7, false, Alignment::Right, "#,0.00;-#,0.00");
+    data(d, "ppDBText4", "QUANTIDADE", 103.2, 0.3, 14.3, 7, false, Alignment::Right,
+         "#,0.00;-#,0.00");
     data(d, "ppDBText5", "PESO", 118.0, 0.3, 21.4, 7, false, Alignment::Right, "0.000");
-    data(d, "ppDBText13", "VALOR_UNITARIO_TABELA", 139.7, 0.3, 19.1, 7, false, Alignment::Right, kMoney);
+    data(d, "ppDBText13", "VALOR_UNITARIO_TABELA", 139.7, 0.3, 19.1, 7, false, Alignment::Right,
+         kMoney);
     data(d, "ppDBText6", "VALOR_UNITARIO", 160.1, 0.3, 15.9, 7, false, Alignment::Right, kMoney);
     data(d, "ppDBText8", "TOTAL_VENDA_ITEM", 176.7, 0.3, 19.8, 7, false, Alignment::Right, kMoney);
 
@@ -285,7 +294,8 @@ BillingFixture::BillingFixture(int pages)
     Band &s = r.summary;
     s.height = 4.8;
     text(s, "ppLabel77", "TOTAL TÍTULOS", 26.5, 0.5, 23.8, 9, true);
-    Variable &titlesTotal = at<Variable>(s, "ppVariable1", 60.1, 0.8, 12.2, 8, false, Alignment::Right);
+    Variable &titlesTotal =
+        at<Variable>(s, "ppVariable1", 60.1, 0.8, 12.2, 8, false, Alignment::Right);
     titlesTotal.displayFormat = "#,0.00;-#,0.00";
     text(s, "ppLabel16", "TOTAL PESO GERAL", 87.0, 0.5, 30.2, 9, true, Alignment::Right);
     total(s, "ppDBCalc8", "PESO", "", 117.7, 0.5, 21.7, kWeight);
@@ -305,4 +315,4 @@ BillingFixture::BillingFixture(int pages)
     });
 }
 
-} // namespace korva::report::bench
+}  // namespace korva::report::bench

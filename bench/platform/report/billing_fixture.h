@@ -17,11 +17,12 @@ struct BillingFixture {
     Report report{QStringLiteral("RB_Relatorio")};
     std::unique_ptr<TablePipeline> rows;
     TablePipeline company{"ppBDEPipeline5", {"RAZAO_SOCIAL"}};
-    TablePipeline titles{"ppBDEPipeline3", {"NUMERO_TITULO", "DATA_VENCIMENTO", "VALOR", "TOTAL_VALOR"}};
+    TablePipeline titles{"ppBDEPipeline3",
+                         {"NUMERO_TITULO", "DATA_VENCIMENTO", "VALOR", "TOTAL_VALOR"}};
     std::map<int, std::vector<std::vector<QVariant>>> titlesByClient;
 
     // Rows for about `pages` pages.
     explicit BillingFixture(int pages);
 };
 
-} // namespace korva::report::bench
+}  // namespace korva::report::bench

@@ -23,7 +23,7 @@ namespace {
 using namespace korva::report;
 
 constexpr int kPages = 1000;
-double g_startRssMb = 0; // after Qt start-up, before any fixture
+double g_startRssMb = 0;  // after Qt start-up, before any fixture
 
 double peakRssMb()
 {
@@ -35,8 +35,9 @@ double peakRssMb()
 void finish(benchmark::State &state, int pages)
 {
     state.counters["pages"] = pages;
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["start_rss_MB"] = g_startRssMb;
 }
@@ -67,7 +68,8 @@ void BM_WritePdf(benchmark::State &state)
     const QString file = dir.filePath("billing.pdf");
     for (auto _ : state)
         writePdf(*doc, file);
-    state.counters["KB/page"] = static_cast<double>(QFileInfo(file).size()) / 1024.0 / doc->pageCount();
+    state.counters["KB/page"] =
+        static_cast<double>(QFileInfo(file).size()) / 1024.0 / doc->pageCount();
     finish(state, doc->pageCount());
 }
 BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -99,11 +101,12 @@ void BM_RenderScreenImages(benchmark::State &state)
 }
 BENCHMARK(BM_RenderScreenImages)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     g_startRssMb = peakRssMb();
     benchmark::Initialize(&argc, argv);

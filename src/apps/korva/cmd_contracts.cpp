@@ -11,17 +11,16 @@ namespace korva::apps {
 
 namespace {
 
-const char kUsage[] =
-    "usage: korva contracts [--summary] [--calls] [MODULE]\n"
-    "\n"
-    "Registers the service contract modules and prints what the interface and\n"
-    "type registries hold: every module, or only MODULE.\n"
-    "\n"
-    "  --summary  one line per module in registration order:\n"
-    "             MODULE interfaces=N operations=N complex=N arrays=N enums=N\n"
-    "             (complex types without their element classes)\n"
-    "  --calls    the module's registration calls, in order\n"
-    "  --help     this text\n";
+const char kUsage[] = "usage: korva contracts [--summary] [--calls] [MODULE]\n"
+                      "\n"
+                      "Registers the service contract modules and prints what the interface and\n"
+                      "type registries hold: every module, or only MODULE.\n"
+                      "\n"
+                      "  --summary  one line per module in registration order:\n"
+                      "             MODULE interfaces=N operations=N complex=N arrays=N enums=N\n"
+                      "             (complex types without their element classes)\n"
+                      "  --calls    the module's registration calls, in order\n"
+                      "  --help     this text\n";
 
 void print(const QString &text)
 {
@@ -45,7 +44,8 @@ int runContracts(const QStringList &args)
         } else if (a == QLatin1String("--calls")) {
             calls = true;
         } else if (a.startsWith(u'-') || !module.isEmpty()) {
-            std::fprintf(stderr, "korva contracts: unexpected argument '%s'\n%s", qPrintable(a), kUsage);
+            std::fprintf(stderr, "korva contracts: unexpected argument '%s'\n%s", qPrintable(a),
+                         kUsage);
             return 2;
         } else {
             module = a;
@@ -55,8 +55,8 @@ int runContracts(const QStringList &args)
         QStringList names;
         for (const soap::RegistrationUnit *u : contracts::units())
             names << QString::fromUtf8(u->name);
-        std::fprintf(stderr, "korva contracts: unknown module '%s'; modules: %s\n", qPrintable(module),
-                     qPrintable(names.join(QStringLiteral(", "))));
+        std::fprintf(stderr, "korva contracts: unknown module '%s'; modules: %s\n",
+                     qPrintable(module), qPrintable(names.join(QStringLiteral(", "))));
         return 2;
     }
 
@@ -68,7 +68,11 @@ int runContracts(const QStringList &args)
         if (summary) {
             const contracts::UnitCounts c = contracts::countsOf(name);
             print(QStringLiteral("%1 interfaces=%2 operations=%3 complex=%4 arrays=%5 enums=%6\n")
-                      .arg(name).arg(c.interfaces).arg(c.operations).arg(c.complex).arg(c.arrays)
+                      .arg(name)
+                      .arg(c.interfaces)
+                      .arg(c.operations)
+                      .arg(c.complex)
+                      .arg(c.arrays)
                       .arg(c.enums));
         } else if (calls) {
             print(contracts::registrationCalls(name).join(u'\n') + u'\n');

@@ -15,30 +15,29 @@ namespace korva::apps {
 
 namespace {
 
-const char kHelp[] =
-    "usage: korva demo-db --out FILE [--scale N] [--seed S] [--force]\n"
-    "\n"
-    "Creates the SQLite database FILE standing in for the ERP's Oracle\n"
-    "database: every table the library reads and writes, its packages, and a\n"
-    "deterministic demo of a meat-packing group with N orders (default 3000;\n"
-    "at least 200 for every demo case to be present). The same seed and scale\n"
-    "give the same rows; the dates lie in the 180 days before a base date that\n"
-    "the seed picks.\n"
-    "\n"
-    "The password of the database role KORVA_USER is a setting of the\n"
-    "deployment, kept in the database only as a salted digest. It is taken\n"
-    "from the environment variable KORVA_ROLE_PASSWORD when that is set;\n"
-    "otherwise from the settings file FILE.ini (key KORVA_USER of the group\n"
-    "[roles]) when that exists; otherwise a random password is generated and\n"
-    "written to FILE.ini, readable by its owner only. The host reads the\n"
-    "setting the same way. The password itself is never printed.\n"
-    "\n"
-    "options:\n"
-    "  --out FILE    the database to create (refused when it exists)\n"
-    "  --scale N     number of orders, 1 to 10000000 (default 3000)\n"
-    "  --seed S      unsigned number that picks the data (default 1)\n"
-    "  --force       replace FILE when it exists\n"
-    "  -h, --help    this text\n";
+const char kHelp[] = "usage: korva demo-db --out FILE [--scale N] [--seed S] [--force]\n"
+                     "\n"
+                     "Creates the SQLite database FILE standing in for the ERP's Oracle\n"
+                     "database: every table the library reads and writes, its packages, and a\n"
+                     "deterministic demo of a meat-packing group with N orders (default 3000;\n"
+                     "at least 200 for every demo case to be present). The same seed and scale\n"
+                     "give the same rows; the dates lie in the 180 days before a base date that\n"
+                     "the seed picks.\n"
+                     "\n"
+                     "The password of the database role KORVA_USER is a setting of the\n"
+                     "deployment, kept in the database only as a salted digest. It is taken\n"
+                     "from the environment variable KORVA_ROLE_PASSWORD when that is set;\n"
+                     "otherwise from the settings file FILE.ini (key KORVA_USER of the group\n"
+                     "[roles]) when that exists; otherwise a random password is generated and\n"
+                     "written to FILE.ini, readable by its owner only. The host reads the\n"
+                     "setting the same way. The password itself is never printed.\n"
+                     "\n"
+                     "options:\n"
+                     "  --out FILE    the database to create (refused when it exists)\n"
+                     "  --scale N     number of orders, 1 to 10000000 (default 3000)\n"
+                     "  --seed S      unsigned number that picks the data (default 1)\n"
+                     "  --force       replace FILE when it exists\n"
+                     "  -h, --help    this text\n";
 
 struct Options {
     QString out;
@@ -103,7 +102,8 @@ int runDemoDb(const QStringList &args)
     }
     try {
         if (QFileInfo::exists(options.out) && !options.force)
-            throw erpdb::ErpError(options.out.toStdString() + " already exists (use --force to replace it)");
+            throw erpdb::ErpError(options.out.toStdString()
+                                  + " already exists (use --force to replace it)");
         QString password = erpdb::rolePasswordSetting(options.out);
         const bool newSetting = password.isEmpty();
         if (newSetting)
@@ -114,17 +114,18 @@ int runDemoDb(const QStringList &args)
             erpdb::createDemoDatabase(options.out, options.demo, password, options.force);
         if (newSetting)
             erpdb::writeRolePasswordSetting(options.out, password);
-        std::printf("korva demo-db: wrote %s in %.1f s\n"
-                    "  %lld orders, %lld items, %lld clients, %lld load lists, %lld invoices, %lld titles\n"
-                    "  base date %s (orders from %s)\n"
-                    "  role KORVA_USER password setting: %s\n",
-                    qPrintable(options.out), static_cast<double>(timer.elapsed()) / 1000.0, summary.orders,
-                    summary.items, summary.clients, summary.loadLists, summary.invoices, summary.titles,
-                    qPrintable(summary.baseDate.toString(Qt::ISODate)),
-                    qPrintable(summary.baseDate.addDays(-180).toString(Qt::ISODate)),
-                    newSetting || qEnvironmentVariableIsEmpty("KORVA_ROLE_PASSWORD")
-                        ? qPrintable(erpdb::roleSettingsFile(options.out))
-                        : "environment variable KORVA_ROLE_PASSWORD");
+        std::printf(
+            "korva demo-db: wrote %s in %.1f s\n"
+            "  %lld orders, %lld items, %lld clients, %lld load lists, %lld invoices, %lld titles\n"
+            "  base date %s (orders from %s)\n"
+            "  role KORVA_USER password setting: %s\n",
+            qPrintable(options.out), static_cast<double>(timer.elapsed()) / 1000.0, summary.orders,
+            summary.items, summary.clients, summary.loadLists, summary.invoices, summary.titles,
+            qPrintable(summary.baseDate.toString(Qt::ISODate)),
+            qPrintable(summary.baseDate.addDays(-180).toString(Qt::ISODate)),
+            newSetting || qEnvironmentVariableIsEmpty("KORVA_ROLE_PASSWORD")
+                ? qPrintable(erpdb::roleSettingsFile(options.out))
+                : "environment variable KORVA_ROLE_PASSWORD");
         return 0;
     } catch (const erpdb::ErpError &e) {
         std::fprintf(stderr, "korva demo-db: %s\n", e.what());

@@ -49,33 +49,32 @@ namespace korva::apps {
 
 namespace {
 
-const char kHelp[] =
-    "usage: korva host [--db FILE] [--user NAME] [--language N] [--modeless]\n"
-    "\n"
-    "The ERP host stand-in: opens the SQLite database FILE (default\n"
-    "korva-demo.db in the current folder; a file that does not exist is\n"
-    "created as the demo first), prepares the session (SET ROLE KORVA_USER with\n"
-    "the role password setting, KORVA.SET_NLS_PARAMETERS, SET_EMPRESA(1)),\n"
-    "writes its connection parameters as \"*BDE*\" rows into\n"
-    "korva.korva_session, loads libfaturamento_agente.so and calls DBSync.\n"
-    "The menus open the report modally or modelessly and provoke an online\n"
-    "accounting failure (CTB_ONLINE) to show the error path.\n"
-    "\n"
-    "The role password comes from KORVA_ROLE_PASSWORD or from FILE.ini\n"
-    "([roles] KORVA_USER), which `korva demo-db` writes.\n"
-    "The plug-in is looked for in KORVA_PLUGIN (a path), beside the korva\n"
-    "executable, then at ../../library/ from it (the build tree).\n"
-    "\n"
-    "Needs a display; without one use the headless commands: korva report,\n"
-    "korva sql.\n"
-    "\n"
-    "options:\n"
-    "  --db FILE        the database (default korva-demo.db)\n"
-    "  --user NAME      the database user of the session (default KORVA)\n"
-    "  --language N     LANGUAGE handed to the plug-in: 1 Portuguese,\n"
-    "                   2 Spanish, 3 English (default 1; passed on as given)\n"
-    "  --modeless       the report menu item at the top opens modeless\n"
-    "  -h, --help       this text\n";
+const char kHelp[] = "usage: korva host [--db FILE] [--user NAME] [--language N] [--modeless]\n"
+                     "\n"
+                     "The ERP host stand-in: opens the SQLite database FILE (default\n"
+                     "korva-demo.db in the current folder; a file that does not exist is\n"
+                     "created as the demo first), prepares the session (SET ROLE KORVA_USER with\n"
+                     "the role password setting, KORVA.SET_NLS_PARAMETERS, SET_EMPRESA(1)),\n"
+                     "writes its connection parameters as \"*BDE*\" rows into\n"
+                     "korva.korva_session, loads libfaturamento_agente.so and calls DBSync.\n"
+                     "The menus open the report modally or modelessly and provoke an online\n"
+                     "accounting failure (CTB_ONLINE) to show the error path.\n"
+                     "\n"
+                     "The role password comes from KORVA_ROLE_PASSWORD or from FILE.ini\n"
+                     "([roles] KORVA_USER), which `korva demo-db` writes.\n"
+                     "The plug-in is looked for in KORVA_PLUGIN (a path), beside the korva\n"
+                     "executable, then at ../../library/ from it (the build tree).\n"
+                     "\n"
+                     "Needs a display; without one use the headless commands: korva report,\n"
+                     "korva sql.\n"
+                     "\n"
+                     "options:\n"
+                     "  --db FILE        the database (default korva-demo.db)\n"
+                     "  --user NAME      the database user of the session (default KORVA)\n"
+                     "  --language N     LANGUAGE handed to the plug-in: 1 Portuguese,\n"
+                     "                   2 Spanish, 3 English (default 1; passed on as given)\n"
+                     "  --modeless       the report menu item at the top opens modeless\n"
+                     "  -h, --help       this text\n";
 
 const char kConnectionName[] = "korva_host";
 
@@ -86,7 +85,8 @@ public:
 
 bool displayAvailable()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
            || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
@@ -97,7 +97,8 @@ QString pluginPath()
         return fromEnvironment;
     const QDir dir(QCoreApplication::applicationDirPath());
     const QString name = QStringLiteral("libfaturamento_agente.so");
-    for (const QString &candidate : {dir.filePath(name), dir.filePath(QStringLiteral("../../library/") + name)})
+    for (const QString &candidate :
+         {dir.filePath(name), dir.filePath(QStringLiteral("../../library/") + name)})
         if (QFileInfo::exists(candidate))
             return QFileInfo(candidate).canonicalFilePath();
     return dir.filePath(QStringLiteral("../../library/") + name);
@@ -120,8 +121,14 @@ public:
     Plugin(const Plugin &) = delete;
     Plugin &operator=(const Plugin &) = delete;
 
-    void dbSync(KorvaHostHandle *h) { call([&] { dbSync_(nullptr, h, nullptr); }); }
-    void openReport(bool modal) { call([&] { exReport_(nullptr, modal ? 1 : 0); }); }
+    void dbSync(KorvaHostHandle *h)
+    {
+        call([&] { dbSync_(nullptr, h, nullptr); });
+    }
+    void openReport(bool modal)
+    {
+        call([&] { exReport_(nullptr, modal ? 1 : 0); });
+    }
     // LibExit, then dlclose.
     void unload()
     {
@@ -170,7 +177,8 @@ void createDemoIfMissing(const QString &file)
 {
     if (QFileInfo::exists(file))
         return;
-    std::fprintf(stderr, "korva host: %s does not exist; creating the demo database first\n", qPrintable(file));
+    std::fprintf(stderr, "korva host: %s does not exist; creating the demo database first\n",
+                 qPrintable(file));
     QString password = erpdb::rolePasswordSetting(file);
     if (password.isEmpty())
         password = erpdb::generateRolePassword();
@@ -191,7 +199,8 @@ void checkReadable(const QString &file)
         throw HostError(file.toStdString() + " is not a SQLite database");
 }
 
-void run(data::TDatabase &db, const QString &sql, const std::function<void(data::TQuery &)> &bind = {})
+void run(data::TDatabase &db, const QString &sql,
+         const std::function<void(data::TQuery &)> &bind = {})
 {
     data::TQuery q;
     q.setDatabase(&db);
@@ -207,7 +216,8 @@ void prepareSession(data::TDatabase &db, const QString &file)
     const QString rolePassword = erpdb::rolePasswordSetting(file);
     if (rolePassword.isEmpty())
         throw HostError("no role password setting for " + file.toStdString()
-                        + ": set KORVA_ROLE_PASSWORD or [roles] KORVA_USER in " + erpdb::roleSettingsFile(file).toStdString());
+                        + ": set KORVA_ROLE_PASSWORD or [roles] KORVA_USER in "
+                        + erpdb::roleSettingsFile(file).toStdString());
     // Text inserted into SET ROLE: only an unquoted Oracle password may go in.
     for (const QChar c : rolePassword)
         if (!c.isLetterOrNumber() || c.unicode() > 127)
@@ -235,7 +245,9 @@ void writeSessionRows(data::TDatabase &db, const QString &file, const Options &o
     };
     int order = 0;
     for (const auto &[name, value] : rows) {
-        run(db, QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES (:n, :c, :o)"),
+        run(db,
+            QStringLiteral(
+                "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES (:n, :c, :o)"),
             [&](data::TQuery &q) {
                 q.paramByName(QStringLiteral("n")).setAsString(QStringLiteral("*BDE*") + name);
                 q.paramByName(QStringLiteral("c")).setAsString(value);
@@ -250,17 +262,21 @@ public:
     {
         setObjectName(QStringLiteral("HostWindow"));
         setWindowTitle(QStringLiteral("Korva ERP"));
-        auto *info = new QLabel(QStringLiteral("<h3>Korva ERP</h3>"
-                                               "<p>Banco de dados: %1<br>Usuário: %2<br>Empresa: 1<br>LANGUAGE: %3</p>"
-                                               "<p>Use o menu <b>Relatórios</b> para abrir o relatório da biblioteca.</p>")
-                                    .arg(o.db.toHtmlEscaped(), o.user.toHtmlEscaped(), o.language.toHtmlEscaped()));
+        auto *info = new QLabel(
+            QStringLiteral(
+                "<h3>Korva ERP</h3>"
+                "<p>Banco de dados: %1<br>Usuário: %2<br>Empresa: 1<br>LANGUAGE: %3</p>"
+                "<p>Use o menu <b>Relatórios</b> para abrir o relatório da biblioteca.</p>")
+                .arg(o.db.toHtmlEscaped(), o.user.toHtmlEscaped(), o.language.toHtmlEscaped()));
         info->setMargin(16);
         info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         setCentralWidget(info);
 
         QMenu *reports = menuBar()->addMenu(QStringLiteral("&Relatórios"));
-        QAction *modal = new QAction(QStringLiteral("Faturamento por Agente de Venda (Pedido)"), this);
-        QAction *modeless = new QAction(QStringLiteral("Faturamento por Agente de Venda (Pedido) - não modal"), this);
+        QAction *modal =
+            new QAction(QStringLiteral("Faturamento por Agente de Venda (Pedido)"), this);
+        QAction *modeless = new QAction(
+            QStringLiteral("Faturamento por Agente de Venda (Pedido) - não modal"), this);
         modal->setObjectName(QStringLiteral("A_RelatorioModal"));
         modeless->setObjectName(QStringLiteral("A_RelatorioNaoModal"));
         if (o.modeless) {
@@ -270,11 +286,14 @@ public:
             reports->addAction(modal);
             reports->addAction(modeless);
         }
-        connect(modal, &QAction::triggered, this, ui::guarded([this] { plugin_.openReport(true); }));
-        connect(modeless, &QAction::triggered, this, ui::guarded([this] { plugin_.openReport(false); }));
+        connect(modal, &QAction::triggered, this,
+                ui::guarded([this] { plugin_.openReport(true); }));
+        connect(modeless, &QAction::triggered, this,
+                ui::guarded([this] { plugin_.openReport(false); }));
 
         QMenu *accounting = menuBar()->addMenu(QStringLiteral("&Contabilidade"));
-        QAction *post = accounting->addAction(QStringLiteral("Contabilizar notas fiscais (CTB_ONLINE)"));
+        QAction *post =
+            accounting->addAction(QStringLiteral("Contabilizar notas fiscais (CTB_ONLINE)"));
         post->setObjectName(QStringLiteral("A_Contabilizar"));
         connect(post, &QAction::triggered, this, ui::guarded([this] { postAccounting(); }));
 
@@ -306,10 +325,12 @@ int runHostSession(const Options &o)
 
     erpdb::installDataLayerHooks();
 
-    QSqlDatabase connection = data::openSqliteConnection(QString::fromLatin1(kConnectionName), o.db);
+    QSqlDatabase connection =
+        data::openSqliteConnection(QString::fromLatin1(kConnectionName), o.db);
     int status = 0;
     {
-        if (oracle::SessionSettings *settings = oracle::sessionSettings(data::sqliteHandle(connection)))
+        if (oracle::SessionSettings *settings =
+                oracle::sessionSettings(data::sqliteHandle(connection)))
             settings->user = o.user.toUpper().toStdString();
         KorvaHostHandle handle{};
         handle.magic = KORVA_HOST_HANDLE_MAGIC;
@@ -346,8 +367,8 @@ int runHost(const QStringList &args)
                                       QStringLiteral("korva-demo.db"));
     const QCommandLineOption userOption(QStringLiteral("user"), QString(), QStringLiteral("NAME"),
                                         QStringLiteral("KORVA"));
-    const QCommandLineOption languageOption(QStringLiteral("language"), QString(), QStringLiteral("N"),
-                                            QStringLiteral("1"));
+    const QCommandLineOption languageOption(QStringLiteral("language"), QString(),
+                                            QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption modelessOption(QStringLiteral("modeless"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({dbOption, userOption, languageOption, modelessOption, helpOption});
@@ -360,7 +381,8 @@ int runHost(const QStringList &args)
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "korva host: unexpected argument '%s'\n", qPrintable(parser.positionalArguments().first()));
+        std::fprintf(stderr, "korva host: unexpected argument '%s'\n",
+                     qPrintable(parser.positionalArguments().first()));
         return 2;
     }
     const Options o{parser.value(dbOption), parser.value(userOption), parser.value(languageOption),
@@ -370,11 +392,12 @@ int runHost(const QStringList &args)
         return 2;
     }
     if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "korva host: no display available ($DISPLAY and $WAYLAND_DISPLAY are empty and\n"
-                     "QT_QPA_PLATFORM is not set). The host shows windows; run it in a desktop session.\n"
-                     "Without a display use the headless commands: `korva report` writes the report as\n"
-                     "PDF, xlsx or CSV, and `korva sql --db FILE` runs statements on the database.\n");
+        std::fprintf(
+            stderr,
+            "korva host: no display available ($DISPLAY and $WAYLAND_DISPLAY are empty and\n"
+            "QT_QPA_PLATFORM is not set). The host shows windows; run it in a desktop session.\n"
+            "Without a display use the headless commands: `korva report` writes the report as\n"
+            "PDF, xlsx or CSV, and `korva sql --db FILE` runs statements on the database.\n");
         return 1;
     }
 

@@ -28,41 +28,40 @@ namespace {
 
 using korva::data::DatabaseError;
 
-const char kHelp[] =
-    "usage: korva sql --db FILE [--bind NAME=VALUE ...]\n"
-    "\n"
-    "Runs Oracle statements read from stdin on the SQLite database FILE (an\n"
-    "empty database is created when FILE does not exist) and writes the rows\n"
-    "of each query as CSV, with a header line of column names, on stdout.\n"
-    "\n"
-    "Statements end with \";\" at the end of a line, or with a line holding\n"
-    "only \"/\". A statement starting with BEGIN or DECLARE is an anonymous\n"
-    "block: it ends with a \"/\" line or at the end of the line where the\n"
-    "END; of its outermost BEGIN stands. Text left at the end of the input\n"
-    "runs as a last statement. The ERP stand-in's packages (KORVA.PKG_KORVA\n"
-    "and the others) are available; SET ROLE checks the stand-in's role\n"
-    "password.\n"
-    "\n"
-    "Output: RFC 4180 quoting (fields holding a comma, a double quote or a\n"
-    "line break are quoted, quotes doubled), lines ended by LF. NULL is an\n"
-    "empty field; numbers are written as Oracle converts them to text (no\n"
-    "trailing zeros, no leading zero: .5); dates as YYYY-MM-DD HH:MM:SS;\n"
-    "blobs in hexadecimal. The results of two queries are separated by an\n"
-    "empty line. Statements without rows print nothing.\n"
-    "\n"
-    "On the first failing statement the database's message goes to stderr\n"
-    "as \"korva sql: MESSAGE\", later statements do not run and the exit\n"
-    "status is 1 (2 for wrong arguments).\n"
-    "\n"
-    "options:\n"
-    "  --db FILE            the SQLite database\n"
-    "  --bind NAME=VALUE    a value for the bind variable :NAME of every\n"
-    "                       statement that names it (repeatable). VALUE is a\n"
-    "                       string unless it starts with a kind:\n"
-    "                         float:1.5   integer:42   string:text\n"
-    "                         date:2024-03-01   datetime:2024-03-01 13:45:00\n"
-    "                         null:   (NULL; an empty string is NULL too)\n"
-    "  -h, --help           this text\n";
+const char kHelp[] = "usage: korva sql --db FILE [--bind NAME=VALUE ...]\n"
+                     "\n"
+                     "Runs Oracle statements read from stdin on the SQLite database FILE (an\n"
+                     "empty database is created when FILE does not exist) and writes the rows\n"
+                     "of each query as CSV, with a header line of column names, on stdout.\n"
+                     "\n"
+                     "Statements end with \";\" at the end of a line, or with a line holding\n"
+                     "only \"/\". A statement starting with BEGIN or DECLARE is an anonymous\n"
+                     "block: it ends with a \"/\" line or at the end of the line where the\n"
+                     "END; of its outermost BEGIN stands. Text left at the end of the input\n"
+                     "runs as a last statement. The ERP stand-in's packages (KORVA.PKG_KORVA\n"
+                     "and the others) are available; SET ROLE checks the stand-in's role\n"
+                     "password.\n"
+                     "\n"
+                     "Output: RFC 4180 quoting (fields holding a comma, a double quote or a\n"
+                     "line break are quoted, quotes doubled), lines ended by LF. NULL is an\n"
+                     "empty field; numbers are written as Oracle converts them to text (no\n"
+                     "trailing zeros, no leading zero: .5); dates as YYYY-MM-DD HH:MM:SS;\n"
+                     "blobs in hexadecimal. The results of two queries are separated by an\n"
+                     "empty line. Statements without rows print nothing.\n"
+                     "\n"
+                     "On the first failing statement the database's message goes to stderr\n"
+                     "as \"korva sql: MESSAGE\", later statements do not run and the exit\n"
+                     "status is 1 (2 for wrong arguments).\n"
+                     "\n"
+                     "options:\n"
+                     "  --db FILE            the SQLite database\n"
+                     "  --bind NAME=VALUE    a value for the bind variable :NAME of every\n"
+                     "                       statement that names it (repeatable). VALUE is a\n"
+                     "                       string unless it starts with a kind:\n"
+                     "                         float:1.5   integer:42   string:text\n"
+                     "                         date:2024-03-01   datetime:2024-03-01 13:45:00\n"
+                     "                         null:   (NULL; an empty string is NULL too)\n"
+                     "  -h, --help           this text\n";
 
 struct Bind {
     QString name;
@@ -80,8 +79,9 @@ Bind parseBind(const QString &bindArg)
         name.remove(0, 1);
     const QString value = bindArg.mid(eq + 1);
     auto bad = [&](const char *kind) {
-        return std::invalid_argument(
-            QStringLiteral("--bind %1: not a %2 value").arg(name, QLatin1String(kind)).toStdString());
+        return std::invalid_argument(QStringLiteral("--bind %1: not a %2 value")
+                                         .arg(name, QLatin1String(kind))
+                                         .toStdString());
     };
     auto after = [&](const char *prefix) -> std::optional<QString> {
         const QString p = QLatin1String(prefix);
@@ -159,7 +159,8 @@ int runSql(const QStringList &args)
 
     QCommandLineParser parser;
     const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption bindOption(QStringLiteral("bind"), QString(), QStringLiteral("NAME=VALUE"));
+    const QCommandLineOption bindOption(QStringLiteral("bind"), QString(),
+                                        QStringLiteral("NAME=VALUE"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(dbOption);
     parser.addOption(bindOption);

@@ -15,8 +15,10 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"host", korva::apps::runHost, "the ERP host stand-in: opens the database and loads the plug-in"},
-    {"report", korva::apps::runReport, "runs the billing report headless (arrives with the report form)"},
+    {"host", korva::apps::runHost,
+     "the ERP host stand-in: opens the database and loads the plug-in"},
+    {"report", korva::apps::runReport,
+     "runs the billing report headless (arrives with the report form)"},
     {"sql", korva::apps::runSql, "runs Oracle statements from stdin on a stand-in database"},
     {"demo-db", korva::apps::runDemoDb, "creates and seeds a demo database"},
     {"contracts", korva::apps::runContracts, "prints the registered service contracts"},

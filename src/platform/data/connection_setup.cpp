@@ -88,8 +88,8 @@ void prepareSqliteConnection(QSqlDatabase &connection)
 {
     sqlite3 *db = sqliteHandle(connection);
     if (!db)
-        throw DatabaseError(QStringLiteral("Not an open SQLite connection: %1")
-                                .arg(connection.connectionName()));
+        throw DatabaseError(
+            QStringLiteral("Not an open SQLite connection: %1").arg(connection.connectionName()));
     if (korva::oracle::sessionSettings(db))
         return;  // prepared before; keep its session state
     sqlite3_busy_timeout(db, 5000);

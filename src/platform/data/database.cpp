@@ -107,7 +107,8 @@ void TDatabase::open()
             if (file.isEmpty()) {
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(name);
-                throw DatabaseError(QStringLiteral("No database file: the parameter DATABASE NAME is empty"));
+                throw DatabaseError(
+                    QStringLiteral("No database file: the parameter DATABASE NAME is empty"));
             }
             db.setDatabaseName(file);
         } else {

@@ -45,7 +45,8 @@ QString sqliteMessageAsOracle(const QString &m, const QString &statement)
     if (m == QLatin1String("FOREIGN KEY constraint failed"))
         return verbOf(statement) == QLatin1String("DELETE")
                    ? QStringLiteral("ORA-02292: integrity constraint violated - child record found")
-                   : QStringLiteral("ORA-02291: integrity constraint violated - parent key not found");
+                   : QStringLiteral(
+                       "ORA-02291: integrity constraint violated - parent key not found");
     if (m.startsWith(check))
         return QStringLiteral("ORA-02290: check constraint (%1) violated")
             .arg(oracleName(m.mid(check.size())));

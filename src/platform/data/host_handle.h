@@ -16,8 +16,8 @@ extern "C" {
 #endif
 
 typedef struct KorvaHostHandle {
-    uint32_t magic;   /* KORVA_HOST_HANDLE_MAGIC */
-    uint32_t version; /* KORVA_HOST_HANDLE_VERSION */
+    uint32_t magic;                                   /* KORVA_HOST_HANDLE_MAGIC */
+    uint32_t version;                                 /* KORVA_HOST_HANDLE_VERSION */
     char connectionName[KORVA_HOST_HANDLE_NAME_SIZE]; /* QSqlDatabase connection name, UTF-8 */
 } KorvaHostHandle;
 

@@ -264,8 +264,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 buffer(q, step.columns);
                 buffered = true;
             } else if (q.isSelect()) {
-                while (q.next()) {
-                }
+                while (q.next()) {}
                 if (q.lastError().isValid())
                     throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
             } else {

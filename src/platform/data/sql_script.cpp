@@ -102,8 +102,8 @@ std::optional<QString> SqlScriptSplitter::addLine(const QString &line)
         }
     }
 
-    const bool endsWithSemicolon = inQuote_.isNull() && lastSignificant >= 0
-                                   && line[lastSignificant] == u';';
+    const bool endsWithSemicolon =
+        inQuote_.isNull() && lastSignificant >= 0 && line[lastSignificant] == u';';
     if (!endsWithSemicolon) {
         lines_ << line;
         return std::nullopt;

@@ -30,8 +30,8 @@ private:
     std::optional<QString> take(const QString *lastLine);
 
     QStringList lines_;
-    bool inComment_ = false;     // inside /* */
-    QChar inQuote_;              // inside '...' or "..." when not null
+    bool inComment_ = false;  // inside /* */
+    QChar inQuote_;           // inside '...' or "..." when not null
     bool hasContent_ = false;
     bool block_ = false;
     bool firstWordSeen_ = false;

@@ -20,23 +20,23 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class ExprKind {
-    Column,      // parts: [schema.][table.]column, or a name that may be a routine
-    String,      // text; an empty text is Oracle's NULL
-    Number,      // text as written
+    Column,  // parts: [schema.][table.]column, or a name that may be a routine
+    String,  // text; an empty text is Oracle's NULL
+    Number,  // text as written
     Null,
-    Bind,        // text: bind name; ordinal: position among the statement's binds
-    Unary,       // op: "-", "+", "NOT", "PRIOR"; args[0]
-    Binary,      // op: arithmetic, "||", comparisons, "AND", "OR"; args[0], args[1]
-    Call,        // parts: routine name; args; star (COUNT(*)); distinct; over
-    Case,        // operand (may be null); whens: pairs in args; elseExpr
-    Subquery,    // scalar subquery
-    Exists,      // query; negated
-    InList,      // args[0] IN (args[1..]); negated
-    InQuery,     // args[0] IN (query); negated
-    Between,     // args[0] BETWEEN args[1] AND args[2]; negated
-    Like,        // args[0] LIKE args[1] [ESCAPE args[2]]; negated
-    IsNull,      // args[0] IS [NOT] NULL; negated
-    Cast,        // CAST(args[0] AS typeName)
+    Bind,      // text: bind name; ordinal: position among the statement's binds
+    Unary,     // op: "-", "+", "NOT", "PRIOR"; args[0]
+    Binary,    // op: arithmetic, "||", comparisons, "AND", "OR"; args[0], args[1]
+    Call,      // parts: routine name; args; star (COUNT(*)); distinct; over
+    Case,      // operand (may be null); whens: pairs in args; elseExpr
+    Subquery,  // scalar subquery
+    Exists,    // query; negated
+    InList,    // args[0] IN (args[1..]); negated
+    InQuery,   // args[0] IN (query); negated
+    Between,   // args[0] BETWEEN args[1] AND args[2]; negated
+    Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+    IsNull,    // args[0] IS [NOT] NULL; negated
+    Cast,      // CAST(args[0] AS typeName)
 };
 
 struct OrderItem {
@@ -60,7 +60,7 @@ struct Expr {
     ExprPtr elseExpr;  // CASE ... ELSE
     std::unique_ptr<Query> query;
     std::unique_ptr<Window> over;
-    std::string typeName;  // CAST target
+    std::string typeName;    // CAST target
     bool outerJoin = false;  // column marked (+)
     bool negated = false;
     bool distinct = false;
@@ -75,7 +75,7 @@ struct SelectItem {
     std::vector<Name> starOf;  // t.* qualifier (empty for a bare *)
     bool star = false;
     std::optional<Name> alias;
-    std::string oracleName;    // the column name Oracle reports
+    std::string oracleName;  // the column name Oracle reports
 };
 
 struct TableRef {
@@ -103,16 +103,16 @@ struct Select {
 
 // A SELECT, a parenthesised query, or a compound of them.
 struct Query {
-    std::unique_ptr<Select> select;              // a plain select, or
-    std::vector<std::unique_ptr<Query>> terms;   // compound members
-    std::vector<std::string> setOps;             // between terms: UNION ALL, UNION, INTERSECT, MINUS
+    std::unique_ptr<Select> select;             // a plain select, or
+    std::vector<std::unique_ptr<Query>> terms;  // compound members
+    std::vector<std::string> setOps;            // between terms: UNION ALL, UNION, INTERSECT, MINUS
     std::vector<OrderItem> orderBy;
 };
 
 struct ForeignKey {
     std::vector<Name> table;  // [schema.]table
     std::vector<Name> columns;
-    std::string onDelete;     // "", "CASCADE" or "SET NULL"
+    std::string onDelete;  // "", "CASCADE" or "SET NULL"
 };
 
 struct ColumnDef {
@@ -178,7 +178,18 @@ struct Call {
 };
 
 struct Statement {
-    enum class Kind { Query, Insert, Update, Delete, CreateTable, CreateIndex, DropTable, Call, Block, Null };
+    enum class Kind {
+        Query,
+        Insert,
+        Update,
+        Delete,
+        CreateTable,
+        CreateIndex,
+        DropTable,
+        Call,
+        Block,
+        Null
+    };
     Kind kind = Kind::Null;
     std::unique_ptr<Query> query;
     std::unique_ptr<Insert> insert;

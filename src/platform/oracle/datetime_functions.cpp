@@ -8,28 +8,35 @@ namespace korva::oracle {
 
 namespace {
 
-void oraSysdate(sqlite3_context *ctx, int, sqlite3_value **) {
+void oraSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
     guarded(ctx, [&] { resultDate(ctx, DateTime::now()); });
 }
 
-void oraAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]) || isNull(argv[1]))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         resultDate(ctx, dateArg(argv[0], s).plusMonths(integerArg(argv[1], s)));
     });
 }
 
-void oraLastDay(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraLastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
         resultDate(ctx, dateArg(argv[0], settingsOf(ctx)).lastDayOfMonth());
     });
 }
 
-void oraMonthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraMonthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]) || isNull(argv[1]))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         resultNumber(ctx, dateArg(argv[0], s).monthsSince(dateArg(argv[1], s)));
     });
@@ -44,6 +51,9 @@ const std::array<FunctionSpec, 4> kDatetime{{
 
 }  // namespace
 
-std::span<const FunctionSpec> datetimeFunctions() { return kDatetime; }
+std::span<const FunctionSpec> datetimeFunctions()
+{
+    return kDatetime;
+}
 
 }  // namespace korva::oracle

@@ -19,7 +19,7 @@ struct DateTime {
     // time, a time without seconds and a fraction of a second (dropped).
     static std::optional<DateTime> parse(std::string_view text);
     static DateTime fromSeconds(std::int64_t seconds);  // seconds since 0001-01-01
-    static DateTime now();                               // local clock, whole seconds
+    static DateTime now();                              // local clock, whole seconds
 
     std::string toText() const;  // 'YYYY-MM-DD HH:MM:SS'
     std::int64_t toSeconds() const;

@@ -22,19 +22,22 @@ namespace korva::oracle {
 
 namespace {
 
-std::mutex &sessionsMutex() {
+std::mutex &sessionsMutex()
+{
     static std::mutex m;
     return m;
 }
 
-std::unordered_map<sqlite3 *, std::unique_ptr<SessionSettings>> &sessions() {
+std::unordered_map<sqlite3 *, std::unique_ptr<SessionSettings>> &sessions()
+{
     static std::unordered_map<sqlite3 *, std::unique_ptr<SessionSettings>> map;
     return map;
 }
 
 // xDestroy of ORA_USER: SQLite calls it when the connection closes or the
 // function is registered anew.
-void releaseSettings(void *p) {
+void releaseSettings(void *p)
+{
     std::lock_guard lock(sessionsMutex());
     auto &map = sessions();
     for (auto it = map.begin(); it != map.end(); ++it) {
@@ -47,29 +50,44 @@ void releaseSettings(void *p) {
 
 using Chars = std::u32string;
 
-Chars charsOf(const std::string &utf8) {
+Chars charsOf(const std::string &utf8)
+{
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU32String();
 }
 
-std::string utf8Of(const Chars &chars) { return QString::fromStdU32String(chars).toUtf8().toStdString(); }
+std::string utf8Of(const Chars &chars)
+{
+    return QString::fromStdU32String(chars).toUtf8().toStdString();
+}
 
-void oraUser(sqlite3_context *ctx, int, sqlite3_value **) {
+void oraUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
     guarded(ctx, [&] { resultText(ctx, settingsOf(ctx).user); });
 }
 
-void oraUpper(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
         std::string s = textArg(argv[0], settingsOf(ctx));
-        resultText(ctx, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUpper().toUtf8().toStdString());
+        resultText(ctx, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()))
+                            .toUpper()
+                            .toUtf8()
+                            .toStdString());
     });
 }
 
-void oraLower(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraLower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
         std::string s = textArg(argv[0], settingsOf(ctx));
-        resultText(ctx, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toUtf8().toStdString());
+        resultText(ctx, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()))
+                            .toLower()
+                            .toUtf8()
+                            .toStdString());
     });
 }
 
@@ -79,13 +97,16 @@ struct PatternItem {
     char32_t ch;
 };
 
-std::vector<PatternItem> compilePattern(const Chars &pattern, const Chars *escape) {
+std::vector<PatternItem> compilePattern(const Chars &pattern, const Chars *escape)
+{
     std::vector<PatternItem> items;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char32_t c = pattern[i];
         if (escape && c == (*escape)[0]) {
-            if (i + 1 >= pattern.size() || (pattern[i + 1] != U'%' && pattern[i + 1] != U'_' && pattern[i + 1] != c))
-                throw OracleError("ORA-01424: missing or illegal character following the escape character");
+            if (i + 1 >= pattern.size()
+                || (pattern[i + 1] != U'%' && pattern[i + 1] != U'_' && pattern[i + 1] != c))
+                throw OracleError(
+                    "ORA-01424: missing or illegal character following the escape character");
             items.push_back({PatternItem::Literal, pattern[++i]});
         } else if (c == U'%') {
             items.push_back({PatternItem::AnyRun, 0});
@@ -98,7 +119,8 @@ std::vector<PatternItem> compilePattern(const Chars &pattern, const Chars *escap
     return items;
 }
 
-bool likeMatch(const Chars &s, const std::vector<PatternItem> &p) {
+bool likeMatch(const Chars &s, const std::vector<PatternItem> &p)
+{
     std::size_t si = 0, pi = 0, starP = std::string::npos, starS = 0;
     while (si < s.size()) {
         if (pi < p.size() && p[pi].kind == PatternItem::AnyRun) {
@@ -114,148 +136,189 @@ bool likeMatch(const Chars &s, const std::vector<PatternItem> &p) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi].kind == PatternItem::AnyRun) ++pi;
+    while (pi < p.size() && p[pi].kind == PatternItem::AnyRun)
+        ++pi;
     return pi == p.size();
 }
 
-void oraLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         Chars escape;
         if (argc > 2) {
             escape = charsOf(textArg(argv[2], s));
-            if (escape.size() != 1) throw OracleError("ORA-01425: escape character must be character string of length 1");
+            if (escape.size() != 1)
+                throw OracleError(
+                    "ORA-01425: escape character must be character string of length 1");
         }
         auto pattern = compilePattern(charsOf(textArg(argv[1], s)), argc > 2 ? &escape : nullptr);
         sqlite3_result_int(ctx, likeMatch(charsOf(textArg(argv[0], s)), pattern) ? 1 : 0);
     });
 }
 
-void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         Chars text = charsOf(textArg(argv[0], s));
         const auto n = static_cast<std::int64_t>(text.size());
         std::int64_t pos = integerArg(argv[1], s);
         std::int64_t start = pos > 0 ? pos - 1 : (pos == 0 ? 0 : n + pos);
-        if (start < 0 || start >= n) return sqlite3_result_null(ctx);
+        if (start < 0 || start >= n)
+            return sqlite3_result_null(ctx);
         std::int64_t count = n - start;
         if (argc > 2) {
             std::int64_t len = integerArg(argv[2], s);
-            if (len < 1) return sqlite3_result_null(ctx);
-            if (len < count) count = len;
+            if (len < 1)
+                return sqlite3_result_null(ctx);
+            if (len < count)
+                count = len;
         }
-        resultText(ctx, utf8Of(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count))));
+        resultText(ctx, utf8Of(text.substr(static_cast<std::size_t>(start),
+                                           static_cast<std::size_t>(count))));
     });
 }
 
-void oraInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         Chars text = charsOf(textArg(argv[0], s));
         Chars sub = charsOf(textArg(argv[1], s));
         std::int64_t pos = argc > 2 ? integerArg(argv[2], s) : 1;
         std::int64_t occurrence = argc > 3 ? integerArg(argv[3], s) : 1;
         if (occurrence < 1)
-            throw OracleError("ORA-01428: argument '" + std::to_string(occurrence) + "' is out of range");
+            throw OracleError("ORA-01428: argument '" + std::to_string(occurrence)
+                              + "' is out of range");
         const auto n = static_cast<std::int64_t>(text.size());
         const auto m = static_cast<std::int64_t>(sub.size());
         auto matchesAt = [&](std::int64_t i) {
-            return i >= 0 && i + m <= n && text.compare(static_cast<std::size_t>(i), static_cast<std::size_t>(m), sub) == 0;
+            return i >= 0 && i + m <= n
+                   && text.compare(static_cast<std::size_t>(i), static_cast<std::size_t>(m), sub)
+                          == 0;
         };
         std::int64_t found = 0;
         if (pos > 0) {
             for (std::int64_t i = pos - 1; i + m <= n; ++i)
-                if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(ctx, i + 1);
+                if (matchesAt(i) && ++found == occurrence)
+                    return sqlite3_result_int64(ctx, i + 1);
         } else if (pos < 0) {
             for (std::int64_t i = n + pos; i >= 0; --i)
-                if (matchesAt(i) && ++found == occurrence) return sqlite3_result_int64(ctx, i + 1);
+                if (matchesAt(i) && ++found == occurrence)
+                    return sqlite3_result_int64(ctx, i + 1);
         }
         sqlite3_result_int64(ctx, 0);
     });
 }
 
-void oraLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraLength(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0])) return sqlite3_result_null(ctx);
-        sqlite3_result_int64(ctx, static_cast<std::int64_t>(charsOf(textArg(argv[0], settingsOf(ctx))).size()));
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        sqlite3_result_int64(
+            ctx, static_cast<std::int64_t>(charsOf(textArg(argv[0], settingsOf(ctx))).size()));
     });
 }
 
 template <bool Left>
-void oraPad(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraPad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         Chars text = charsOf(textArg(argv[0], s));
         std::int64_t width = integerArg(argv[1], s);
         Chars pad = argc > 2 ? charsOf(textArg(argv[2], s)) : Chars(U" ");
-        if (width < 1) return sqlite3_result_null(ctx);
-        if (width > 4000) width = 4000;  // Oracle's VARCHAR2 limit keeps a stray count from eating memory
+        if (width < 1)
+            return sqlite3_result_null(ctx);
+        if (width > 4000)
+            width = 4000;  // Oracle's VARCHAR2 limit keeps a stray count from eating memory
         auto w = static_cast<std::size_t>(width);
-        if (text.size() >= w) return resultText(ctx, utf8Of(text.substr(0, w)));
+        if (text.size() >= w)
+            return resultText(ctx, utf8Of(text.substr(0, w)));
         Chars fill;
-        while (fill.size() < w - text.size()) fill += pad;
+        while (fill.size() < w - text.size())
+            fill += pad;
         fill.resize(w - text.size());
         resultText(ctx, utf8Of(Left ? fill + text : text + fill));
     });
 }
 
 template <bool Front, bool Back>
-void oraTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         Chars text = charsOf(textArg(argv[0], s));
         Chars set = argc > 1 ? charsOf(textArg(argv[1], s)) : Chars(U" ");
         std::size_t a = 0, b = text.size();
         if (Front)
-            while (a < b && set.find(text[a]) != Chars::npos) ++a;
+            while (a < b && set.find(text[a]) != Chars::npos)
+                ++a;
         if (Back)
-            while (b > a && set.find(text[b - 1]) != Chars::npos) --b;
+            while (b > a && set.find(text[b - 1]) != Chars::npos)
+                --b;
         resultText(ctx, utf8Of(text.substr(a, b - a)));
     });
 }
 
-void oraReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         std::string text = textArg(argv[0], s);
-        if (isNull(argv[1])) return resultText(ctx, text);
+        if (isNull(argv[1]))
+            return resultText(ctx, text);
         std::string from = textArg(argv[1], s);
         std::string to = argc > 2 && !isNull(argv[2]) ? textArg(argv[2], s) : std::string();
         std::string out;
         std::size_t i = 0;
-        for (std::size_t hit; (hit = text.find(from, i)) != std::string::npos; i = hit + from.size())
+        for (std::size_t hit; (hit = text.find(from, i)) != std::string::npos;
+             i = hit + from.size())
             out.append(text, i, hit - i).append(to);
         out.append(text, i, std::string::npos);
         resultText(ctx, out);
     });
 }
 
-void oraNvl2(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraNvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     sqlite3_value *chosen = isNull(argv[0]) ? argv[2] : argv[1];
-    if (isNull(chosen)) sqlite3_result_null(ctx);
-    else sqlite3_result_value(ctx, chosen);
+    if (isNull(chosen))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, chosen);
 }
 
 // GREATEST/LEAST compare in the type of the first argument and return a
 // value of that type; any NULL gives NULL.
 template <bool Greatest>
-void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
-        if (argc < 1) throw OracleError("ORA-00909: invalid number of arguments");
+        if (argc < 1)
+            throw OracleError("ORA-00909: invalid number of arguments");
         for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i])) return sqlite3_result_null(ctx);
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         auto better = [](int cmp) { return Greatest ? cmp > 0 : cmp < 0; };
         switch (kindOf(argv[0])) {
@@ -263,7 +326,8 @@ void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
             Decimal best = numberArg(argv[0], s);
             for (int i = 1; i < argc; ++i) {
                 Decimal x = numberArg(argv[i], s);
-                if (better(x.compare(best))) best = x;
+                if (better(x.compare(best)))
+                    best = x;
             }
             return resultNumber(ctx, best);
         }
@@ -272,7 +336,8 @@ void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
             for (int i = 1; i < argc; ++i) {
                 DateTime x = dateArg(argv[i], s);
                 std::int64_t a = x.toSeconds(), b = best.toSeconds();
-                if (better(a < b ? -1 : (a > b ? 1 : 0))) best = x;
+                if (better(a < b ? -1 : (a > b ? 1 : 0)))
+                    best = x;
             }
             return resultDate(ctx, best);
         }
@@ -280,7 +345,8 @@ void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
             std::string best = textArg(argv[0], s);
             for (int i = 1; i < argc; ++i) {
                 std::string x = textArg(argv[i], s);
-                if (better(x.compare(best))) best = x;
+                if (better(x.compare(best)))
+                    best = x;
             }
             return resultText(ctx, best);
         }
@@ -309,9 +375,13 @@ const std::array<FunctionSpec, 16> kText{{
 
 }  // namespace
 
-std::span<const FunctionSpec> textFunctions() { return std::span(kText.data(), kText.size() - 1); }
+std::span<const FunctionSpec> textFunctions()
+{
+    return std::span(kText.data(), kText.size() - 1);
+}
 
-int registerFunctions(sqlite3 *db) {
+int registerFunctions(sqlite3 *db)
+{
     auto owned = std::make_unique<SessionSettings>();
     SessionSettings *settings = owned.get();
     {
@@ -320,25 +390,31 @@ int registerFunctions(sqlite3 *db) {
     }
     // ORA_USER owns the settings: its destructor frees them with the
     // connection. SQLite also calls it when this registration fails.
-    int rc = sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, settings, oraUser,
-                                        nullptr, nullptr, releaseSettings);
-    if (rc != SQLITE_OK) return rc;
-    for (auto family : {numericFunctions(), datetimeFunctions(), conversionFunctions(), textFunctions()}) {
+    int rc = sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                        settings, oraUser, nullptr, nullptr, releaseSettings);
+    if (rc != SQLITE_OK)
+        return rc;
+    for (auto family :
+         {numericFunctions(), datetimeFunctions(), conversionFunctions(), textFunctions()}) {
         rc = registerScalars(db, settings, family);
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK)
+            return rc;
     }
     rc = registerSumFunction(db, settings);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     return registerExtraFunctions(db);
 }
 
-SessionSettings *sessionSettings(sqlite3 *db) {
+SessionSettings *sessionSettings(sqlite3 *db)
+{
     std::lock_guard lock(sessionsMutex());
     auto it = sessions().find(db);
     return it == sessions().end() ? nullptr : it->second.get();
 }
 
-std::size_t sessionCount() {
+std::size_t sessionCount()
+{
     std::lock_guard lock(sessionsMutex());
     return sessions().size();
 }

@@ -13,10 +13,10 @@ namespace korva::oracle {
 // are Oracle's American ones; KORVA.SET_NLS_PARAMETERS (ERP stand-in) switches
 // a session to the library's formats.
 struct SessionSettings {
-    std::string user = "KORVA";          // what USER returns (upper case)
+    std::string user = "KORVA";            // what USER returns (upper case)
     std::string dateFormat = "DD-MON-RR";  // NLS_DATE_FORMAT
-    char decimalSeparator = '.';          // NLS_NUMERIC_CHARACTERS[0]
-    char groupSeparator = ',';            // NLS_NUMERIC_CHARACTERS[1]
+    char decimalSeparator = '.';           // NLS_NUMERIC_CHARACTERS[0]
+    char groupSeparator = ',';             // NLS_NUMERIC_CHARACTERS[1]
 };
 
 // Registers every ORA_ function on one connection, with a fresh

@@ -10,59 +10,77 @@ namespace korva::oracle {
 namespace {
 
 // A value as Oracle writes it in text without an explicit format.
-std::string implicitText(sqlite3_value *v, const SessionSettings &s) {
+std::string implicitText(sqlite3_value *v, const SessionSettings &s)
+{
     switch (kindOf(v)) {
-    case ValueKind::Null: return {};
-    case ValueKind::Date: return formatDate(dateArg(v, s), s.dateFormat);
-    default: return textArg(v, s);
+    case ValueKind::Null:
+        return {};
+    case ValueKind::Date:
+        return formatDate(dateArg(v, s), s.dateFormat);
+    default:
+        return textArg(v, s);
     }
 }
 
-void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         ValueKind k = kindOf(argv[0]);
-        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
+        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1])))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
-        if (argc == 1) return resultText(ctx, implicitText(argv[0], s));
+        if (argc == 1)
+            return resultText(ctx, implicitText(argv[0], s));
         std::string format = textArg(argv[1], s);
-        if (k == ValueKind::Date) return resultText(ctx, formatDate(dateArg(argv[0], s), format));
+        if (k == ValueKind::Date)
+            return resultText(ctx, formatDate(dateArg(argv[0], s), format));
         resultText(ctx, formatNumber(numberArg(argv[0], s), format, numericCharacters(s)));
     });
 }
 
-void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         ValueKind k = kindOf(argv[0]);
-        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
+        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1])))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
         std::string text = textArg(argv[0], s);
-        if (argc == 1) return resultDate(ctx, dateArg(argv[0], s));
+        if (argc == 1)
+            return resultDate(ctx, dateArg(argv[0], s));
         try {
             resultDate(ctx, parseDate(text, textArg(argv[1], s), DateTime::now()));
         } catch (const OracleError &) {
             // A date already in the stored form (a bound date value) stays
             // itself whatever the model says.
-            if (k != ValueKind::Date) throw;
+            if (k != ValueKind::Date)
+                throw;
             resultDate(ctx, *DateTime::parse(text));
         }
     });
 }
 
-void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         ValueKind k = kindOf(argv[0]);
-        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
+        if (k == ValueKind::Null || (argc > 1 && isNull(argv[1])))
+            return sqlite3_result_null(ctx);
         const SessionSettings &s = settingsOf(ctx);
-        if (k == ValueKind::Number && argc == 1) return resultNumber(ctx, numberArg(argv[0], s));
+        if (k == ValueKind::Number && argc == 1)
+            return resultNumber(ctx, numberArg(argv[0], s));
         std::string text = textArg(argv[0], s);
-        if (argc > 1) return resultNumber(ctx, parseNumber(text, textArg(argv[1], s), numericCharacters(s)));
+        if (argc > 1)
+            return resultNumber(ctx, parseNumber(text, textArg(argv[1], s), numericCharacters(s)));
         auto d = Decimal::parse(text, s.decimalSeparator);
-        if (!d) throw OracleError("ORA-01722: invalid number");
+        if (!d)
+            throw OracleError("ORA-01722: invalid number");
         resultNumber(ctx, *d);
     });
 }
 
-void oraConcat(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void oraConcat(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
     guarded(ctx, [&] {
         const SessionSettings &s = settingsOf(ctx);
         resultText(ctx, implicitText(argv[0], s) + implicitText(argv[1], s));
@@ -78,6 +96,9 @@ const std::array<FunctionSpec, 4> kConversion{{
 
 }  // namespace
 
-std::span<const FunctionSpec> conversionFunctions() { return kConversion; }
+std::span<const FunctionSpec> conversionFunctions()
+{
+    return kConversion;
+}
 
 }  // namespace korva::oracle

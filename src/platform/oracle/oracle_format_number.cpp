@@ -9,8 +9,14 @@ namespace korva::oracle {
 
 namespace {
 
-[[noreturn]] void badModel() { throw OracleError("ORA-01481: invalid number format model"); }
-[[noreturn]] void invalidNumber() { throw OracleError("ORA-01722: invalid number"); }
+[[noreturn]] void badModel()
+{
+    throw OracleError("ORA-01481: invalid number format model");
+}
+[[noreturn]] void invalidNumber()
+{
+    throw OracleError("ORA-01722: invalid number");
+}
 
 enum class Sign { Leading, LeadingS, TrailingS, Minus, Brackets };
 
@@ -31,22 +37,25 @@ struct Model {
     char decimalChar = '.';
     std::string fraction;  // '9' and '0' positions after the decimal point
 
-    int integerDigits() const {
+    int integerDigits() const
+    {
         int n = 0;
-        for (const Slot &s : integer) n += s.digit ? 1 : 0;
+        for (const Slot &s : integer)
+            n += s.digit ? 1 : 0;
         return n;
     }
-    std::size_t bodyWidth() const {
+    std::size_t bodyWidth() const
+    {
         return integer.size() + (hasDecimal ? 1 : 0) + fraction.size() + (dollar ? 1 : 0);
     }
-    std::size_t width() const {
-        return bodyWidth() + (sign == Sign::Brackets ? 2 : 1);
-    }
+    std::size_t width() const { return bodyWidth() + (sign == Sign::Brackets ? 2 : 1); }
 };
 
-Model parseModel(std::string_view format, NumericCharacters chars) {
+Model parseModel(std::string_view format, NumericCharacters chars)
+{
     std::string f;
-    for (char c : format) f += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : format)
+        f += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Model m;
     std::size_t i = 0, end = f.size();
     auto take = [&](std::string_view what) {
@@ -63,23 +72,32 @@ Model parseModel(std::string_view format, NumericCharacters chars) {
         }
         return false;
     };
-    if (take("FM")) m.fillMode = true;
-    if (take("S")) m.sign = Sign::LeadingS;
-    else if (takeEnd("MI")) m.sign = Sign::Minus;
-    else if (takeEnd("PR")) m.sign = Sign::Brackets;
-    else if (takeEnd("S")) m.sign = Sign::TrailingS;
+    if (take("FM"))
+        m.fillMode = true;
+    if (take("S"))
+        m.sign = Sign::LeadingS;
+    else if (takeEnd("MI"))
+        m.sign = Sign::Minus;
+    else if (takeEnd("PR"))
+        m.sign = Sign::Brackets;
+    else if (takeEnd("S"))
+        m.sign = Sign::TrailingS;
     bool anyDigit = false;
     for (; i < end; ++i) {
         char c = f[i];
         if (c == '9' || c == '0') {
             anyDigit = true;
-            if (m.hasDecimal) m.fraction += c;
-            else m.integer.push_back({true, c});
+            if (m.hasDecimal)
+                m.fraction += c;
+            else
+                m.integer.push_back({true, c});
         } else if (c == ',' || c == 'G') {
-            if (m.hasDecimal || !anyDigit) badModel();
+            if (m.hasDecimal || !anyDigit)
+                badModel();
             m.integer.push_back({false, c == 'G' ? chars.group : ','});
         } else if (c == '.' || c == 'D') {
-            if (m.hasDecimal) badModel();
+            if (m.hasDecimal)
+                badModel();
             m.hasDecimal = true;
             m.decimalChar = c == 'D' ? chars.decimal : '.';
         } else if (c == '$' && !m.dollar) {
@@ -90,46 +108,58 @@ Model parseModel(std::string_view format, NumericCharacters chars) {
             badModel();
         }
     }
-    if (!anyDigit) badModel();
+    if (!anyDigit)
+        badModel();
     return m;
 }
 
 }  // namespace
 
-std::string numberText(const Decimal &value, char decimalSeparator) {
-    if (value.isZero()) return "0";
+std::string numberText(const Decimal &value, char decimalSeparator)
+{
+    if (value.isZero())
+        return "0";
     std::string whole = value.integerPartDigits();
     std::string fraction = value.fractionDigits();
     std::string text = (value.isNegative() ? "-" : "") + whole;
-    if (!fraction.empty()) text += decimalSeparator + fraction;
-    if (text.size() <= 40) return text;
+    if (!fraction.empty())
+        text += decimalSeparator + fraction;
+    if (text.size() <= 40)
+        return text;
     // Scientific: d.ddd…E±nn with every significant digit kept.
     std::string digits = whole + fraction;
     int exponent = static_cast<int>(whole.size()) - 1;
     std::size_t first = digits.find_first_not_of('0');
     exponent -= static_cast<int>(first);
     digits = digits.substr(first);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1) mantissa += decimalSeparator + digits.substr(1);
+    if (digits.size() > 1)
+        mantissa += decimalSeparator + digits.substr(1);
     std::string exp = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (exp.size() < 2) exp = std::string(2 - exp.size(), '0').append(exp);
+    if (exp.size() < 2)
+        exp = std::string(2 - exp.size(), '0').append(exp);
     return (value.isNegative() ? "-" : "") + mantissa + "E" + (exponent < 0 ? "-" : "+") + exp;
 }
 
-std::string formatNumber(const Decimal &value, std::string_view format, NumericCharacters chars) {
+std::string formatNumber(const Decimal &value, std::string_view format, NumericCharacters chars)
+{
     Model m = parseModel(format, chars);
     Decimal v = value.rounded(static_cast<int>(m.fraction.size()));
     std::string whole = v.integerPartDigits();
     const int slots = m.integerDigits();
-    if (static_cast<int>(whole.size()) > slots) return std::string(m.width(), '#');
-    if (m.blankZero && v.isZero()) return m.fillMode ? std::string() : std::string(m.width(), ' ');
+    if (static_cast<int>(whole.size()) > slots)
+        return std::string(m.width(), '#');
+    if (m.blankZero && v.isZero())
+        return m.fillMode ? std::string() : std::string(m.width(), ' ');
 
     // Integer part: blanks until the first significant digit or the first
     // '0' of the model; a zero value without decimals still shows one 0.
     int firstForced = slots;
     for (int k = 0, d = 0; k < static_cast<int>(m.integer.size()); ++k) {
-        if (!m.integer[static_cast<std::size_t>(k)].digit) continue;
+        if (!m.integer[static_cast<std::size_t>(k)].digit)
+            continue;
         if (m.integer[static_cast<std::size_t>(k)].ch == '0') {
             firstForced = d;
             break;
@@ -162,25 +192,37 @@ std::string formatNumber(const Decimal &value, std::string_view format, NumericC
         digits.append(m.fraction.size() - digits.size(), '0');
         if (m.fillMode) {
             std::size_t keep = digits.size();
-            while (keep > 0 && m.fraction[keep - 1] == '9' && digits[keep - 1] == '0') --keep;
+            while (keep > 0 && m.fraction[keep - 1] == '9' && digits[keep - 1] == '0')
+                --keep;
             digits.resize(keep);
         }
         body += m.decimalChar + digits;
     }
 
     std::size_t blanks = body.find_first_not_of(' ');
-    if (blanks == std::string::npos) blanks = body.size();
+    if (blanks == std::string::npos)
+        blanks = body.size();
     std::string lead(blanks, ' ');
     std::string content = m.dollar ? std::string("$") : std::string();
     content.append(body, blanks, std::string::npos);
     const bool negative = v.isNegative();
     std::string out;
     switch (m.sign) {
-    case Sign::Leading: out = lead + (negative ? "-" : " ") + content; break;
-    case Sign::LeadingS: out = lead + (negative ? "-" : "+") + content; break;
-    case Sign::TrailingS: out = lead + content + (negative ? "-" : "+"); break;
-    case Sign::Minus: out = lead + content + (negative ? "-" : " "); break;
-    case Sign::Brackets: out = lead + (negative ? "<" + content + ">" : " " + content + " "); break;
+    case Sign::Leading:
+        out = lead + (negative ? "-" : " ") + content;
+        break;
+    case Sign::LeadingS:
+        out = lead + (negative ? "-" : "+") + content;
+        break;
+    case Sign::TrailingS:
+        out = lead + content + (negative ? "-" : "+");
+        break;
+    case Sign::Minus:
+        out = lead + content + (negative ? "-" : " ");
+        break;
+    case Sign::Brackets:
+        out = lead + (negative ? "<" + content + ">" : " " + content + " ");
+        break;
     }
     if (m.fillMode) {
         std::size_t a = out.find_first_not_of(' ');
@@ -190,10 +232,12 @@ std::string formatNumber(const Decimal &value, std::string_view format, NumericC
     return out;
 }
 
-Decimal parseNumber(std::string_view text, std::string_view format, NumericCharacters chars) {
+Decimal parseNumber(std::string_view text, std::string_view format, NumericCharacters chars)
+{
     Model m = parseModel(format, chars);
     std::size_t a = text.find_first_not_of(' ');
-    if (a == std::string_view::npos) invalidNumber();
+    if (a == std::string_view::npos)
+        invalidNumber();
     std::string s(text.substr(a, text.find_last_not_of(' ') - a + 1));
     bool negative = false;
     auto dropFront = [&](char c) {
@@ -213,25 +257,32 @@ Decimal parseNumber(std::string_view text, std::string_view format, NumericChara
     switch (m.sign) {
     case Sign::Leading:
     case Sign::LeadingS:
-        if (dropFront('-')) negative = true;
-        else if (!dropFront('+') && m.sign == Sign::LeadingS) invalidNumber();
+        if (dropFront('-'))
+            negative = true;
+        else if (!dropFront('+') && m.sign == Sign::LeadingS)
+            invalidNumber();
         break;
     case Sign::TrailingS:
-        if (dropBack('-')) negative = true;
-        else if (!dropBack('+')) invalidNumber();
+        if (dropBack('-'))
+            negative = true;
+        else if (!dropBack('+'))
+            invalidNumber();
         break;
     case Sign::Minus:
         negative = dropBack('-');
-        if (!negative) dropBack('+');
+        if (!negative)
+            dropBack('+');
         break;
     case Sign::Brackets:
         if (dropFront('<')) {
-            if (!dropBack('>')) invalidNumber();
+            if (!dropBack('>'))
+                invalidNumber();
             negative = true;
         }
         break;
     }
-    if (m.dollar) dropFront('$');
+    if (m.dollar)
+        dropFront('$');
     std::string digits;
     int wholeDigits = 0, fractionDigits = 0;
     bool inFraction = false;
@@ -244,7 +295,8 @@ Decimal parseNumber(std::string_view text, std::string_view format, NumericChara
             digits += '.';
         } else if (!inFraction && wholeDigits > 0 && [&] {
                        for (const Slot &slot : m.integer)
-                           if (!slot.digit && slot.ch == c) return true;
+                           if (!slot.digit && slot.ch == c)
+                               return true;
                        return false;
                    }()) {
             continue;
@@ -252,8 +304,8 @@ Decimal parseNumber(std::string_view text, std::string_view format, NumericChara
             invalidNumber();
         }
     }
-    if (wholeDigits + fractionDigits == 0 || wholeDigits > m.integerDigits() ||
-        fractionDigits > static_cast<int>(m.fraction.size()))
+    if (wholeDigits + fractionDigits == 0 || wholeDigits > m.integerDigits()
+        || fractionDigits > static_cast<int>(m.fraction.size()))
         invalidNumber();
     Decimal result = *Decimal::parse(digits, '.');
     return negative ? -result : result;

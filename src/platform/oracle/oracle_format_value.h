@@ -21,10 +21,14 @@ enum class ValueKind { Null, Number, Date, Text };
 
 // A TEXT argument in the stored date form is a date.
 ValueKind kindOf(sqlite3_value *v);
-inline bool isNull(sqlite3_value *v) { return kindOf(v) == ValueKind::Null; }
+inline bool isNull(sqlite3_value *v)
+{
+    return kindOf(v) == ValueKind::Null;
+}
 
 SessionSettings &settingsOf(sqlite3_context *ctx);
-inline NumericCharacters numericCharacters(const SessionSettings &s) {
+inline NumericCharacters numericCharacters(const SessionSettings &s)
+{
     return {s.decimalSeparator, s.groupSeparator};
 }
 
@@ -46,7 +50,8 @@ void resultText(sqlite3_context *ctx, const std::string &s);
 
 // Runs a function body, turning OracleError into sqlite3_result_error.
 template <typename Body>
-void guarded(sqlite3_context *ctx, Body &&body) {
+void guarded(sqlite3_context *ctx, Body &&body)
+{
     try {
         body();
     } catch (const OracleError &e) {

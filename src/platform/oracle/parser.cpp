@@ -13,11 +13,11 @@ using namespace ast;
 // Words that end a select item, a table reference or an expression, and so
 // can never be an alias without quotes.
 constexpr std::array kReserved = {
-    "ALL",     "AND",   "AS",     "BETWEEN", "BY",     "CASE",      "CONNECT", "CROSS",  "DISTINCT",
-    "ELSE",    "END",   "ESCAPE", "EXISTS",  "FROM",   "FULL",      "GROUP",   "HAVING", "IN",
-    "INNER",   "INTERSECT", "IS", "JOIN",    "LEFT",   "LIKE",      "MINUS",   "NOT",    "NULL",
-    "ON",      "OR",    "ORDER",  "OUTER",   "PRIOR",  "RIGHT",     "SELECT",  "SET",    "START",
-    "THEN",    "UNION", "USING",  "VALUES",  "WHEN",   "WHERE",     "WITH",    "NULLS",  "OVER",
+    "ALL",   "AND",       "AS",     "BETWEEN", "BY",    "CASE",  "CONNECT", "CROSS",  "DISTINCT",
+    "ELSE",  "END",       "ESCAPE", "EXISTS",  "FROM",  "FULL",  "GROUP",   "HAVING", "IN",
+    "INNER", "INTERSECT", "IS",     "JOIN",    "LEFT",  "LIKE",  "MINUS",   "NOT",    "NULL",
+    "ON",    "OR",        "ORDER",  "OUTER",   "PRIOR", "RIGHT", "SELECT",  "SET",    "START",
+    "THEN",  "UNION",     "USING",  "VALUES",  "WHEN",  "WHERE", "WITH",    "NULLS",  "OVER",
 };
 
 bool isReserved(const std::string &word)
@@ -96,12 +96,14 @@ private:
 
     [[noreturn]] void failAt(const Token &t, const std::string &what) const
     {
-        std::string shown = t.kind == TokenKind::End ? std::string("end of statement")
-                                                     : std::string(text_.substr(t.begin, t.end - t.begin));
+        std::string shown = t.kind == TokenKind::End
+                                ? std::string("end of statement")
+                                : std::string(text_.substr(t.begin, t.end - t.begin));
         if (shown.size() > 60)
             shown = shown.substr(0, 60) + "...";
-        throw TranslationError(what + ": unexpected '" + shown + "' at line " + std::to_string(t.line) +
-                                   ", column " + std::to_string(t.column),
+        throw TranslationError(what + ": unexpected '" + shown + "' at line "
+                                   + std::to_string(t.line) + ", column "
+                                   + std::to_string(t.column),
                                shown, t.line, t.column);
     }
 
@@ -132,7 +134,9 @@ private:
     std::vector<Name> parseDottedName(const char *what)
     {
         std::vector<Name> parts{parseName(what)};
-        while (peekSymbol(".") && (ahead(1).kind == TokenKind::Identifier || ahead(1).kind == TokenKind::QuotedIdentifier)) {
+        while (peekSymbol(".")
+               && (ahead(1).kind == TokenKind::Identifier
+                   || ahead(1).kind == TokenKind::QuotedIdentifier)) {
             next();
             parts.push_back(parseName(what));
         }
@@ -144,7 +148,8 @@ private:
         if (allowAs && acceptWord("AS"))
             return parseName("an alias");
         const Token &t = cur();
-        if (t.kind == TokenKind::QuotedIdentifier || (t.kind == TokenKind::Identifier && !isReserved(t.value)))
+        if (t.kind == TokenKind::QuotedIdentifier
+            || (t.kind == TokenKind::Identifier && !isReserved(t.value)))
             return parseName("an alias");
         return std::nullopt;
     }
@@ -316,8 +321,8 @@ private:
         table->name = parseDottedName("a table name");
         expect("(");
         do {
-            if (peekWord("CONSTRAINT") || peekWord("PRIMARY") || peekWord("UNIQUE") || peekWord("FOREIGN") ||
-                peekWord("CHECK")) {
+            if (peekWord("CONSTRAINT") || peekWord("PRIMARY") || peekWord("UNIQUE")
+                || peekWord("FOREIGN") || peekWord("CHECK")) {
                 table->constraints.push_back(parseTableConstraint());
             } else {
                 table->columns.push_back(parseColumnDef());
@@ -434,7 +439,8 @@ private:
             parseTypeArgs();
             return "NUMBER";
         }
-        if (word == "VARCHAR2" || word == "VARCHAR" || word == "NVARCHAR2" || word == "CHAR" || word == "NCHAR") {
+        if (word == "VARCHAR2" || word == "VARCHAR" || word == "NVARCHAR2" || word == "CHAR"
+            || word == "NCHAR") {
             const std::string args = parseTypeArgs();
             return (word == "CHAR" || word == "NCHAR" ? "CHAR" : "VARCHAR2") + args;
         }
@@ -590,8 +596,9 @@ private:
         }
         // t.* and schema.t.*
         std::size_t n = 0;
-        while ((ahead(n).kind == TokenKind::Identifier || ahead(n).kind == TokenKind::QuotedIdentifier) &&
-               peekSymbol(".", n + 1))
+        while (
+            (ahead(n).kind == TokenKind::Identifier || ahead(n).kind == TokenKind::QuotedIdentifier)
+            && peekSymbol(".", n + 1))
             n += 2;
         if (n > 0 && peekSymbol("*", n)) {
             for (std::size_t i = 0; i < n; i += 2) {
@@ -641,8 +648,9 @@ private:
                 const std::string side = next().value;
                 acceptWord("OUTER");
                 expectWord("JOIN");
-                join = side == "LEFT" ? TableRef::Join::Left
-                                      : side == "RIGHT" ? TableRef::Join::Right : TableRef::Join::Full;
+                join = side == "LEFT"    ? TableRef::Join::Left
+                       : side == "RIGHT" ? TableRef::Join::Right
+                                         : TableRef::Join::Full;
             } else if (acceptWord("CROSS")) {
                 expectWord("JOIN");
                 join = TableRef::Join::Cross;
@@ -769,9 +777,9 @@ private:
         }
         ExprPtr left = parseAdditive();
         const Token &at = cur();
-        if (at.kind == TokenKind::Symbol &&
-            (at.value == "=" || at.value == "<>" || at.value == "!=" || at.value == "^=" || at.value == "<" ||
-             at.value == ">" || at.value == "<=" || at.value == ">=")) {
+        if (at.kind == TokenKind::Symbol
+            && (at.value == "=" || at.value == "<>" || at.value == "!=" || at.value == "^="
+                || at.value == "<" || at.value == ">" || at.value == "<=" || at.value == ">=")) {
             next();
             std::string op = at.value == "!=" || at.value == "^=" ? "<>" : at.value;
             if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL"))
@@ -779,7 +787,8 @@ private:
             return binary(at, op, std::move(left), parseAdditive());
         }
         bool negated = false;
-        if (peekWord("NOT") && (peekWord("IN", 1) || peekWord("LIKE", 1) || peekWord("BETWEEN", 1))) {
+        if (peekWord("NOT")
+            && (peekWord("IN", 1) || peekWord("LIKE", 1) || peekWord("BETWEEN", 1))) {
             next();
             negated = true;
         }
@@ -846,7 +855,8 @@ private:
         ExprPtr left = parseMultiplicative();
         for (;;) {
             const Token &at = cur();
-            if (at.kind == TokenKind::Symbol && (at.value == "+" || at.value == "-" || at.value == "||")) {
+            if (at.kind == TokenKind::Symbol
+                && (at.value == "+" || at.value == "-" || at.value == "||")) {
                 next();
                 left = binary(at, at.value, std::move(left), parseMultiplicative());
             } else {
@@ -872,8 +882,8 @@ private:
     ExprPtr parseUnary()
     {
         const Token &at = cur();
-        if ((at.kind == TokenKind::Symbol && (at.value == "-" || at.value == "+")) ||
-            (at.kind == TokenKind::Identifier && at.value == "PRIOR")) {
+        if ((at.kind == TokenKind::Symbol && (at.value == "-" || at.value == "+"))
+            || (at.kind == TokenKind::Identifier && at.value == "PRIOR")) {
             DepthGuard guard(*this);
             next();
             auto e = make(ExprKind::Unary, at);

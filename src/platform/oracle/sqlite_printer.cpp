@@ -11,10 +11,10 @@ using namespace ast;
 
 // Oracle functions that have an ORA_ twin with Oracle's semantics.
 constexpr std::array kOracleFunctions = {
-    "ABS",    "ADD_MONTHS", "CEIL",  "FLOOR",   "GREATEST", "LEAST",   "INSTR",  "LAST_DAY",
-    "LENGTH", "LOWER",      "UPPER", "LPAD",    "RPAD",     "LTRIM",   "RTRIM",  "TRIM",
-    "MOD",    "MONTHS_BETWEEN", "NVL2", "REPLACE", "ROUND", "TRUNC",   "SIGN",   "SUBSTR",
-    "TO_CHAR", "TO_DATE",   "TO_NUMBER", "SUM",
+    "ABS",      "ADD_MONTHS", "CEIL",   "FLOOR",          "GREATEST", "LEAST",     "INSTR",
+    "LAST_DAY", "LENGTH",     "LOWER",  "UPPER",          "LPAD",     "RPAD",      "LTRIM",
+    "RTRIM",    "TRIM",       "MOD",    "MONTHS_BETWEEN", "NVL2",     "REPLACE",   "ROUND",
+    "TRUNC",    "SIGN",       "SUBSTR", "TO_CHAR",        "TO_DATE",  "TO_NUMBER", "SUM",
 };
 
 // Functions whose SQLite meaning is Oracle's.
@@ -65,15 +65,16 @@ std::string objectName(const std::vector<Name> &parts)
 
 bool isDual(const TableRef &ref)
 {
-    if (ref.subquery || ref.name.empty() || ref.name.back().quoted || ref.name.back().text != "DUAL")
+    if (ref.subquery || ref.name.empty() || ref.name.back().quoted
+        || ref.name.back().text != "DUAL")
         return false;
     return ref.name.size() == 1 || (!ref.name[0].quoted && ref.name[0].text == "SYS");
 }
 
 [[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what)
 {
-    throw TranslationError(what + ": '" + token + "' at line " + std::to_string(line) + ", column " +
-                               std::to_string(column),
+    throw TranslationError(what + ": '" + token + "' at line " + std::to_string(line) + ", column "
+                               + std::to_string(column),
                            token, line, column);
 }
 
@@ -117,8 +118,9 @@ bool containsOr(const Expr *e)
         return false;
     if (e->kind == ExprKind::Binary && e->op == "OR")
         return true;
-    return std::any_of(e->args.begin(), e->args.end(), [](const ExprPtr &a) { return containsOr(a.get()); }) ||
-           containsOr(e->operand.get()) || containsOr(e->elseExpr.get());
+    return std::any_of(e->args.begin(), e->args.end(),
+                       [](const ExprPtr &a) { return containsOr(a.get()); })
+           || containsOr(e->operand.get()) || containsOr(e->elseExpr.get());
 }
 
 class Printer {
@@ -236,7 +238,8 @@ private:
     {
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
             for (const Source &src : it->sources) {
-                if (src.table.size() == 2 && src.table[0].text == schema.text && src.table[1].text == table.text)
+                if (src.table.size() == 2 && src.table[0].text == schema.text
+                    && src.table[1].text == table.text)
                     return &src;
             }
         }
@@ -440,7 +443,8 @@ private:
                 if (!firstMark)
                     firstMark = c;
                 if (c->parts.size() < 2)
-                    failAt(c->line, c->column, dotted(c->parts), "An outer join mark needs a qualified column");
+                    failAt(c->line, c->column, dotted(c->parts),
+                           "An outer join mark needs a qualified column");
                 marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
             }
             if (marked.empty()) {
@@ -448,18 +452,22 @@ private:
                 continue;
             }
             if (marked.size() > 1)
-                failAt(firstMark->line, firstMark->column, "(+)", "A condition may mark only one table for outer join");
+                failAt(firstMark->line, firstMark->column, "(+)",
+                       "A condition may mark only one table for outer join");
             if (containsOr(cond))
-                failAt(firstMark->line, firstMark->column, "(+)", "An outer join mark is not allowed inside OR");
+                failAt(firstMark->line, firstMark->column, "(+)",
+                       "An outer join mark is not allowed inside OR");
             std::size_t index = entries.size();
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 if (visibleName(*entries[i]) == *marked.begin())
                     index = i;
             }
             if (index == entries.size())
-                failAt(firstMark->line, firstMark->column, dotted(firstMark->parts), "Outer join mark on an unknown table");
+                failAt(firstMark->line, firstMark->column, dotted(firstMark->parts),
+                       "Outer join mark on an unknown table");
             if (entries[index]->join != TableRef::Join::Comma)
-                failAt(firstMark->line, firstMark->column, "(+)", "Outer join marks cannot be mixed with JOIN");
+                failAt(firstMark->line, firstMark->column, "(+)",
+                       "Outer join marks cannot be mixed with JOIN");
             onOf[index].push_back(cond);
             anyOuter = true;
         }
@@ -504,7 +512,8 @@ private:
                     for (const Expr *c : cols) {
                         if (c->parts.size() < 2)
                             continue;
-                        const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
+                        const std::string q =
+                            c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
                         if (q != self && all.count(q) && !printed.count(q))
                             ready = false;
                     }
@@ -544,12 +553,24 @@ private:
     {
         if (!first) {
             switch (ref.join) {
-            case TableRef::Join::Comma: out_ += ", "; break;
-            case TableRef::Join::Inner: out_ += " JOIN "; break;
-            case TableRef::Join::Left: out_ += " LEFT JOIN "; break;
-            case TableRef::Join::Right: out_ += " RIGHT JOIN "; break;
-            case TableRef::Join::Full: out_ += " FULL JOIN "; break;
-            case TableRef::Join::Cross: out_ += " CROSS JOIN "; break;
+            case TableRef::Join::Comma:
+                out_ += ", ";
+                break;
+            case TableRef::Join::Inner:
+                out_ += " JOIN ";
+                break;
+            case TableRef::Join::Left:
+                out_ += " LEFT JOIN ";
+                break;
+            case TableRef::Join::Right:
+                out_ += " RIGHT JOIN ";
+                break;
+            case TableRef::Join::Full:
+                out_ += " FULL JOIN ";
+                break;
+            case TableRef::Join::Cross:
+                out_ += " CROSS JOIN ";
+                break;
             }
         }
         printTableRef(ref);
@@ -564,7 +585,8 @@ private:
     // ORA-01436 (or is cut, with NOCYCLE) instead of running forever.
     void printHierarchicalFrom(const Select &s, const std::vector<const TableRef *> &entries)
     {
-        if (entries.size() != 1 || entries[0]->subquery || entries[0]->join != TableRef::Join::Comma)
+        if (entries.size() != 1 || entries[0]->subquery
+            || entries[0]->join != TableRef::Join::Comma)
             failAt(s.line, s.column, "CONNECT BY", "CONNECT BY is supported over one table only");
         const TableRef &ref = *entries[0];
         const std::string table = quote(objectName(ref.name));
@@ -572,25 +594,27 @@ private:
         const int n = ++counter_;
         const std::string cte = quote("__CB" + std::to_string(n));
         const std::string h = quote("__H" + std::to_string(n));
-        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\") AS (SELECT " + vis +
-                ".rowid, 1, ',' || " + vis + ".rowid || ',' FROM " + table + " AS " + vis;
+        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\") AS (SELECT "
+                + vis + ".rowid, 1, ',' || " + vis + ".rowid || ',' FROM " + table + " AS " + vis;
         if (s.startWith) {
             out_ += " WHERE ";
             printExpr(*s.startWith);
         }
-        out_ += " UNION ALL SELECT " + vis + ".rowid, " + cte + ".\"__LVL\" + 1, " + cte + ".\"__PATH\" || " + vis +
-                ".rowid || ',' FROM " + cte + " JOIN " + table + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte +
-                ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
+        out_ += " UNION ALL SELECT " + vis + ".rowid, " + cte + ".\"__LVL\" + 1, " + cte
+                + ".\"__PATH\" || " + vis + ".rowid || ',' FROM " + cte + " JOIN " + table
+                + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte + ".\"__RID\" JOIN " + table
+                + " AS " + vis + " ON ";
         hier_ = Hierarchy{true, false, visibleName(ref)};
         printExpr(*s.connectBy);
-        out_ += " WHERE CASE WHEN instr(" + cte + ".\"__PATH\", ',' || " + vis + ".rowid || ',') = 0 THEN 1 WHEN coalesce((";
+        out_ += " WHERE CASE WHEN instr(" + cte + ".\"__PATH\", ',' || " + vis
+                + ".rowid || ',') = 0 THEN 1 WHEN coalesce((";
         printExpr(*s.connectBy);
         out_ += "), 0) = 0 THEN 0 ELSE ";
         out_ += s.noCycle ? "0" : "ORA_X_RAISE('ORA-01436: CONNECT BY loop in user data')";
         out_ += " END";
         hier_ = Hierarchy{};
-        out_ += ") SELECT \"__RID\", \"__LVL\" FROM " + cte + ") AS " + h + " JOIN " + table + " AS " + vis + " ON " +
-                vis + ".rowid = " + h + ".\"__RID\"";
+        out_ += ") SELECT \"__RID\", \"__LVL\" FROM " + cte + ") AS " + h + " JOIN " + table
+                + " AS " + vis + " ON " + vis + ".rowid = " + h + ".\"__RID\"";
         scopes_.back().levelRef = h + ".\"__LVL\"";
     }
 
@@ -598,19 +622,32 @@ private:
     void printExpr(const Expr &e)
     {
         switch (e.kind) {
-        case ExprKind::Column: printColumn(e); return;
-        case ExprKind::String:
-            out_ += e.text.empty() ? std::string("NULL") : stringLiteral(e.text);  // '' is NULL in Oracle
+        case ExprKind::Column:
+            printColumn(e);
             return;
-        case ExprKind::Number: out_ += e.text; return;
-        case ExprKind::Null: out_ += "NULL"; return;
+        case ExprKind::String:
+            out_ += e.text.empty() ? std::string("NULL")
+                                   : stringLiteral(e.text);  // '' is NULL in Oracle
+            return;
+        case ExprKind::Number:
+            out_ += e.text;
+            return;
+        case ExprKind::Null:
+            out_ += "NULL";
+            return;
         case ExprKind::Bind:
             out_ += "?";
             binds_.push_back(e.text);
             return;
-        case ExprKind::Unary: printUnary(e); return;
-        case ExprKind::Binary: printBinary(e); return;
-        case ExprKind::Call: printCall(e); return;
+        case ExprKind::Unary:
+            printUnary(e);
+            return;
+        case ExprKind::Binary:
+            printBinary(e);
+            return;
+        case ExprKind::Call:
+            printCall(e);
+            return;
         case ExprKind::Case:
             out_ += "CASE";
             if (e.operand) {
@@ -629,7 +666,9 @@ private:
             }
             out_ += " END";
             return;
-        case ExprKind::Subquery: printScalarSubquery(*e.query); return;
+        case ExprKind::Subquery:
+            printScalarSubquery(*e.query);
+            return;
         case ExprKind::Exists:
             out_ += e.negated ? "(NOT EXISTS (" : "(EXISTS (";
             printQuery(*e.query);
@@ -723,7 +762,11 @@ private:
     void printBinary(const Expr &e)
     {
         static const std::array<std::pair<const char *, const char *>, 5> arithmetic = {{
-            {"+", "ORA_ADD("}, {"-", "ORA_SUB("}, {"*", "ORA_MUL("}, {"/", "ORA_DIV("}, {"||", "ORA_CONCAT("},
+            {"+", "ORA_ADD("},
+            {"-", "ORA_SUB("},
+            {"*", "ORA_MUL("},
+            {"/", "ORA_DIV("},
+            {"||", "ORA_CONCAT("},
         }};
         for (const auto &[op, fn] : arithmetic) {
             if (e.op == op) {
@@ -801,7 +844,8 @@ private:
     void printRoutine(const Expr &e)
     {
         if (e.over)
-            failAt(e.line, e.column, dotted(e.parts), "OVER is allowed only with aggregate functions");
+            failAt(e.line, e.column, dotted(e.parts),
+                   "OVER is allowed only with aggregate functions");
         out_ += routineName(e.parts, e.line, e.column) + "(";
         printArgs(e.args);
         out_ += ")";
@@ -811,8 +855,8 @@ private:
     {
         const std::string name = objectName(parts);
         for (char c : name) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                            c == '$';
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                            || (c >= '0' && c <= '9') || c == '_' || c == '$';
             if (!ok)
                 failAt(line, column, dotted(parts), "Unsupported routine name");
         }
@@ -823,7 +867,8 @@ private:
     {
         if (e.parts.size() > 1 || e.parts[0].quoted) {
             if (e.star || e.distinct)
-                failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
+                failAt(e.line, e.column, dotted(e.parts),
+                       "Unexpected * or DISTINCT in a routine call");
             printRoutine(e);
             return;
         }
@@ -898,8 +943,8 @@ private:
         if (!q.select || !q.select->groupBy.empty() || q.select->items.empty())
             return false;
         const SelectItem &first = q.select->items.front();
-        return first.expr && first.expr->kind == ExprKind::Call && !first.expr->over && first.expr->parts.size() == 1 &&
-               contains(kAggregates, first.expr->parts[0].text);
+        return first.expr && first.expr->kind == ExprKind::Call && !first.expr->over
+               && first.expr->parts.size() == 1 && contains(kAggregates, first.expr->parts[0].text);
     }
 
     // Oracle fails a scalar subquery that finds more than one row
@@ -915,9 +960,10 @@ private:
             out_ += ")";
             return;
         }
-        out_ += "(SELECT CASE WHEN COUNT(*) > 1 THEN ORA_X_RAISE('ORA-01427: single-row subquery returns more than "
-                "one row') ELSE MAX(" +
-                quote(columns.front()) + ") END FROM (";
+        out_ +=
+            "(SELECT CASE WHEN COUNT(*) > 1 THEN ORA_X_RAISE('ORA-01427: single-row subquery returns more than "
+            "one row') ELSE MAX("
+            + quote(columns.front()) + ") END FROM (";
         printQuery(q);
         out_ += " LIMIT 2))";
     }
@@ -947,7 +993,8 @@ private:
         } else if (s.kind == Statement::Kind::Update) {
             const Update &up = *s.update;
             scopes_.push_back(singleTableScope(up.table, up.alias));
-            out_ += "UPDATE " + quote(objectName(up.table)) + " AS " + quote(scopes_.back().sources[0].visible) + " SET ";
+            out_ += "UPDATE " + quote(objectName(up.table)) + " AS "
+                    + quote(scopes_.back().sources[0].visible) + " SET ";
             for (std::size_t i = 0; i < up.assignments.size(); ++i) {
                 out_ += (i > 0 ? ", " : "") + quote(up.assignments[i].column.text) + " = ";
                 printExpr(*up.assignments[i].value);
@@ -960,7 +1007,8 @@ private:
         } else if (s.kind == Statement::Kind::Delete) {
             const Delete &del = *s.del;
             scopes_.push_back(singleTableScope(del.table, del.alias));
-            out_ += "DELETE FROM " + quote(objectName(del.table)) + " AS " + quote(scopes_.back().sources[0].visible);
+            out_ += "DELETE FROM " + quote(objectName(del.table)) + " AS "
+                    + quote(scopes_.back().sources[0].visible);
             if (del.where) {
                 out_ += " WHERE ";
                 printExpr(*del.where);
@@ -1009,7 +1057,8 @@ private:
         printExpr(e);
         out_ += ")";
         if (binds_.size() != binds)
-            failAt(e.line, e.column, ":" + binds_.back(), "Bind variables are not allowed in table definitions");
+            failAt(e.line, e.column, ":" + binds_.back(),
+                   "Bind variables are not allowed in table definitions");
     }
 
     void printDdl(const Statement &s)
@@ -1019,8 +1068,8 @@ private:
             out_ += "DROP TABLE " + quote(objectName(s.dropTable));
         } else if (s.kind == Statement::Kind::CreateIndex) {
             const CreateIndex &idx = *s.createIndex;
-            out_ += std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX " + quote(objectName(idx.name)) +
-                    " ON " + quote(objectName(idx.table)) + " (";
+            out_ += std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX "
+                    + quote(objectName(idx.name)) + " ON " + quote(objectName(idx.table)) + " (";
             for (std::size_t i = 0; i < idx.columns.size(); ++i) {
                 out_ += (i > 0 ? ", " : "") + quote(idx.columns[i].expr->parts[0].text);
                 if (idx.columns[i].descending)

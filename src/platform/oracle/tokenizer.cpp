@@ -17,7 +17,10 @@ bool isIdentPart(unsigned char c)
     return isIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
 }
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 class Scanner {
 public:
@@ -63,8 +66,8 @@ private:
 
     [[noreturn]] void fail(const std::string &what, const std::string &token, int line, int column)
     {
-        throw TranslationError(what + " '" + token + "' at line " + std::to_string(line) + ", column " +
-                                   std::to_string(column),
+        throw TranslationError(what + " '" + token + "' at line " + std::to_string(line)
+                                   + ", column " + std::to_string(column),
                                token, line, column);
     }
 
@@ -166,8 +169,8 @@ private:
             while (isDigit(peek()))
                 advance();
         }
-        if ((peek() == 'e' || peek() == 'E') &&
-            (isDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isDigit(peek(2))))) {
+        if ((peek() == 'e' || peek() == 'E')
+            && (isDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isDigit(peek(2))))) {
             advance();
             if (peek() == '+' || peek() == '-')
                 advance();
@@ -177,7 +180,8 @@ private:
         token.kind = TokenKind::Number;
         token.value = std::string(text_.substr(start, pos_ - start));
         if (isIdentStart(peek()) && peek() < 0x80)
-            fail("Invalid number", token.value + static_cast<char>(peek()), token.line, token.column);
+            fail("Invalid number", token.value + static_cast<char>(peek()), token.line,
+                 token.column);
     }
 
     void scanSymbol(Token &token)
@@ -185,7 +189,8 @@ private:
         static constexpr std::string_view twoChar[] = {"||", "<>", "!=", "^=", "<=", ">=", ":="};
         token.kind = TokenKind::Symbol;
         for (const std::string_view sym : twoChar) {
-            if (peek() == static_cast<unsigned char>(sym[0]) && peek(1) == static_cast<unsigned char>(sym[1])) {
+            if (peek() == static_cast<unsigned char>(sym[0])
+                && peek(1) == static_cast<unsigned char>(sym[1])) {
                 token.value = std::string(sym);
                 advance();
                 advance();
@@ -227,7 +232,9 @@ std::string upperName(std::string_view name)
     }
     if (ascii)
         return out;
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toStdString();
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+        .toUpper()
+        .toStdString();
 }
 
 }  // namespace korva::oracle

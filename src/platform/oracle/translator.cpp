@@ -23,12 +23,15 @@ Cache &cache()
     return instance;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 bool isNameChar(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           c == '#' || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+           || c == '$' || c == '#' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Reads SET ROLE statements by hand instead of through the tokenizer, so that
@@ -147,15 +150,15 @@ private:
 
     [[noreturn]] void failHere(const std::string &what)
     {
-        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line_) + ", column " +
-                                   std::to_string(column_),
+        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line_)
+                                   + ", column " + std::to_string(column_),
                                "SET ROLE", line_, column_);
     }
 
     [[noreturn]] void failSecret(const std::string &what, int line, int column)
     {
-        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line) + ", column " +
-                                   std::to_string(column),
+        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line)
+                                   + ", column " + std::to_string(column),
                                "IDENTIFIED BY", line, column);
     }
 
@@ -184,7 +187,8 @@ std::shared_ptr<const Translation> translate(std::string_view oracleSql)
         if (it != c.entries.end())
             return it->second;
     }
-    auto translation = std::make_shared<const Translation>(printForSqlite(parseStatement(oracleSql)));
+    auto translation =
+        std::make_shared<const Translation>(printForSqlite(parseStatement(oracleSql)));
     std::lock_guard lock(c.mutex);
     if (c.entries.size() >= kCacheLimit)
         c.entries.clear();
@@ -205,7 +209,8 @@ std::string sqliteObjectName(std::string_view dottedOracleName)
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = dottedOracleName.find('.', start);
-        const std::string_view part = dottedOracleName.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const std::string_view part =
+            dottedOracleName.substr(start, dot == std::string_view::npos ? dot : dot - start);
         if (!out.empty() || start > 0)
             out += "__";
         out += upperName(part);

@@ -25,7 +25,9 @@ namespace korva::oracle {
 class TranslationError : public std::runtime_error {
 public:
     TranslationError(const std::string &message, std::string token, int line, int column)
-        : std::runtime_error(message), token_(std::move(token)), line_(line), column_(column) {}
+        : std::runtime_error(message), token_(std::move(token)), line_(line), column_(column)
+    {
+    }
     const std::string &token() const { return token_; }
     int line() const { return line_; }
     int column() const { return column_; }

@@ -16,14 +16,15 @@ const FormatSettings &settingsOf(const Band &band)
     return band.report().root().format;
 }
 
-} // namespace
+}  // namespace
 
 int BandRenderer::fontOf(const TextElement &element)
 {
     return texts_.fontId(element.font);
 }
 
-QString BandRenderer::textOf(const TextElement &element, const Report &owner, DataScope &scope) const
+QString BandRenderer::textOf(const TextElement &element, const Report &owner,
+                             DataScope &scope) const
 {
     const FormatSettings &fs = owner.root().format;
     switch (element.kind()) {
@@ -31,7 +32,8 @@ QString BandRenderer::textOf(const TextElement &element, const Report &owner, Da
         return static_cast<const Label &>(element).caption;
     case ElementKind::DBText: {
         const auto &field = static_cast<const DBText &>(element);
-        return fs.formatValue(scope.fieldValue(owner, field.pipeline, field.field), field.displayFormat);
+        return fs.formatValue(scope.fieldValue(owner, field.pipeline, field.field),
+                              field.displayFormat);
     }
     case ElementKind::DBCalc: {
         const auto &calc = static_cast<const DBCalc &>(element);
@@ -43,16 +45,18 @@ QString BandRenderer::textOf(const TextElement &element, const Report &owner, Da
     }
     case ElementKind::Memo: {
         const auto &memo = static_cast<const Memo &>(element);
-        return memo.field.isEmpty() ? memo.text
-                                    : fs.formatValue(scope.fieldValue(owner, memo.pipeline, memo.field),
-                                                     memo.displayFormat);
+        return memo.field.isEmpty()
+                   ? memo.text
+                   : fs.formatValue(scope.fieldValue(owner, memo.pipeline, memo.field),
+                                    memo.displayFormat);
     }
     default:
         return {};
     }
 }
 
-void BandRenderer::placeText(Block &block, const TextElement &element, const QString &text, double xOffset)
+void BandRenderer::placeText(Block &block, const TextElement &element, const QString &text,
+                             double xOffset)
 {
     if (text.isEmpty())
         return;
@@ -71,22 +75,26 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
     if (!element.transparent) {
         const double w = element.autoSize ? std::max(boxWidth, shaped->width) : boxWidth;
         const double left = element.autoSize ? std::min(boxLeft, x) : boxLeft;
-        const double h = element.height > 0 ? mmToPt(element.height) : shaped->ascent + shaped->descent;
-        block.items.push_back(RectItem{QRectF(left, top, w, h), element.backgroundColor.rgba(), 0, 0});
+        const double h =
+            element.height > 0 ? mmToPt(element.height) : shaped->ascent + shaped->descent;
+        block.items.push_back(
+            RectItem{QRectF(left, top, w, h), element.backgroundColor.rgba(), 0, 0});
     }
     block.items.push_back(TextItem{QPointF(x, top + shaped->ascent), shaped, element.color.rgba()});
 }
 
 // Lays out the memo's lines; returns the height they need. With emit false
 // only measures.
-double BandRenderer::memoLines(Block &block, const Memo &memo, const QString &text, double xOffset, bool draw)
+double BandRenderer::memoLines(Block &block, const Memo &memo, const QString &text, double xOffset,
+                               bool draw)
 {
     const int font = texts_.fontId(memo.font);
     const double lineHeight = texts_.lineHeight(font);
     const double width = mmToPt(memo.width);
     const double space = texts_.measure(font, QStringLiteral(" "));
     QStringList lines;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs) {
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString line;
@@ -124,7 +132,8 @@ double BandRenderer::memoLines(Block &block, const Memo &memo, const QString &te
             else if (memo.alignment == Alignment::Center)
                 x = boxLeft + (width - shaped->width) / 2;
             const double lineTop = top + static_cast<double>(i) * lineHeight;
-            block.items.push_back(TextItem{QPointF(x, lineTop + shaped->ascent), shaped, memo.color.rgba()});
+            block.items.push_back(
+                TextItem{QPointF(x, lineTop + shaped->ascent), shaped, memo.color.rgba()});
             if (i > 0)
                 block.breaks.push_back(lineTop);
         }
@@ -152,9 +161,10 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
             continue;
         if (e->kind() == ElementKind::Memo) {
             auto &memo = static_cast<Memo &>(*e);
-            QString text = memo.field.isEmpty() ? memo.text
-                                                : fs.formatValue(scope.fieldValue(owner, memo.pipeline, memo.field),
-                                                                 memo.displayFormat);
+            QString text = memo.field.isEmpty()
+                               ? memo.text
+                               : fs.formatValue(scope.fieldValue(owner, memo.pipeline, memo.field),
+                                                memo.displayFormat);
             if (memo.stretch) {
                 Block scratch;
                 const double needed = memoLines(scratch, memo, text, xOffset, false);
@@ -189,7 +199,8 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
         case ElementKind::DBText: {
             const auto &field = static_cast<const DBText &>(*e);
             placeText(block, field,
-                      fs.formatValue(scope.fieldValue(owner, field.pipeline, field.field), field.displayFormat),
+                      fs.formatValue(scope.fieldValue(owner, field.pipeline, field.field),
+                                     field.displayFormat),
                       xOffset);
             break;
         }
@@ -211,8 +222,8 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
                 break;
             case SystemValue::PrintDateTime:
                 placeText(block, sys,
-                          fs.formatDate(scope.printTime().date()) + QLatin1Char(' ') +
-                              scope.printTime().time().toString(fs.longTimeFormat),
+                          fs.formatDate(scope.printTime().date()) + QLatin1Char(' ')
+                              + scope.printTime().time().toString(fs.longTimeFormat),
                           xOffset);
                 break;
             case SystemValue::PageNumber:
@@ -230,7 +241,8 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
                 p.what = sys.what;
                 p.pageNumber = scope.pageNumber();
                 const ShapedText &blank = texts_.shape(font, QString());
-                block.items.push_back(TextItem{QPointF(left, top + blank.ascent), &blank, sys.color.rgba()});
+                block.items.push_back(
+                    TextItem{QPointF(left, top + blank.ascent), &blank, sys.color.rgba()});
                 block.pending.push_back(p);
                 break;
             }
@@ -242,10 +254,12 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
             const double w = line.weight;
             if (line.vertical) {
                 const double h = height + (line.stretchWithBand ? grow : 0);
-                block.items.push_back(LineItem{QPointF(left + w / 2, top), QPointF(left + w / 2, top + h),
+                block.items.push_back(LineItem{QPointF(left + w / 2, top),
+                                               QPointF(left + w / 2, top + h),
                                                static_cast<float>(w), line.color.rgba()});
             } else {
-                block.items.push_back(LineItem{QPointF(left, top + w / 2), QPointF(left + width, top + w / 2),
+                block.items.push_back(LineItem{QPointF(left, top + w / 2),
+                                               QPointF(left + width, top + w / 2),
                                                static_cast<float>(w), line.color.rgba()});
             }
             break;
@@ -253,10 +267,10 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
         case ElementKind::Shape: {
             const auto &shape = static_cast<const Shape &>(*e);
             const double h = height + (shape.stretchWithBand ? grow : 0);
-            block.items.push_back(RectItem{QRectF(left, top, width, h),
-                                           shape.fill.isValid() ? shape.fill.rgba() : 0u,
-                                           shape.border && shape.borderColor.isValid() ? shape.borderColor.rgba() : 0u,
-                                           shape.border ? static_cast<float>(shape.borderWeight) : 0.0f});
+            block.items.push_back(RectItem{
+                QRectF(left, top, width, h), shape.fill.isValid() ? shape.fill.rgba() : 0u,
+                shape.border && shape.borderColor.isValid() ? shape.borderColor.rgba() : 0u,
+                shape.border ? static_cast<float>(shape.borderWeight) : 0.0f});
             break;
         }
         case ElementKind::Image: {
@@ -298,4 +312,4 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
     return block;
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -14,7 +14,8 @@ class DataScope {
 public:
     virtual ~DataScope() = default;
     // A field of the row the owner report is on (pipeline "" = its main one).
-    virtual QVariant fieldValue(const Report &owner, const QString &pipeline, const QString &field) = 0;
+    virtual QVariant fieldValue(const Report &owner, const QString &pipeline,
+                                const QString &field) = 0;
     virtual int pageNumber() const = 0;
     virtual QDateTime printTime() const = 0;
     // Lays out a subreport completely (it runs its own traversal).
@@ -33,10 +34,11 @@ public:
 private:
     int fontOf(const TextElement &element);
     void placeText(Block &block, const TextElement &element, const QString &text, double xOffset);
-    double memoLines(Block &block, const Memo &memo, const QString &text, double xOffset, bool draw);
+    double memoLines(Block &block, const Memo &memo, const QString &text, double xOffset,
+                     bool draw);
 
     TextCache &texts_;
     std::shared_ptr<const QImage> lastImage_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -13,9 +13,9 @@ using HeaderStack = std::vector<std::shared_ptr<const Block>>;
 
 // A text item whose text is known only when generation ends (page count).
 struct PendingText {
-    size_t item = 0;        // index in the block's (later the page's) items
+    size_t item = 0;  // index in the block's (later the page's) items
     int fontId = 0;
-    double boxLeft = 0;     // points, page or block coordinates as the items
+    double boxLeft = 0;  // points, page or block coordinates as the items
     double boxWidth = 0;
     Alignment alignment = Alignment::Left;
     SystemValue what = SystemValue::PageCount;
@@ -30,7 +30,7 @@ struct Block {
     // Headers of the groups open while this block prints, outermost first:
     // reprinted at the top of a page this block starts on.
     std::shared_ptr<const HeaderStack> openHeaders;
-    bool pageBreakBefore = false; // a marker only: no content
+    bool pageBreakBefore = false;  // a marker only: no content
 };
 
 // Where a traversal puts its blocks: pages for the report, one tall block
@@ -44,4 +44,4 @@ public:
     virtual void endKeepTogether() = 0;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -53,4 +53,4 @@ void Document::markComplete()
     emit finished();
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -23,15 +23,15 @@ class TextCache;
 // One string shaped in one font; immutable once made.
 struct ShapedText {
     QString text;
-    QGlyphRun run;      // positions relative to the baseline origin
-    double width = 0;   // advance width, points
+    QGlyphRun run;     // positions relative to the baseline origin
+    double width = 0;  // advance width, points
     double ascent = 0;
     double descent = 0;
     int fontId = 0;
 };
 
 struct TextItem {
-    QPointF origin; // left end of the baseline
+    QPointF origin;  // left end of the baseline
     const ShapedText *text = nullptr;
     QRgb color = 0xff000000;
     double top() const { return origin.y() - text->ascent; }
@@ -65,7 +65,7 @@ double itemTop(const Item &item);
 void moveItem(Item &item, double dx, double dy);
 
 struct Page {
-    QSizeF size; // points
+    QSizeF size;  // points
     std::vector<Item> items;
 };
 
@@ -78,7 +78,7 @@ public:
     ~Document() override;
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Page &page(int index) const { return *pages_.at(static_cast<size_t>(index)); } // 0-based
+    const Page &page(int index) const { return *pages_.at(static_cast<size_t>(index)); }  // 0-based
     QSizeF pageSize() const { return pageSize_; }
     QString title() const { return title_; }
     bool isComplete() const { return complete_; }
@@ -101,4 +101,4 @@ private:
     bool complete_ = false;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -22,8 +22,8 @@ struct Section {
 
 bool isPlaceholder(QChar c)
 {
-    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
-           c == QLatin1Char('.');
+    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')
+           || c == QLatin1Char('.');
 }
 
 Section parseSection(const QString &text)
@@ -38,7 +38,7 @@ Section parseSection(const QString &text)
             last = i;
         }
     }
-    if (first < 0) { // no digits at all: the section is a literal
+    if (first < 0) {  // no digits at all: the section is a literal
         s.prefix = text;
         return s;
     }
@@ -75,15 +75,16 @@ Section parseSection(const QString &text)
 void roundedDigits(double value, int decimals, std::string &intPart, std::string &fracPart)
 {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     std::string sci(buf, res.ptr);
     // sci = d.dddddddddddddde[+-]XX
     const auto ePos = sci.find('e');
     std::string mantissa = sci.substr(0, ePos);
     int exponent = std::stoi(sci.substr(ePos + 1));
-    mantissa.erase(1, 1); // drop the point: 15 digits
+    mantissa.erase(1, 1);  // drop the point: 15 digits
     // value = 0.mantissa * 10^(exponent+1)
-    int pointPos = exponent + 1; // digits before the decimal point
+    int pointPos = exponent + 1;  // digits before the decimal point
     std::string digits = mantissa;
     if (pointPos <= 0) {
         digits.insert(0, static_cast<size_t>(-pointPos) + 1, '0');
@@ -123,7 +124,8 @@ QString applySection(const Section &s, double value, const FormatSettings &fs)
     std::string intPart;
     std::string fracPart;
     roundedDigits(value, s.maxDecimals, intPart, fracPart);
-    while (static_cast<int>(fracPart.size()) > s.minDecimals && !fracPart.empty() && fracPart.back() == '0')
+    while (static_cast<int>(fracPart.size()) > s.minDecimals && !fracPart.empty()
+           && fracPart.back() == '0')
         fracPart.pop_back();
     if (static_cast<int>(intPart.size()) < s.minIntDigits)
         intPart.insert(0, static_cast<size_t>(s.minIntDigits) - intPart.size(), '0');
@@ -164,7 +166,7 @@ QString generalForm(double value, const FormatSettings &fs)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 FormatSettings FormatSettings::commaDecimal()
 {
@@ -233,4 +235,4 @@ QString FormatSettings::formatValue(const QVariant &value, const QString &patter
     }
 }
 
-} // namespace korva::report
+}  // namespace korva::report

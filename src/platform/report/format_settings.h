@@ -20,11 +20,11 @@ namespace korva::report {
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
-    QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date pattern
+    QString shortDateFormat = QStringLiteral("dd/MM/yyyy");  // Qt date pattern
     QString longTimeFormat = QStringLiteral("hh:mm:ss");
 
-    static FormatSettings commaDecimal(); // 1.234,56
-    static FormatSettings dotDecimal();   // 1,234.56
+    static FormatSettings commaDecimal();  // 1.234,56
+    static FormatSettings dotDecimal();    // 1,234.56
 
     // Number with a pattern; an empty pattern gives the general form (up to
     // 15 significant digits, no grouping).
@@ -36,4 +36,4 @@ struct FormatSettings {
     QString formatDate(const QDate &date) const;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

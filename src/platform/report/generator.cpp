@@ -38,17 +38,15 @@ public:
     Block block;
 };
 
-} // namespace
+}  // namespace
 
 struct Generator::Impl : DataScope {
     Impl(Report &r)
-        : report(r),
-          texts(std::make_shared<TextCache>()),
-          renderer(*texts),
-          document(std::make_shared<Document>(QSizeF(mmToPt(r.page.pageWidth()), mmToPt(r.page.pageHeight())),
-                                              texts, r.documentName)),
-          paginator(*document, r, renderer, *this),
-          main(r, paginator, renderer, *this),
+        : report(r), texts(std::make_shared<TextCache>()), renderer(*texts),
+          document(std::make_shared<Document>(
+              QSizeF(mmToPt(r.page.pageWidth()), mmToPt(r.page.pageHeight())), texts,
+              r.documentName)),
+          paginator(*document, r, renderer, *this), main(r, paginator, renderer, *this),
           printTime_(QDateTime::currentDateTime())
     {
     }
@@ -61,8 +59,8 @@ struct Generator::Impl : DataScope {
                 return t->rowValue(field);
         }
         if (pipeline.isEmpty())
-            throw ReportError("field " + field.toStdString() + ": report " + owner.name.toStdString() +
-                              " is not being printed");
+            throw ReportError("field " + field.toStdString() + ": report "
+                              + owner.name.toStdString() + " is not being printed");
         Pipeline *p = owner.findPipeline(pipeline);
         if (!p)
             throw ReportError("no pipeline named " + pipeline.toStdString());
@@ -145,8 +143,7 @@ bool Generator::step(int rowBudget)
 
 void Generator::run()
 {
-    while (step(1000)) {
-    }
+    while (step(1000)) {}
 }
 
 bool Generator::isFinished() const
@@ -177,4 +174,4 @@ std::shared_ptr<Document> generate(Report &report)
     return g.document();
 }
 
-} // namespace korva::report
+}  // namespace korva::report

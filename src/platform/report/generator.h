@@ -30,8 +30,8 @@ public:
     bool isFinished() const;
 
     int rowsDone() const;
-    int rowsTotal() const; // -1 when the pipeline does not know
-    int pageCount() const; // pages completed so far
+    int rowsTotal() const;  // -1 when the pipeline does not know
+    int pageCount() const;  // pages completed so far
 
     // The date and time that print-date elements show (default: now).
     void setPrintTime(const QDateTime &time);
@@ -44,4 +44,4 @@ private:
 // Generates all pages of a report.
 std::shared_ptr<Document> generate(Report &report);
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -96,4 +96,4 @@ void IncrementalGeneration::end(bool completed)
     emit finished(completed);
 }
 
-} // namespace korva::report
+}  // namespace korva::report

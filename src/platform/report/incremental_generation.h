@@ -21,8 +21,8 @@ public:
     ~IncrementalGeneration() override;
 
     void start();
-    void cancel();        // the pages completed so far stay
-    void finishNow();     // runs what remains at once (before printing)
+    void cancel();     // the pages completed so far stay
+    void finishNow();  // runs what remains at once (before printing)
     bool isRunning() const;
     bool isCancelled() const { return cancelled_; }
     // The failure of the generation (an exception from a handler or a layout
@@ -41,7 +41,7 @@ signals:
 
 private:
     void tick();
-    bool runFor(int ms); // false when nothing remains
+    bool runFor(int ms);  // false when nothing remains
     void end(bool completed);
 
     std::unique_ptr<Generator> generator_;
@@ -53,4 +53,4 @@ private:
     std::exception_ptr error_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

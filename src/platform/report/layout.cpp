@@ -25,11 +25,8 @@ Element *Band::find(const QString &name) const
 }
 
 Report::Report(QString name)
-    : name(std::move(name)),
-      title(BandKind::Title, this),
-      pageHeader(BandKind::PageHeader, this),
-      pageFooter(BandKind::PageFooter, this),
-      detail(BandKind::Detail, this),
+    : name(std::move(name)), title(BandKind::Title, this), pageHeader(BandKind::PageHeader, this),
+      pageFooter(BandKind::PageFooter, this), detail(BandKind::Detail, this),
       summary(BandKind::Summary, this)
 {
 }
@@ -111,8 +108,9 @@ Element *Report::findElement(const QString &elementName) const
     return nullptr;
 }
 
-SubReport::SubReport(QString n) : Element(ElementKind::SubReport, std::move(n)), child_(std::make_unique<Report>(name))
+SubReport::SubReport(QString n)
+    : Element(ElementKind::SubReport, std::move(n)), child_(std::make_unique<Report>(name))
 {
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -33,7 +33,7 @@ public:
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
-    double size = 10; // points
+    double size = 10;  // points
     bool bold = false;
     bool italic = false;
     bool operator==(const FontSpec &) const = default;
@@ -41,7 +41,18 @@ struct FontSpec {
 
 enum class Alignment { Left, Right, Center };
 
-enum class ElementKind { Label, DBText, DBCalc, Variable, SystemVariable, Line, Shape, Image, Memo, SubReport };
+enum class ElementKind {
+    Label,
+    DBText,
+    DBCalc,
+    Variable,
+    SystemVariable,
+    Line,
+    Shape,
+    Image,
+    Memo,
+    SubReport
+};
 
 class Element {
 public:
@@ -70,12 +81,15 @@ public:
     bool transparent = true;  // false paints backgroundColor behind the text
     QColor color = Qt::black;
     QColor backgroundColor = Qt::white;
-    QString displayFormat;    // number pattern (see FormatSettings)
+    QString displayFormat;  // number pattern (see FormatSettings)
 };
 
 class Label : public TextElement {
 public:
-    explicit Label(QString name) : TextElement(ElementKind::Label, std::move(name)) { autoSize = true; }
+    explicit Label(QString name) : TextElement(ElementKind::Label, std::move(name))
+    {
+        autoSize = true;
+    }
     QString caption;
 };
 
@@ -114,7 +128,8 @@ enum class SystemValue { PrintDate, PrintDateTime, PageNumber, PageCount };
 
 class SystemVariable : public TextElement {
 public:
-    explicit SystemVariable(QString name) : TextElement(ElementKind::SystemVariable, std::move(name))
+    explicit SystemVariable(QString name)
+        : TextElement(ElementKind::SystemVariable, std::move(name))
     {
         autoSize = true;
     }
@@ -124,9 +139,9 @@ public:
 class Line : public Element {
 public:
     explicit Line(QString name) : Element(ElementKind::Line, std::move(name)) {}
-    double weight = 0.75; // points
+    double weight = 0.75;  // points
     bool vertical = false;
-    bool stretchWithBand = false; // a vertical line follows a growing band
+    bool stretchWithBand = false;  // a vertical line follows a growing band
     QColor color = Qt::black;
 };
 
@@ -137,7 +152,7 @@ public:
     QColor fill = Qt::white;
     bool border = true;
     QColor borderColor = Qt::black;
-    double borderWeight = 0.75; // points
+    double borderWeight = 0.75;  // points
     bool stretchWithBand = false;
 };
 
@@ -173,7 +188,7 @@ public:
     BandKind kind() const { return kind_; }
     Report &report() const { return *owner_; }
 
-    double height = 0; // design height; bands grow to hold memos and subreports
+    double height = 0;  // design height; bands grow to hold memos and subreports
     bool visible = true;
     std::vector<std::function<void()>> beforePrint;
     std::vector<std::unique_ptr<Element>> elements;
@@ -201,15 +216,16 @@ private:
 class Group {
 public:
     Group(QString name, Report *owner)
-        : name(std::move(name)), header(BandKind::GroupHeader, owner), footer(BandKind::GroupFooter, owner)
+        : name(std::move(name)), header(BandKind::GroupHeader, owner),
+          footer(BandKind::GroupFooter, owner)
     {
     }
     QString name;
     QString breakField;
     QString breakElement;
-    bool newPage = false;        // each group starts a page (never before the first)
-    bool keepTogether = false;   // moved to the next page whole when it would be split and fits one
-    bool reprintHeader = true;   // header again at the top of a page the group continues on
+    bool newPage = false;       // each group starts a page (never before the first)
+    bool keepTogether = false;  // moved to the next page whole when it would be split and fits one
+    bool reprintHeader = true;  // header again at the top of a page the group continues on
     Band header;
     Band footer;
 };
@@ -224,8 +240,14 @@ struct PageSetup {
     double marginLeft = 6.35;
     double marginRight = 6.35;
 
-    double pageWidth() const { return orientation == Orientation::Portrait ? paperWidth : paperHeight; }
-    double pageHeight() const { return orientation == Orientation::Portrait ? paperHeight : paperWidth; }
+    double pageWidth() const
+    {
+        return orientation == Orientation::Portrait ? paperWidth : paperHeight;
+    }
+    double pageHeight() const
+    {
+        return orientation == Orientation::Portrait ? paperHeight : paperWidth;
+    }
     double printableWidth() const { return pageWidth() - marginLeft - marginRight; }
 };
 
@@ -246,7 +268,7 @@ public:
     Band pageFooter;
     Band detail;
     Band summary;
-    std::vector<std::unique_ptr<Group>> groups; // outermost first
+    std::vector<std::unique_ptr<Group>> groups;  // outermost first
     std::vector<std::function<void()>> beforePrint;
 
     // Devices: "Screen", "Printer" or "PDFFile" (compared without case).
@@ -258,7 +280,7 @@ public:
 
     Group &addGroup(const QString &name);
     Group *group(const QString &name) const;
-    int groupIndex(const QString &name) const; // -1 when absent
+    int groupIndex(const QString &name) const;  // -1 when absent
 
     // Main pipeline (not owned). Other pipelines that fields name are found
     // through addPipeline here or in an enclosing report.
@@ -304,4 +326,4 @@ private:
     std::unique_ptr<Report> child_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -19,11 +19,12 @@ QPageLayout layoutFor(QSizeF pagePoints)
     const bool landscape = pagePoints.width() > pagePoints.height();
     const QSizeF portrait = landscape ? pagePoints.transposed() : pagePoints;
     const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
-void paintPages(QPainter &painter, const Document &document, const std::vector<int> &pages, double scale,
-                const std::function<bool()> &newPage)
+void paintPages(QPainter &painter, const Document &document, const std::vector<int> &pages,
+                double scale, const std::function<bool()> &newPage)
 {
     bool first = true;
     for (int index : pages) {
@@ -37,7 +38,7 @@ void paintPages(QPainter &painter, const Document &document, const std::vector<i
     }
 }
 
-} // namespace
+}  // namespace
 
 void paintPage(QPainter &painter, const Page &page)
 {
@@ -81,7 +82,8 @@ void paintPage(QPainter &painter, const Page &page)
 QImage renderPage(const Page &page, double dpi)
 {
     const double scale = dpi / 72.0;
-    QImage image(qCeil(page.size.width() * scale), qCeil(page.size.height() * scale), QImage::Format_RGB32);
+    QImage image(qCeil(page.size.width() * scale), qCeil(page.size.height() * scale),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(scale, scale);
@@ -93,7 +95,8 @@ void writePdf(const Document &document, const QString &fileName)
 {
     QFile probe(fileName);
     if (!probe.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + fileName.toStdString() + ": " + probe.errorString().toStdString());
+        throw ReportError("cannot write " + fileName.toStdString() + ": "
+                          + probe.errorString().toStdString());
     probe.close();
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
@@ -106,7 +109,8 @@ void writePdf(const Document &document, const QString &fileName)
     std::vector<int> pages;
     for (int i = 0; i < document.pageCount(); ++i)
         pages.push_back(i);
-    paintPages(painter, document, pages, writer.resolution() / 72.0, [&] { return writer.newPage(); });
+    paintPages(painter, document, pages, writer.resolution() / 72.0,
+               [&] { return writer.newPage(); });
     painter.end();
 }
 
@@ -127,8 +131,9 @@ void printDocument(const Document &document, QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError("the printer could not start printing");
-    paintPages(painter, document, pages, printer.resolution() / 72.0, [&] { return printer.newPage(); });
+    paintPages(painter, document, pages, printer.resolution() / 72.0,
+               [&] { return printer.newPage(); });
     painter.end();
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -26,4 +26,4 @@ void writePdf(const Document &document, const QString &fileName);
 // paper size, full page.
 void printDocument(const Document &document, QPrinter &printer);
 
-} // namespace korva::report
+}  // namespace korva::report

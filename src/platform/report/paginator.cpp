@@ -8,11 +8,12 @@
 namespace korva::report {
 
 namespace {
-constexpr double kEpsilon = 0.01; // points
+constexpr double kEpsilon = 0.01;  // points
 }
 
 Paginator::Paginator(Document &document, Report &report, BandRenderer &renderer, DataScope &scope)
-    : doc_(document), report_(report), renderer_(renderer), scope_(scope), left_(mmToPt(report.page.marginLeft))
+    : doc_(document), report_(report), renderer_(renderer), scope_(scope),
+      left_(mmToPt(report.page.marginLeft))
 {
 }
 
@@ -50,7 +51,8 @@ void Paginator::startPage(const std::shared_ptr<const HeaderStack> &repeat)
     page_ = std::make_unique<Page>();
     page_->size = QSizeF(mmToPt(report_.page.pageWidth()), mmToPt(report_.page.pageHeight()));
     y_ = mmToPt(report_.page.marginTop);
-    bodyBottom_ = page_->size.height() - mmToPt(report_.page.marginBottom) - mmToPt(report_.pageFooter.height);
+    bodyBottom_ = page_->size.height() - mmToPt(report_.page.marginBottom)
+                  - mmToPt(report_.pageFooter.height);
     if (std::optional<Block> header = renderer_.render(report_.pageHeader, scope_)) {
         const double h = header->height;
         addToPage(*header, y_);
@@ -85,7 +87,7 @@ void Paginator::put(Block block)
         return;
     }
     if (block.height <= kEpsilon && block.items.empty())
-        return; // an empty band starts no page
+        return;  // an empty band starts no page
     for (;;) {
         if (!page_)
             startPage(block.openHeaders);
@@ -99,7 +101,7 @@ void Paginator::put(Block block)
         }
         const double capacity = bodyBottom_ - bodyTop_ - stackHeight(block.openHeaders);
         if (!fresh_ && block.height <= capacity + kEpsilon) {
-            finishPage(); // it fits a page of its own
+            finishPage();  // it fits a page of its own
             continue;
         }
         // Taller than a page: split at the last break point that fits.
@@ -113,7 +115,7 @@ void Paginator::put(Block block)
                 finishPage();
                 continue;
             }
-            if (avail <= kEpsilon) { // not even a line fits: print it and go on
+            if (avail <= kEpsilon) {  // not even a line fits: print it and go on
                 addToPage(block, y_);
                 finishPage();
                 return;
@@ -235,4 +237,4 @@ void Paginator::finish()
     pending_.clear();
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -53,4 +53,4 @@ private:
     std::vector<Pending> pending_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

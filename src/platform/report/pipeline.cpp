@@ -33,4 +33,4 @@ QVariant TablePipeline::value(const QString &field) const
     return {};
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -28,7 +28,7 @@ class TablePipeline : public Pipeline {
 public:
     TablePipeline(QString name, QStringList fields);
 
-    void addRow(std::vector<QVariant> row); // one value per field, in order
+    void addRow(std::vector<QVariant> row);  // one value per field, in order
     void clear();
 
     QString name() const override { return name_; }
@@ -50,4 +50,4 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

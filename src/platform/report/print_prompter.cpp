@@ -24,9 +24,9 @@ bool DialogPrintPrompter::prompt(QPrinter &printer, const PrintRequest &request)
     printer.setDocName(request.documentName);
     printer.setFromTo(0, 0);
     QPrintDialog dialog(&printer, parent_);
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange |
-                                                       QAbstractPrintDialog::PrintShowPageSize |
-                                                       QAbstractPrintDialog::PrintCollateCopies;
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
+                                                       | QAbstractPrintDialog::PrintShowPageSize
+                                                       | QAbstractPrintDialog::PrintCollateCopies;
     if (request.allowPrintToFile)
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
@@ -34,4 +34,4 @@ bool DialogPrintPrompter::prompt(QPrinter &printer, const PrintRequest &request)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace korva::report
+}  // namespace korva::report

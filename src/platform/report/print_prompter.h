@@ -10,8 +10,8 @@ class QWidget;
 namespace korva::report {
 
 struct PrintRequest {
-    int pageCount = 0;            // pages that can be printed
-    bool allowPrintToFile = true; // offer "print to file"
+    int pageCount = 0;             // pages that can be printed
+    bool allowPrintToFile = true;  // offer "print to file"
     QString documentName = QStringLiteral("Report");
 };
 
@@ -38,4 +38,4 @@ private:
     QWidget *parent_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -37,18 +37,20 @@ bool print(Report &report, PrintPrompter *prompter)
     }
     if (device.compare(kDevicePdfFile, Qt::CaseInsensitive) == 0) {
         if (report.outputFileName.isEmpty())
-            throw ReportError("report " + report.name.toStdString() + ": no output file for the PDFFile device");
+            throw ReportError("report " + report.name.toStdString()
+                              + ": no output file for the PDFFile device");
         auto document = generate(report);
         writePdf(*document, report.outputFileName);
         return true;
     }
     if (device.compare(kDeviceScreen, Qt::CaseInsensitive) == 0) {
         if (!report.viewer())
-            throw ReportError("report " + report.name.toStdString() + ": no viewer for the Screen device");
+            throw ReportError("report " + report.name.toStdString()
+                              + ": no viewer for the Screen device");
         report.viewer()->regenerate();
         return true;
     }
     throw ReportError("unknown device type " + device.toStdString());
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -22,4 +22,4 @@ bool print(Report &report, PrintPrompter *prompter = nullptr);
 // Asks prompter (or the print dialog) and prints already generated pages.
 bool printWithPrompt(const Document &document, const Report &report, PrintPrompter *prompter);
 
-} // namespace korva::report
+}  // namespace korva::report

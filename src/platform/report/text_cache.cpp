@@ -9,8 +9,9 @@ TextCache::~TextCache() = default;
 
 int TextCache::fontId(const FontSpec &wanted)
 {
-    const QString key = wanted.family + QLatin1Char('|') + QString::number(wanted.size) + QLatin1Char('|') +
-                        QLatin1Char(wanted.bold ? 'b' : '-') + QLatin1Char(wanted.italic ? 'i' : '-');
+    const QString key = wanted.family + QLatin1Char('|') + QString::number(wanted.size)
+                        + QLatin1Char('|') + QLatin1Char(wanted.bold ? 'b' : '-')
+                        + QLatin1Char(wanted.italic ? 'i' : '-');
     auto it = fontIds_.constFind(key);
     if (it != fontIds_.constEnd())
         return it.value();
@@ -81,13 +82,15 @@ const ShapedText &TextCache::shape(int id, const QString &text)
     return *made;
 }
 
-const ShapedText &TextCache::shapeFitting(int id, const QString &text, double maxWidth, bool keepEnd)
+const ShapedText &TextCache::shapeFitting(int id, const QString &text, double maxWidth,
+                                          bool keepEnd)
 {
     const ShapedText &full = shape(id, text);
     if (full.width <= maxWidth + 1e-6)
         return full;
-    const auto key = std::make_pair(id, QString::number(maxWidth, 'f', 2) + QLatin1Char(keepEnd ? 'R' : 'L') +
-                                            QChar(0x1f) + text);
+    const auto key =
+        std::make_pair(id, QString::number(maxWidth, 'f', 2) + QLatin1Char(keepEnd ? 'R' : 'L')
+                               + QChar(0x1f) + text);
     auto it = fitIndex_.constFind(key);
     if (it != fitIndex_.constEnd())
         return *it.value();
@@ -133,4 +136,4 @@ double TextCache::measure(int id, const QString &text) const
     return x;
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -49,4 +49,4 @@ private:
     std::deque<std::unique_ptr<ShapedText>> texts_;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -14,10 +14,11 @@ void collectSums(Band &band, std::vector<DBCalc *> &out)
     }
 }
 
-} // namespace
+}  // namespace
 
 Traversal::Traversal(Report &report, Sink &sink, BandRenderer &renderer, DataScope &scope)
-    : report_(report), sink_(sink), renderer_(renderer), scope_(scope), headers_(std::make_shared<HeaderStack>())
+    : report_(report), sink_(sink), renderer_(renderer), scope_(scope),
+      headers_(std::make_shared<HeaderStack>())
 {
     for (Band *band : report_.bands())
         collectSums(*band, sums_);
@@ -26,8 +27,8 @@ Traversal::Traversal(Report &report, Sink &sink, BandRenderer &renderer, DataSco
         if (!sum->resetGroup.isEmpty()) {
             level = report_.groupIndex(sum->resetGroup);
             if (level < 0)
-                throw ReportError("sum " + sum->name.toStdString() + ": no group named " +
-                                  sum->resetGroup.toStdString());
+                throw ReportError("sum " + sum->name.toStdString() + ": no group named "
+                                  + sum->resetGroup.toStdString());
         }
         sumResetLevel_.push_back(level);
     }
@@ -35,8 +36,8 @@ Traversal::Traversal(Report &report, Sink &sink, BandRenderer &renderer, DataSco
         if (group->breakField.isEmpty() && group->breakElement.isEmpty())
             throw ReportError("group " + group->name.toStdString() + " has no break field");
         if (!group->breakElement.isEmpty() && !report_.find<TextElement>(group->breakElement))
-            throw ReportError("group " + group->name.toStdString() + ": no element named " +
-                              group->breakElement.toStdString());
+            throw ReportError("group " + group->name.toStdString() + ": no element named "
+                              + group->breakElement.toStdString());
     }
     const size_t n = report_.groups.size();
     breakValues_.resize(n);
@@ -76,14 +77,15 @@ bool Traversal::ownsPipeline(const QString &name) const
 QVariant Traversal::rowValue(const QString &field) const
 {
     if (singlePass_)
-        throw ReportError("field " + field.toStdString() + ": report " + report_.name.toStdString() +
-                          " has no pipeline");
+        throw ReportError("field " + field.toStdString() + ": report " + report_.name.toStdString()
+                          + " has no pipeline");
     const auto it = fieldIndex_.constFind(field.toUpper());
     if (it == fieldIndex_.constEnd())
-        throw ReportError("pipeline " + report_.pipeline()->name().toStdString() + " has no field " +
-                          field.toStdString());
+        throw ReportError("pipeline " + report_.pipeline()->name().toStdString() + " has no field "
+                          + field.toStdString());
     const auto &row = *active_;
-    return static_cast<size_t>(it.value()) < row.size() ? row[static_cast<size_t>(it.value())] : QVariant();
+    return static_cast<size_t>(it.value()) < row.size() ? row[static_cast<size_t>(it.value())]
+                                                        : QVariant();
 }
 
 QVariant Traversal::breakValue(size_t g)
@@ -225,4 +227,4 @@ void Traversal::end()
     placeBand(report_.summary);
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -48,13 +48,13 @@ private:
     DataScope &scope_;
 
     QStringList fields_;
-    QHash<QString, int> fieldIndex_; // upper-case name -> column
+    QHash<QString, int> fieldIndex_;  // upper-case name -> column
     std::vector<QVariant> current_;
     std::vector<QVariant> previous_;
     const std::vector<QVariant> *active_ = &current_;
 
     std::vector<DBCalc *> sums_;
-    std::vector<int> sumResetLevel_; // -1: whole report
+    std::vector<int> sumResetLevel_;  // -1: whole report
     std::vector<QVariant> breakValues_;
     std::vector<bool> keptTogether_;
     std::vector<std::shared_ptr<const Block>> headerByLevel_;
@@ -63,8 +63,8 @@ private:
     bool hasRows_ = false;
     bool atEnd_ = false;
     bool firstRow_ = true;
-    bool singlePass_ = false; // no pipeline: the bands print once
+    bool singlePass_ = false;  // no pipeline: the bands print once
     int rowsDone_ = 0;
 };
 
-} // namespace korva::report
+}  // namespace korva::report

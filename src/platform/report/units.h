@@ -5,7 +5,13 @@ namespace korva::report {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-constexpr double mmToPt(double mm) { return mm * kPointsPerMm; }
-constexpr double ptToMm(double pt) { return pt / kPointsPerMm; }
+constexpr double mmToPt(double mm)
+{
+    return mm * kPointsPerMm;
+}
+constexpr double ptToMm(double pt)
+{
+    return pt / kPointsPerMm;
+}
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -21,7 +21,7 @@ struct ReportViewer::State {
     std::shared_ptr<const Document> document;
     std::exception_ptr error;
     int current = 0;
-    int wanted = 0; // a page asked for before it was generated
+    int wanted = 0;  // a page asked for before it was generated
     ZoomMode mode = ZoomMode::PageWidth;
     int percent = 100;
     int spacing = 30;
@@ -30,7 +30,8 @@ struct ReportViewer::State {
     QString status;
 };
 
-ReportViewer::ReportViewer(QWidget *parent) : QAbstractScrollArea(parent), d_(std::make_unique<State>())
+ReportViewer::ReportViewer(QWidget *parent)
+    : QAbstractScrollArea(parent), d_(std::make_unique<State>())
 {
     d_->background = palette().color(QPalette::Dark);
     setFocusPolicy(Qt::StrongFocus);
@@ -86,7 +87,8 @@ void ReportViewer::startGeneration()
     }
     d_->generation = std::make_unique<IncrementalGeneration>(*d_->report);
     d_->document = d_->generation->document();
-    connect(d_->generation.get(), &IncrementalGeneration::pagesAvailable, this, &ReportViewer::onPagesAdded);
+    connect(d_->generation.get(), &IncrementalGeneration::pagesAvailable, this,
+            &ReportViewer::onPagesAdded);
     connect(d_->generation.get(), &IncrementalGeneration::finished, this,
             [this](bool completed) { onGenerationDone(completed, QString()); });
     connect(d_->document.get(), &Document::finished, viewport(), qOverload<>(&QWidget::update));
@@ -489,4 +491,4 @@ void ReportViewer::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -71,8 +71,8 @@ public:
     // error), or null; the owner rethrows it to its error handler.
     std::exception_ptr generationError() const;
 
-    int pageCount() const;   // pages available so far
-    int currentPage() const; // 1-based; 0 when there is no page
+    int pageCount() const;    // pages available so far
+    int currentPage() const;  // 1-based; 0 when there is no page
     void gotoPage(int page);
     void firstPage();
     void priorPage();
@@ -81,9 +81,9 @@ public:
 
     ZoomMode zoomMode() const;
     void setZoomMode(ZoomMode mode);
-    int zoomPercentage() const; // the percentage in use (also in the fit modes)
-    void setZoomPercentage(int percent); // switches to ZoomMode::Percentage
-    double pixelsPerPoint() const;       // current scale of a page point on screen
+    int zoomPercentage() const;           // the percentage in use (also in the fit modes)
+    void setZoomPercentage(int percent);  // switches to ZoomMode::Percentage
+    double pixelsPerPoint() const;        // current scale of a page point on screen
 
     void scrollToTop();
     void scrollToBottom();
@@ -91,7 +91,7 @@ public:
 
     QString statusText() const;
 
-    void setPageSpacing(int pixels); // space around the page, default 30
+    void setPageSpacing(int pixels);  // space around the page, default 30
     int pageSpacing() const;
     void setBackgroundColor(const QColor &color);
     void setPageColor(const QColor &color);
@@ -107,7 +107,7 @@ signals:
     void pageChanged(int page);
     void statusChanged(const QString &text);
     void pageCountChanged(int count);
-    void generationFinished(bool completed); // false when cancelled or failed
+    void generationFinished(bool completed);  // false when cancelled or failed
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -127,4 +127,4 @@ private:
     void startGeneration();
 };
 
-} // namespace korva::report
+}  // namespace korva::report

@@ -78,7 +78,8 @@ void InvokableRegistry::RegisterInterface(const InterfaceInfo &iface, const QStr
 void InvokableRegistry::RegisterDefaultSOAPAction(const InterfaceInfo &iface, const QString &action)
 {
     entry(iface, "RegisterDefaultSOAPAction").soapAction = action;
-    log(QStringLiteral("RegisterDefaultSOAPAction(%1, %2)").arg(QLatin1String(iface.name), quoted(action)));
+    log(QStringLiteral("RegisterDefaultSOAPAction(%1, %2)")
+            .arg(QLatin1String(iface.name), quoted(action)));
 }
 
 void InvokableRegistry::RegisterInvokeOptions(const InterfaceInfo &iface, int options)
@@ -174,8 +175,8 @@ InterfaceRegistration &InvokableRegistry::entry(const InterfaceInfo &iface, cons
                            + " is not registered");
 }
 
-MethodRegistration &InvokableRegistry::methodEntry(const InterfaceInfo &iface, const QString &method,
-                                                   const char *operation)
+MethodRegistration &InvokableRegistry::methodEntry(const InterfaceInfo &iface,
+                                                   const QString &method, const char *operation)
 {
     InterfaceRegistration &r = entry(iface, operation);
     for (MethodRegistration &m : r.methods)

@@ -63,9 +63,8 @@ public:
     void RegisterMethodInfo(const InterfaceInfo &iface, const QString &method,
                             const QString &externalName, const QString &returnAttributes,
                             int options);
-    void RegisterParamInfo(const InterfaceInfo &iface, const QString &method,
-                           const QString &param, const QString &externalName,
-                           const QString &attributes, int options);
+    void RegisterParamInfo(const InterfaceInfo &iface, const QString &method, const QString &param,
+                           const QString &externalName, const QString &attributes, int options);
 
     const QList<InterfaceRegistration> &interfaces() const { return m_interfaces; }
     const InterfaceRegistration *find(const QString &name) const;

@@ -42,8 +42,8 @@ void RemotableClassRegistry::RegisterXSInfo(const TypeInfo &type, const QString 
     if (type.kind == TypeKind::Class)
         throw std::logic_error(std::string("RegisterXSInfo: ") + type.name
                                + " is a class; use RegisterXSClass");
-    XSRegistration r{&type, m_unit, nameSpace, name, externalName, false, false,
-                     MultiRefOption::Default};
+    XSRegistration r{&type,        m_unit, nameSpace, name,
+                     externalName, false,  false,     MultiRefOption::Default};
     m_entries.append(r);
     m_journal.append({m_unit, QStringLiteral("RegisterXSInfo(%1, %2, %3, %4)")
                                   .arg(QLatin1String(type.name), quoted(nameSpace), quoted(name),

@@ -19,10 +19,10 @@ enum ElementOption : int {
 
 enum class TypeKind : std::uint8_t {
     String,
-    Int,       // 32-bit signed
-    Long,      // 64-bit signed
-    Short,     // 16-bit signed
-    Byte,      // 8-bit unsigned
+    Int,    // 32-bit signed
+    Long,   // 64-bit signed
+    Short,  // 16-bit signed
+    Byte,   // 8-bit unsigned
     Boolean,
     Double,
     Decimal,   // owned TXSDecimal holder
@@ -32,7 +32,7 @@ enum class TypeKind : std::uint8_t {
     Array,
     Enum,
     Class,
-    Text,      // a named text type
+    Text,  // a named text type
 };
 
 struct TypeInfo;
@@ -45,26 +45,26 @@ struct MemberInfo {
 };
 
 struct TypeInfo {
-    const char *name;       // name of the type in code, also its registered name
+    const char *name;  // name of the type in code, also its registered name
     TypeKind kind;
-    const char *xmlName = nullptr;    // XML name; equals name unless renamed
-    const char *ns = nullptr;         // XML namespace
-    const TypeInfo *item = nullptr;   // Array: item type
-    const TypeInfo *base = nullptr;   // Class: base data-contract class
+    const char *xmlName = nullptr;        // XML name; equals name unless renamed
+    const char *ns = nullptr;             // XML namespace
+    const TypeInfo *item = nullptr;       // Array: item type
+    const TypeInfo *base = nullptr;       // Class: base data-contract class
     const TypeInfo *elementOf = nullptr;  // element form: the type it stands for
     const char *const *values = nullptr;  // Enum: wire names in declaration order
     int valueCount = 0;
     const MemberInfo *members = nullptr;  // Class: own members in wire order
     int memberCount = 0;
-    TRemotable *(*create)() = nullptr;    // Class: makes a new object
+    TRemotable *(*create)() = nullptr;  // Class: makes a new object
 
     bool isElement() const { return elementOf != nullptr; }
     bool ownsObjects() const;  // values of this type are owned objects
 };
 
 // Built-in types.
-extern const TypeInfo tiString, tiInt, tiLong, tiShort, tiByte, tiBoolean, tiDouble,
-    tiDecimal, tiDateTime, tiVariant, tiXmlDocument;
+extern const TypeInfo tiString, tiInt, tiLong, tiShort, tiByte, tiBoolean, tiDouble, tiDecimal,
+    tiDateTime, tiVariant, tiXmlDocument;
 
 enum class ParamMode : std::uint8_t { In, InOut, Out };
 

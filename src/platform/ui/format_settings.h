@@ -10,21 +10,21 @@ namespace korva::ui {
 // The process's number and date formats. The library sets them once at load;
 // controls read them whenever they format or parse.
 struct FormatSettings {
-  QChar decimalSeparator = QLatin1Char(',');
-  QChar thousandSeparator = QLatin1Char('.');
-  QString shortDateFormat = QStringLiteral("dd/mm/yyyy");  // d, m, y letters
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+    QString shortDateFormat = QStringLiteral("dd/mm/yyyy");  // d, m, y letters
 
-  // Separators of a locale, short date format as given.
-  static FormatSettings fromLocale(const QLocale& locale,
-                                   const QString& shortDateFormat = QStringLiteral("dd/mm/yyyy"));
+    // Separators of a locale, short date format as given.
+    static FormatSettings fromLocale(const QLocale &locale,
+                                     const QString &shortDateFormat = QStringLiteral("dd/mm/yyyy"));
 
-  // The short date format as a Qt date format ("dd/mm/yyyy" -> "dd/MM/yyyy").
-  QString qtDateFormat() const;
-  QString formatDate(const QDate& date) const;
+    // The short date format as a Qt date format ("dd/mm/yyyy" -> "dd/MM/yyyy").
+    QString qtDateFormat() const;
+    QString formatDate(const QDate &date) const;
 };
 
 // Starts as the system locale's separators with the short date format "dd/mm/yyyy".
-const FormatSettings& formatSettings();
-void setFormatSettings(const FormatSettings& settings);
+const FormatSettings &formatSettings();
+void setFormatSettings(const FormatSettings &settings);
 
 }  // namespace korva::ui

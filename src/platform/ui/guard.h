@@ -10,8 +10,8 @@ namespace korva::ui {
 // The silent abort: ends an action without a message. The guard discards it;
 // it never reaches the application's exception handler.
 class SilentAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return "Operation aborted"; }
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
 };
 
 // Throws SilentAbort.
@@ -20,44 +20,46 @@ class SilentAbort : public std::exception {
 // The application's exception handler: receives every exception that escapes
 // an entry from the event loop. Before one is installed, a plain message box
 // shows the exception's message.
-using ExceptionHandler = std::function<void(const std::exception&)>;
+using ExceptionHandler = std::function<void(const std::exception &)>;
 void setExceptionHandler(ExceptionHandler handler);
 bool hasExceptionHandler();
 
 // Routes an escaped exception: SilentAbort is dropped, anything else goes to
 // the handler. Never throws.
-void handleException(const std::exception& e) noexcept;
+void handleException(const std::exception &e) noexcept;
 void handleUnknownException() noexcept;
 
 // Runs `f` so that no exception crosses the event loop. Wrap the body of every
 // slot, event override and timer callback in it. Returns true when `f`
 // finished without an exception.
 template <typename F>
-bool guard(F&& f) noexcept {
-  try {
-    std::forward<F>(f)();
-    return true;
-  } catch (const SilentAbort&) {
-  } catch (const std::exception& e) {
-    handleException(e);
-  } catch (...) {
-    handleUnknownException();
-  }
-  return false;
+bool guard(F &&f) noexcept
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const SilentAbort &) {
+    } catch (const std::exception &e) {
+        handleException(e);
+    } catch (...) {
+        handleUnknownException();
+    }
+    return false;
 }
 
 // A callable that runs `f` inside guard(); for connect(). `f` gets the
 // signal's arguments when it takes them.
 template <typename F>
-auto guarded(F f) {
-  return [f = std::move(f)](auto&&... args) {
-    guard([&] {
-      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-        f(std::forward<decltype(args)>(args)...);
-      else
-        f();
-    });
-  };
+auto guarded(F f)
+{
+    return [f = std::move(f)](auto &&...args) {
+        guard([&] {
+            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
+    };
 }
 
 }  // namespace korva::ui

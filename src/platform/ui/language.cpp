@@ -4,55 +4,65 @@
 
 namespace korva::ui {
 
-LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
+LanguageDispatcher::LanguageDispatcher(QObject *parent) : QObject(parent) {}
 
-bool LanguageDispatcher::setActiveLanguage(int language) {
-  if (language < 1 || language > LanguageCount) return false;
-  if (language != active_) {
-    active_ = language;
-    emit activeLanguageChanged(language);
-  }
-  return true;
+bool LanguageDispatcher::setActiveLanguage(int language)
+{
+    if (language < 1 || language > LanguageCount)
+        return false;
+    if (language != active_) {
+        active_ = language;
+        emit activeLanguageChanged(language);
+    }
+    return true;
 }
 
-QStringList LanguageDispatcher::languageNames() const {
-  return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+QStringList LanguageDispatcher::languageNames() const
+{
+    return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
 }
 
-LanguageDispatcher& languageDispatcher() {
-  static LanguageDispatcher instance;
-  return instance;
+LanguageDispatcher &languageDispatcher()
+{
+    static LanguageDispatcher instance;
+    return instance;
 }
 
-FormTranslation::FormTranslation(QObject* form, std::vector<TranslationEntry> entries,
-                                 LanguageDispatcher& dispatcher)
-    : QObject(form), form_(form), dispatcher_(&dispatcher), entries_(std::move(entries)) {
-  connect(&dispatcher, &LanguageDispatcher::activeLanguageChanged, this,
-          &FormTranslation::apply);
-  apply(dispatcher.activeLanguage());
+FormTranslation::FormTranslation(QObject *form, std::vector<TranslationEntry> entries,
+                                 LanguageDispatcher &dispatcher)
+    : QObject(form), form_(form), dispatcher_(&dispatcher), entries_(std::move(entries))
+{
+    connect(&dispatcher, &LanguageDispatcher::activeLanguageChanged, this, &FormTranslation::apply);
+    apply(dispatcher.activeLanguage());
 }
 
-QObject* FormTranslation::find(const QString& component) const {
-  if (component.isEmpty() || component == form_->objectName()) return form_;
-  return form_->findChild<QObject*>(component);
+QObject *FormTranslation::find(const QString &component) const
+{
+    if (component.isEmpty() || component == form_->objectName())
+        return form_;
+    return form_->findChild<QObject *>(component);
 }
 
-void FormTranslation::apply(int language) {
-  if (language < 1 || language > LanguageDispatcher::LanguageCount) return;
-  for (const TranslationEntry& e : entries_) {
-    QObject* target = find(e.component);
-    if (target == nullptr) continue;
-    target->setProperty(e.property.constData(),
-                        QVariant(e.texts[static_cast<std::size_t>(language - 1)]));
-  }
+void FormTranslation::apply(int language)
+{
+    if (language < 1 || language > LanguageDispatcher::LanguageCount)
+        return;
+    for (const TranslationEntry &e : entries_) {
+        QObject *target = find(e.component);
+        if (target == nullptr)
+            continue;
+        target->setProperty(e.property.constData(),
+                            QVariant(e.texts[static_cast<std::size_t>(language - 1)]));
+    }
 }
 
-QString FormTranslation::text(const QString& component, const QByteArray& property) const {
-  const int language = dispatcher_ ? dispatcher_->activeLanguage() : 1;
-  for (const TranslationEntry& e : entries_)
-    if (e.component == component && e.property == property)
-      return e.texts[static_cast<std::size_t>(language - 1)];
-  return {};
+QString FormTranslation::text(const QString &component, const QByteArray &property) const
+{
+    const int language = dispatcher_ ? dispatcher_->activeLanguage() : 1;
+    for (const TranslationEntry &e : entries_)
+        if (e.component == component && e.property == property)
+            return e.texts[static_cast<std::size_t>(language - 1)];
+    return {};
 }
 
 }  // namespace korva::ui

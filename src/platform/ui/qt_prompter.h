@@ -7,11 +7,11 @@ namespace korva::ui {
 // The prompter that shows real Qt dialogs. Captions and button texts follow
 // the language dispatcher.
 class QtPrompter final : public Prompter {
- public:
-  Button message(const MessageRequest& request, QWidget* parent) override;
-  QString saveFileName(const SaveFileRequest& request, QWidget* parent) override;
-  bool print(QPrinter& printer, const PrintRequest& request, QWidget* parent) override;
-  int execModal(QDialog& dialog) override;
+public:
+    Button message(const MessageRequest &request, QWidget *parent) override;
+    QString saveFileName(const SaveFileRequest &request, QWidget *parent) override;
+    bool print(QPrinter &printer, const PrintRequest &request, QWidget *parent) override;
+    int execModal(QDialog &dialog) override;
 };
 
 }  // namespace korva::ui

@@ -48,8 +48,8 @@ protected:
     QVariant raw(const QString &sqliteSql)
     {
         if (!QSqlDatabase::contains(QStringLiteral("check"))) {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                       QStringLiteral("check"));
+            QSqlDatabase c =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
             c.setDatabaseName(path_);
             EXPECT_TRUE(c.open());
         }

@@ -81,13 +81,15 @@ TEST_F(Database, QueryOpensTheClosedDatabaseWhichRunsItsAfterConnectHook)
 TEST_F(Database, FailingAfterConnectHookLeavesTheDatabaseClosed)
 {
     db_->setAfterConnect([](TDatabase &) {
-        throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
+        throw DatabaseError(
+            QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
     });
     try {
         origin();
         FAIL() << "the hook's error did not reach the query";
     } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
     }
     EXPECT_FALSE(db_->connected());
 }
@@ -123,7 +125,8 @@ TEST_F(Database, RefusesAHandleItCannotUseAndKeepsItsConnection)
     const KorvaHostHandle good = handleFor("host");
     db_->setHandle(&good);
 
-    QSqlDatabase closed = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("closed"));
+    QSqlDatabase closed =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("closed"));
     closed = QSqlDatabase();
     KorvaHostHandle unterminated = good;
     std::memset(unterminated.connectionName, 'x', sizeof unterminated.connectionName);
@@ -138,9 +141,9 @@ TEST_F(Database, RefusesAHandleItCannotUseAndKeepsItsConnection)
     const struct {
         const char *label;
         const KorvaHostHandle *handle;
-    } refused[] = {{"wrong magic", &wrongMagic}, {"wrong version", &wrongVersion},
+    } refused[] = {{"wrong magic", &wrongMagic},     {"wrong version", &wrongVersion},
                    {"unknown connection", &unknown}, {"closed connection", &notOpen},
-                   {"empty name", &empty}, {"unterminated name", &unterminated}};
+                   {"empty name", &empty},           {"unterminated name", &unterminated}};
     for (const auto &c : refused) {
         try {
             db_->setHandle(c.handle);

@@ -33,17 +33,18 @@ protected:
 
 TEST_F(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
 {
-    const Outcome r = run(QStringLiteral(
-        "CREATE TABLE CLIENTE (CODIGO NUMBER(10), NOME VARCHAR2(60), LIMITE NUMBER(12,2), DESDE DATE);\n"
-        "INSERT INTO CLIENTE VALUES (1, 'Açougue \"Boi\", Ltda', 2.50, NULL)\n"
-        "/\n"
-        "INSERT INTO CLIENTE VALUES (2, 'linha\nquebrada', 0.5, NULL);\n"
-        "UPDATE CLIENTE SET DESDE = :DESDE WHERE CODIGO = :COD;\n"
-        "SELECT codigo, nome, limite, desde \"Desde\" FROM CLIENTE ORDER BY CODIGO;\n"
-        "SELECT COUNT(*) FROM CLIENTE WHERE NOME = :NOME;\n"),
+    const Outcome r = run(
+        QStringLiteral(
+            "CREATE TABLE CLIENTE (CODIGO NUMBER(10), NOME VARCHAR2(60), LIMITE NUMBER(12,2), DESDE DATE);\n"
+            "INSERT INTO CLIENTE VALUES (1, 'Açougue \"Boi\", Ltda', 2.50, NULL)\n"
+            "/\n"
+            "INSERT INTO CLIENTE VALUES (2, 'linha\nquebrada', 0.5, NULL);\n"
+            "UPDATE CLIENTE SET DESDE = :DESDE WHERE CODIGO = :COD;\n"
+            "SELECT codigo, nome, limite, desde \"Desde\" FROM CLIENTE ORDER BY CODIGO;\n"
+            "SELECT COUNT(*) FROM CLIENTE WHERE NOME = :NOME;\n"),
         {QStringLiteral("--bind"), QStringLiteral("DESDE=datetime:2024-05-06 07:08:09"),
-         QStringLiteral("--bind"), QStringLiteral("COD=integer:2"),
-         QStringLiteral("--bind"), QStringLiteral("NOME=Açougue \"Boi\", Ltda")});
+         QStringLiteral("--bind"), QStringLiteral("COD=integer:2"), QStringLiteral("--bind"),
+         QStringLiteral("NOME=Açougue \"Boi\", Ltda")});
     EXPECT_EQ(r.err, QString());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, QStringLiteral("CODIGO,NOME,LIMITE,Desde\n"
@@ -57,9 +58,9 @@ TEST_F(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
 TEST_F(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
 {
     const Outcome r = run(QStringLiteral("CREATE TABLE T (N NUMBER);\n"
-                                     "INSERT INTO T VALUES (1);\n"
-                                     "SELECT 10 / (N - 1) X FROM T;\n"
-                                     "INSERT INTO T VALUES (2);\n"));
+                                         "INSERT INTO T VALUES (1);\n"
+                                         "SELECT 10 / (N - 1) X FROM T;\n"
+                                         "INSERT INTO T VALUES (2);\n"));
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.err, QStringLiteral("korva sql: ORA-01476: divisor is equal to zero\n"));
     EXPECT_EQ(run(QStringLiteral("SELECT COUNT(*) N FROM T;")).out, QStringLiteral("N\n1\n"));
@@ -67,9 +68,10 @@ TEST_F(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
 
 TEST_F(KorvaSql, RefusesBadArguments)
 {
-    for (const QStringList &args : {QStringList{QStringLiteral("--bind"), QStringLiteral("X=float:abc")},
-                                    QStringList{QStringLiteral("--bind"), QStringLiteral("novalue")},
-                                    QStringList{QStringLiteral("--frobnicate")}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("--bind"), QStringLiteral("X=float:abc")},
+          QStringList{QStringLiteral("--bind"), QStringLiteral("novalue")},
+          QStringList{QStringLiteral("--frobnicate")}}) {
         const Outcome r = run(QString(), args);
         EXPECT_EQ(r.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("korva sql: "))) << r.err.toStdString();

@@ -13,8 +13,10 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
-        exec(QStringLiteral("CREATE TABLE PAI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(10) NOT NULL)"));
-        exec(QStringLiteral("CREATE TABLE FILHO (ID NUMBER(10), PAI_ID NUMBER(10) REFERENCES PAI (ID))"));
+        exec(QStringLiteral(
+            "CREATE TABLE PAI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(10) NOT NULL)"));
+        exec(QStringLiteral(
+            "CREATE TABLE FILHO (ID NUMBER(10), PAI_ID NUMBER(10) REFERENCES PAI (ID))"));
         exec(QStringLiteral("INSERT INTO PAI VALUES (1, 'um')"));
         exec(QStringLiteral("INSERT INTO FILHO VALUES (10, 1)"));
     }
@@ -42,11 +44,13 @@ TEST_F(QueryErrors, DatabaseMessagesReachTheCallerAsOracleWouldWordThem)
     } cases[] = {
         {"SELECT 1 / 0 X FROM DUAL", "ORA-01476: divisor is equal to zero"},
         {"INSERT INTO PAI VALUES (1, 'dup')", "ORA-00001: unique constraint (PAI.ID) violated"},
-        {"INSERT INTO PAI (ID) VALUES (2)", "ORA-01400: cannot insert NULL into (\"PAI\".\"NOME\")"},
+        {"INSERT INTO PAI (ID) VALUES (2)",
+         "ORA-01400: cannot insert NULL into (\"PAI\".\"NOME\")"},
         {"UPDATE PAI SET NOME = NULL", "ORA-01407: cannot update (\"PAI\".\"NOME\") to NULL"},
         {"INSERT INTO FILHO VALUES (11, 99)",
          "ORA-02291: integrity constraint violated - parent key not found"},
-        {"DELETE PAI WHERE ID = 1", "ORA-02292: integrity constraint violated - child record found"},
+        {"DELETE PAI WHERE ID = 1",
+         "ORA-02292: integrity constraint violated - child record found"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorOf(QString::fromUtf8(c.sql)), QString::fromUtf8(c.message)) << c.sql;
@@ -79,13 +83,15 @@ TEST_F(QueryErrors, SetRoleIsCheckedByTheHookWithoutRevealingThePassword)
         seenRole = role;
         seenPassword = password;
         if (password != QLatin1String("RIGHT2"))
-            throw std::runtime_error("ORA-01979: missing or invalid password for role 'KORVA_USER'");
+            throw std::runtime_error(
+                "ORA-01979: missing or invalid password for role 'KORVA_USER'");
     });
     exec(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY RIGHT2"));
     EXPECT_EQ(seenRole.toUpper(), QStringLiteral("KORVA_USER"));
     EXPECT_EQ(seenPassword, QStringLiteral("RIGHT2"));
     const QString refused = errorOf(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY WRONG3"));
-    EXPECT_EQ(refused, QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
+    EXPECT_EQ(refused,
+              QStringLiteral("ORA-01979: missing or invalid password for role 'KORVA_USER'"));
 }
 
 TEST_F(QueryErrors, BlockRunsAsOneStatement)
@@ -119,7 +125,8 @@ TEST(Dialect, OracleDriversRunTheTextUntranslatedWithNamedBinds)
     EXPECT_EQ(dialectForDriver(QStringLiteral("QODBC")), Dialect::NativeOracle);
     EXPECT_THROW(dialectForDriver(QStringLiteral("QPSQL")), DatabaseError);
 
-    const QString text = QStringLiteral("select user \"USER\" from dual where :A = :b or :a is null");
+    const QString text =
+        QStringLiteral("select user \"USER\" from dual where :A = :b or :a is null");
     const Plan plan = makePlan(Dialect::NativeOracle, text);
     ASSERT_EQ(plan.steps.size(), 1u);
     EXPECT_EQ(plan.steps[0].sql, text);

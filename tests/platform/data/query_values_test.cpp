@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
-        exec(QStringLiteral("CREATE TABLE T (F NUMBER, I NUMBER(10), S VARCHAR2(40), D DATE, DT DATE)"));
+        exec(QStringLiteral(
+            "CREATE TABLE T (F NUMBER, I NUMBER(10), S VARCHAR2(40), D DATE, DT DATE)"));
     }
 };
 
@@ -43,7 +44,8 @@ TEST_F(QueryValues, EveryKindBindsAsTheDatabaseStoresIt)
     q.paramByName(QStringLiteral("I")).setAsInteger(42);
     q.paramByName(QStringLiteral("S")).setAsString(QStringLiteral("Razão"));
     q.paramByName(QStringLiteral("D")).setAsDate(QDate(2024, 3, 5));
-    q.paramByName(QStringLiteral("DT")).setAsDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    q.paramByName(QStringLiteral("DT"))
+        .setAsDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
     q.execSQL();
     EXPECT_EQ(q.rowsAffected(), 1);
 
@@ -78,9 +80,10 @@ TEST_F(QueryValues, EmptyStringClearedAndNullValuesBindNull)
     q.paramByName(QStringLiteral("S")).setAsString(QString(""));
     q.paramByName(QStringLiteral("D")).setAsDate(QDate());
     q.execSQL();
-    EXPECT_EQ(raw("SELECT count(*) FROM T WHERE F IS NULL AND I IS NULL AND S IS NULL AND D IS NULL")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        raw("SELECT count(*) FROM T WHERE F IS NULL AND I IS NULL AND S IS NULL AND D IS NULL")
+            .toInt(),
+        1);
 
     TQuery r;
     r.setDatabaseName(QStringLiteral("Data_Base"));
@@ -128,7 +131,8 @@ TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
     ins.setDatabaseName(QStringLiteral("Data_Base"));
     ins.setSqlText(QStringLiteral("INSERT INTO T (S, D) VALUES (:S, :D)"));
     ins.paramByName(QStringLiteral("S")).setAsString(QStringLiteral("2024-01-02 03:04:05"));
-    ins.paramByName(QStringLiteral("D")).setAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    ins.paramByName(QStringLiteral("D"))
+        .setAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     ins.execSQL();
 
     TQuery q;
@@ -137,7 +141,8 @@ TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
     q.open();
     const QVariant expected(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     // a text column keeps its text, even when it looks like a date
-    EXPECT_EQ(q.fieldByName(QStringLiteral("S")).value(), QVariant(QStringLiteral("2024-01-02 03:04:05")));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("S")).value(),
+              QVariant(QStringLiteral("2024-01-02 03:04:05")));
     EXPECT_EQ(q.fieldByName(QStringLiteral("D")).value(), expected);
     // an expression has no declared type: its date text reads as a date
     EXPECT_EQ(q.fieldByName(QStringLiteral("M")).value(), expected);

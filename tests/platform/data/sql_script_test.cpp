@@ -24,19 +24,26 @@ TEST(SqlScriptSplitter, EndsStatementsLikeSqlPlus)
         const char *script;
         QStringList statements;
     } cases[] = {
-        {"semicolon at line end", "SELECT 1\nFROM DUAL;\nSELECT 2 FROM DUAL;",
+        {"semicolon at line end",
+         "SELECT 1\nFROM DUAL;\nSELECT 2 FROM DUAL;",
          {"SELECT 1\nFROM DUAL", "SELECT 2 FROM DUAL"}},
-        {"slash line", "SELECT 1 FROM DUAL\n/\n  /  \nSELECT 2 FROM DUAL\n/",
+        {"slash line",
+         "SELECT 1 FROM DUAL\n/\n  /  \nSELECT 2 FROM DUAL\n/",
          {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
-        {"semicolon inside a string or comment", "SELECT ';\n' X FROM DUAL -- a;\n/* b;\n*/ ;",
+        {"semicolon inside a string or comment",
+         "SELECT ';\n' X FROM DUAL -- a;\n/* b;\n*/ ;",
          {"SELECT ';\n' X FROM DUAL -- a;\n/* b;\n*/ "}},
         {"trailing comment after the semicolon", "DELETE T; -- clean", {"DELETE T"}},
-        {"block ends at its END;", "BEGIN\n  P(1);\n  IF X THEN Q; END IF;\nEND;\nSELECT 1 FROM DUAL;",
+        {"block ends at its END;",
+         "BEGIN\n  P(1);\n  IF X THEN Q; END IF;\nEND;\nSELECT 1 FROM DUAL;",
          {"BEGIN\n  P(1);\n  IF X THEN Q; END IF;\nEND;", "SELECT 1 FROM DUAL"}},
-        {"block then slash", "begin korva.set_nls_parameters; end;\n/\nSELECT 1 FROM DUAL;",
+        {"block then slash",
+         "begin korva.set_nls_parameters; end;\n/\nSELECT 1 FROM DUAL;",
          {"begin korva.set_nls_parameters; end;", "SELECT 1 FROM DUAL"}},
         {"nested block", "BEGIN\nBEGIN P; END;\nQ;\nEND;", {"BEGIN\nBEGIN P; END;\nQ;\nEND;"}},
-        {"unterminated rest runs", "SELECT 1 FROM DUAL;\nSELECT 2 FROM DUAL", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+        {"unterminated rest runs",
+         "SELECT 1 FROM DUAL;\nSELECT 2 FROM DUAL",
+         {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
         {"only comments and blanks", "-- nothing\n\n/* here */\n/", {}},
     };
     for (const auto &c : cases)

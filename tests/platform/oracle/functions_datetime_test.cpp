@@ -8,7 +8,8 @@ namespace {
 
 using DateFunctions = OracleFunctionsTest;
 
-TEST_F(DateFunctions, DateArithmetic) {
+TEST_F(DateFunctions, DateArithmetic)
+{
     expectAll({
         {"ORA_ADD('2024-01-15 10:00:00', 1)", "t:2024-01-16 10:00:00"},
         {"ORA_ADD('2024-01-15', 0.5)", "t:2024-01-15 12:00:00"},
@@ -22,12 +23,14 @@ TEST_F(DateFunctions, DateArithmetic) {
         {"ORA_SUB('2024-01-15', '2024-01-16 06:00:00')", "r:-1.25"},
         {"ORA_ADD('2024-01-15', NULL)", "NULL"},
         {"ORA_ADD('2024-01-15', '2024-01-15')", "err:ORA-00975: date + date not allowed"},
-        {"ORA_SUB(1, '2024-01-15')", "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"ORA_SUB(1, '2024-01-15')",
+         "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
         {"ORA_ADD('2024-01-15', 'x')", "err:ORA-01722: invalid number"},
     });
 }
 
-TEST_F(DateFunctions, TruncByUnit) {
+TEST_F(DateFunctions, TruncByUnit)
+{
     expectAll({
         {"ORA_TRUNC('2024-05-17 15:45:30')", "t:2024-05-17 00:00:00"},
         {"ORA_TRUNC('2024-05-17 15:45:30', 'DD')", "t:2024-05-17 00:00:00"},
@@ -47,7 +50,8 @@ TEST_F(DateFunctions, TruncByUnit) {
     });
 }
 
-TEST_F(DateFunctions, RoundByUnit) {
+TEST_F(DateFunctions, RoundByUnit)
+{
     expectAll({
         {"ORA_ROUND('2024-05-17 15:45:30')", "t:2024-05-18 00:00:00"},
         {"ORA_ROUND('2024-05-17 11:59:59')", "t:2024-05-17 00:00:00"},
@@ -65,7 +69,8 @@ TEST_F(DateFunctions, RoundByUnit) {
     });
 }
 
-TEST_F(DateFunctions, AddMonthsLastDayMonthsBetween) {
+TEST_F(DateFunctions, AddMonthsLastDayMonthsBetween)
+{
     expectAll({
         {"ORA_ADD_MONTHS('2024-01-31', 1)", "t:2024-02-29 00:00:00"},
         {"ORA_ADD_MONTHS('2024-02-29', 1)", "t:2024-03-31 00:00:00"},
@@ -88,17 +93,20 @@ TEST_F(DateFunctions, AddMonthsLastDayMonthsBetween) {
     });
 }
 
-TEST_F(DateFunctions, TextDatesConvertUnderTheSessionFormat) {
+TEST_F(DateFunctions, TextDatesConvertUnderTheSessionFormat)
+{
     useBrazilianSession();
     expectAll({
         {"ORA_ADD_MONTHS('17/05/2024', 1)", "t:2024-06-17 00:00:00"},
         {"ORA_LAST_DAY('17/02/2023')", "t:2023-02-28 00:00:00"},
         {"ORA_ADD_MONTHS('2024-05-17', 1)", "t:2024-06-17 00:00:00"},
-        {"ORA_ADD_MONTHS('17-MAY-24', 1)", "err:ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"ORA_ADD_MONTHS('17-MAY-24', 1)",
+         "err:ORA-01858: a non-numeric character was found where a numeric was expected"},
     });
 }
 
-TEST_F(DateFunctions, SysdateIsTheLocalClockToTheSecond) {
+TEST_F(DateFunctions, SysdateIsTheLocalClockToTheSecond)
+{
     std::string before = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
     std::string value = eval("ORA_SYSDATE()");
     std::string after = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();

@@ -20,14 +20,16 @@ struct Case {
 
 class OracleFunctionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
         ASSERT_EQ(registerFunctions(db_), SQLITE_OK);
     }
     void TearDown() override { sqlite3_close(db_); }
 
     // The settings KORVA.SET_NLS_PARAMETERS gives the library's sessions.
-    void useBrazilianSession() {
+    void useBrazilianSession()
+    {
         SessionSettings *s = sessionSettings(db_);
         ASSERT_NE(s, nullptr);
         s->dateFormat = "DD/MM/YYYY";
@@ -35,41 +37,53 @@ protected:
         s->groupSeparator = '.';
     }
 
-    std::string query(const std::string &sql) {
+    std::string query(const std::string &sql)
+    {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return std::string("err:") + sqlite3_errmsg(db_);
         std::string out;
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) out = describe(stmt, 0);
-        else if (rc == SQLITE_DONE) out = "no row";
-        else out = std::string("err:") + sqlite3_errmsg(db_);
+        if (rc == SQLITE_ROW)
+            out = describe(stmt, 0);
+        else if (rc == SQLITE_DONE)
+            out = "no row";
+        else
+            out = std::string("err:") + sqlite3_errmsg(db_);
         sqlite3_finalize(stmt);
         return out;
     }
 
     std::string eval(const std::string &expression) { return query("SELECT " + expression); }
 
-    void exec(const std::string &sql) {
+    void exec(const std::string &sql)
+    {
         char *error = nullptr;
         int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
         ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
     }
 
-    void expectAll(std::initializer_list<Case> cases) {
-        for (const Case &c : cases) EXPECT_EQ(eval(c.expression), c.expected) << c.expression;
+    void expectAll(std::initializer_list<Case> cases)
+    {
+        for (const Case &c : cases)
+            EXPECT_EQ(eval(c.expression), c.expected) << c.expression;
     }
 
-    static std::string describe(sqlite3_stmt *stmt, int column) {
+    static std::string describe(sqlite3_stmt *stmt, int column)
+    {
         switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_NULL: return "NULL";
-        case SQLITE_INTEGER: return "i:" + std::to_string(sqlite3_column_int64(stmt, column));
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_INTEGER:
+            return "i:" + std::to_string(sqlite3_column_int64(stmt, column));
         case SQLITE_FLOAT: {
             char buf[40];
             std::snprintf(buf, sizeof buf, "r:%.15g", sqlite3_column_double(stmt, column));
             return buf;
         }
-        default: return std::string("t:") + reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        default:
+            return std::string("t:")
+                   + reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         }
     }
 

@@ -8,7 +8,8 @@ namespace {
 
 using FormatFunctions = OracleFunctionsTest;
 
-TEST_F(FormatFunctions, NumberWithFormatModel) {
+TEST_F(FormatFunctions, NumberWithFormatModel)
+{
     expectAll({
         {"ORA_TO_CHAR(5, '09')", "t: 05"},
         {"ORA_TO_CHAR(-5, '09')", "t:-05"},
@@ -28,7 +29,8 @@ TEST_F(FormatFunctions, NumberWithFormatModel) {
     });
 }
 
-TEST_F(FormatFunctions, NumberSignsFillModeAndOverflow) {
+TEST_F(FormatFunctions, NumberSignsFillModeAndOverflow)
+{
     expectAll({
         {"ORA_TO_CHAR(5, 'S99')", "t: +5"},
         {"ORA_TO_CHAR(-5, 'S99')", "t: -5"},
@@ -52,7 +54,8 @@ TEST_F(FormatFunctions, NumberSignsFillModeAndOverflow) {
     });
 }
 
-TEST_F(FormatFunctions, NumberWithoutFormat) {
+TEST_F(FormatFunctions, NumberWithoutFormat)
+{
     expectAll({
         {"ORA_TO_CHAR(0.1)", "t:.1"},
         {"ORA_TO_CHAR(-0.5)", "t:-.5"},
@@ -66,7 +69,8 @@ TEST_F(FormatFunctions, NumberWithoutFormat) {
     });
 }
 
-TEST_F(FormatFunctions, SessionSeparators) {
+TEST_F(FormatFunctions, SessionSeparators)
+{
     useBrazilianSession();
     expectAll({
         {"ORA_TO_CHAR(1234.5, '9G999D99')", "t: 1.234,50"},
@@ -80,7 +84,8 @@ TEST_F(FormatFunctions, SessionSeparators) {
     });
 }
 
-TEST_F(FormatFunctions, DateWithFormatModel) {
+TEST_F(FormatFunctions, DateWithFormatModel)
+{
     expectAll({
         {"ORA_TO_CHAR('2024-01-05 14:07:09', 'DD/MM/YYYY HH24:MI:SS')", "t:05/01/2024 14:07:09"},
         {"ORA_TO_CHAR('2024-01-05', 'DD-MON-RR')", "t:05-JAN-24"},
@@ -101,7 +106,8 @@ TEST_F(FormatFunctions, DateWithFormatModel) {
     });
 }
 
-TEST_F(FormatFunctions, DateWithoutFormatFollowsTheSession) {
+TEST_F(FormatFunctions, DateWithoutFormatFollowsTheSession)
+{
     expectAll({
         {"ORA_TO_CHAR('2024-01-05 14:07:09')", "t:05-JAN-24"},
         {"ORA_CONCAT('d ', '2024-01-05 00:00:00')", "t:d 05-JAN-24"},
@@ -113,7 +119,8 @@ TEST_F(FormatFunctions, DateWithoutFormatFollowsTheSession) {
     });
 }
 
-TEST_F(FormatFunctions, ToDateParsesAsOracle) {
+TEST_F(FormatFunctions, ToDateParsesAsOracle)
+{
     expectAll({
         {"ORA_TO_DATE('15/01/2024', 'DD/MM/YYYY')", "t:2024-01-15 00:00:00"},
         {"ORA_TO_DATE('2024-01-15 13:45:00', 'YYYY-MM-DD HH24:MI:SS')", "t:2024-01-15 13:45:00"},
@@ -134,11 +141,13 @@ TEST_F(FormatFunctions, ToDateParsesAsOracle) {
     });
 }
 
-TEST_F(FormatFunctions, ToDateErrors) {
+TEST_F(FormatFunctions, ToDateErrors)
+{
     expectAll({
         {"ORA_TO_DATE('15/13/2024', 'DD/MM/YYYY')", "err:ORA-01843: not a valid month"},
         {"ORA_TO_DATE('15-XYZ-2024', 'DD-MON-YYYY')", "err:ORA-01843: not a valid month"},
-        {"ORA_TO_DATE('31/02/2024', 'DD/MM/YYYY')", "err:ORA-01839: date not valid for month specified"},
+        {"ORA_TO_DATE('31/02/2024', 'DD/MM/YYYY')",
+         "err:ORA-01839: date not valid for month specified"},
         {"ORA_TO_DATE('32/01/2024', 'DD/MM/YYYY')",
          "err:ORA-01847: day of month must be between 1 and last day of month"},
         {"ORA_TO_DATE('ab15', '\"xy\"DD')", "err:ORA-01861: literal does not match format string"},
@@ -146,8 +155,10 @@ TEST_F(FormatFunctions, ToDateErrors) {
          "err:ORA-01830: date format picture ends before converting entire input string"},
         {"ORA_TO_DATE('aa/01/2024', 'DD/MM/YYYY')",
          "err:ORA-01858: a non-numeric character was found where a numeric was expected"},
-        {"ORA_TO_DATE('15/01/2024 25:00', 'DD/MM/YYYY HH24:MI')", "err:ORA-01850: hour must be between 0 and 23"},
-        {"ORA_TO_DATE('15/01/2024 13:00', 'DD/MM/YYYY HH:MI')", "err:ORA-01849: hour must be between 1 and 12"},
+        {"ORA_TO_DATE('15/01/2024 25:00', 'DD/MM/YYYY HH24:MI')",
+         "err:ORA-01850: hour must be between 0 and 23"},
+        {"ORA_TO_DATE('15/01/2024 13:00', 'DD/MM/YYYY HH:MI')",
+         "err:ORA-01849: hour must be between 1 and 12"},
         {"ORA_TO_DATE('15/01/2024 10:60', 'DD/MM/YYYY HH24:MI')",
          "err:ORA-01851: minutes must be between 0 and 59"},
         {"ORA_TO_DATE('15/01/0000', 'DD/MM/YYYY')",
@@ -157,11 +168,13 @@ TEST_F(FormatFunctions, ToDateErrors) {
     useBrazilianSession();
     expectAll({
         {"ORA_TO_DATE('15/01/2024')", "t:2024-01-15 00:00:00"},
-        {"ORA_TO_DATE('15-JAN-24')", "err:ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"ORA_TO_DATE('15-JAN-24')",
+         "err:ORA-01858: a non-numeric character was found where a numeric was expected"},
     });
 }
 
-TEST_F(FormatFunctions, ToNumber) {
+TEST_F(FormatFunctions, ToNumber)
+{
     expectAll({
         {"ORA_TO_NUMBER('12.5')", "r:12.5"},
         {"ORA_TO_NUMBER(' 42 ')", "i:42"},
@@ -181,7 +194,8 @@ TEST_F(FormatFunctions, ToNumber) {
     });
 }
 
-TEST_F(FormatFunctions, ConcatTreatsNullAsEmpty) {
+TEST_F(FormatFunctions, ConcatTreatsNullAsEmpty)
+{
     expectAll({
         {"ORA_CONCAT('N', 2.50)", "t:N2.5"},
         {"ORA_CONCAT('a', NULL)", "t:a"},

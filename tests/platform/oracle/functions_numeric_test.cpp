@@ -7,7 +7,8 @@ namespace {
 
 using NumericFunctions = OracleFunctionsTest;
 
-TEST_F(NumericFunctions, ArithmeticIsDecimal) {
+TEST_F(NumericFunctions, ArithmeticIsDecimal)
+{
     expectAll({
         {"ORA_ADD(0.1, 0.2)", "r:0.3"},
         {"ORA_SUB(0.3, 0.1)", "r:0.2"},
@@ -29,7 +30,8 @@ TEST_F(NumericFunctions, ArithmeticIsDecimal) {
     });
 }
 
-TEST_F(NumericFunctions, NullsAndEmptyTextGiveNull) {
+TEST_F(NumericFunctions, NullsAndEmptyTextGiveNull)
+{
     expectAll({
         {"ORA_ADD(NULL, 1)", "NULL"},
         {"ORA_SUB(1, '')", "NULL"},
@@ -43,19 +45,23 @@ TEST_F(NumericFunctions, NullsAndEmptyTextGiveNull) {
     });
 }
 
-TEST_F(NumericFunctions, ErrorsCarryOracleMessages) {
+TEST_F(NumericFunctions, ErrorsCarryOracleMessages)
+{
     expectAll({
         {"ORA_DIV(1, 0)", "err:ORA-01476: divisor is equal to zero"},
         {"ORA_DIV(0, 0.0)", "err:ORA-01476: divisor is equal to zero"},
         {"ORA_ADD('abc', 1)", "err:ORA-01722: invalid number"},
         {"ORA_MUL(2, '1 2')", "err:ORA-01722: invalid number"},
         {"ORA_FLOOR('x')", "err:ORA-01722: invalid number"},
-        {"ORA_ABS('2024-01-15')", "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
-        {"ORA_MUL('2024-01-15', 2)", "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"ORA_ABS('2024-01-15')",
+         "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"ORA_MUL('2024-01-15', 2)",
+         "err:ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
     });
 }
 
-TEST_F(NumericFunctions, TextOperandsFollowTheSessionDecimalSeparator) {
+TEST_F(NumericFunctions, TextOperandsFollowTheSessionDecimalSeparator)
+{
     expectAll({
         {"ORA_ADD('1.5', 1)", "r:2.5"},
         {"ORA_ADD(' 2 ', '+3')", "i:5"},
@@ -70,7 +76,8 @@ TEST_F(NumericFunctions, TextOperandsFollowTheSessionDecimalSeparator) {
     });
 }
 
-TEST_F(NumericFunctions, RoundAndTruncAreDecimalExact) {
+TEST_F(NumericFunctions, RoundAndTruncAreDecimalExact)
+{
     expectAll({
         {"ORA_ROUND(2.675, 2)", "r:2.68"},
         {"ORA_ROUND(1.005, 2)", "r:1.01"},
@@ -91,7 +98,8 @@ TEST_F(NumericFunctions, RoundAndTruncAreDecimalExact) {
     });
 }
 
-TEST_F(NumericFunctions, ModAbsFloorCeilSign) {
+TEST_F(NumericFunctions, ModAbsFloorCeilSign)
+{
     expectAll({
         {"ORA_MOD(11, 4)", "i:3"},
         {"ORA_MOD(-11, 4)", "i:-3"},
@@ -112,7 +120,8 @@ TEST_F(NumericFunctions, ModAbsFloorCeilSign) {
     });
 }
 
-TEST_F(NumericFunctions, GreatestAndLeastUseTheFirstArgumentsType) {
+TEST_F(NumericFunctions, GreatestAndLeastUseTheFirstArgumentsType)
+{
     expectAll({
         {"ORA_GREATEST(1, 2.5, 2)", "r:2.5"},
         {"ORA_LEAST(3, 1, 2)", "i:1"},
@@ -126,7 +135,8 @@ TEST_F(NumericFunctions, GreatestAndLeastUseTheFirstArgumentsType) {
     });
 }
 
-TEST_F(NumericFunctions, SumAccumulatesExactly) {
+TEST_F(NumericFunctions, SumAccumulatesExactly)
+{
     exec("CREATE TABLE t(x)");
     exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
          "INSERT INTO t SELECT 0.1 FROM n");
@@ -139,9 +149,11 @@ TEST_F(NumericFunctions, SumAccumulatesExactly) {
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:1000.05");
 }
 
-TEST_F(NumericFunctions, SumPastSixtyFourBitsAndAcrossMagnitudes) {
+TEST_F(NumericFunctions, SumPastSixtyFourBitsAndAcrossMagnitudes)
+{
     exec("CREATE TABLE t(x)");
-    exec("INSERT INTO t VALUES (9223372036854775807), (9223372036854775807), (-9223372036854775807)");
+    exec(
+        "INSERT INTO t VALUES (9223372036854775807), (9223372036854775807), (-9223372036854775807)");
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "i:9223372036854775807");
     exec("INSERT INTO t VALUES (9223372036854775807)");
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:1.84467440737096e+19");
@@ -151,7 +163,8 @@ TEST_F(NumericFunctions, SumPastSixtyFourBitsAndAcrossMagnitudes) {
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:0.1");
 }
 
-TEST_F(NumericFunctions, SumConvertsTextAndReportsBadValues) {
+TEST_F(NumericFunctions, SumConvertsTextAndReportsBadValues)
+{
     exec("CREATE TABLE t(x)");
     exec("INSERT INTO t VALUES ('1,5'), (2)");
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "err:ORA-01722: invalid number");
@@ -159,14 +172,18 @@ TEST_F(NumericFunctions, SumConvertsTextAndReportsBadValues) {
     EXPECT_EQ(query("SELECT ORA_SUM(x) FROM t"), "r:3.5");
 }
 
-TEST_F(NumericFunctions, SumAsWindowFunction) {
+TEST_F(NumericFunctions, SumAsWindowFunction)
+{
     exec("CREATE TABLE t(id INTEGER, g TEXT, x)");
-    exec("INSERT INTO t VALUES (1,'a',0.1),(2,'a',0.2),(3,'a',NULL),(4,'b',1.25),(5,'b',0.7),(6,'c',NULL)");
+    exec(
+        "INSERT INTO t VALUES (1,'a',0.1),(2,'a',0.2),(3,'a',NULL),(4,'b',1.25),(5,'b',0.7),(6,'c',NULL)");
     auto column = [&](const std::string &sql) {
         sqlite3_stmt *stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
         std::string out;
-        while (sqlite3_step(stmt) == SQLITE_ROW) out += describe(stmt, 0) + " ";
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out += describe(stmt, 0) + " ";
         sqlite3_finalize(stmt);
         return out;
     };
@@ -175,10 +192,14 @@ TEST_F(NumericFunctions, SumAsWindowFunction) {
     EXPECT_EQ(column("SELECT ORA_SUM(x) OVER (PARTITION BY g) FROM t ORDER BY id"),
               "r:0.3 r:0.3 r:0.3 r:1.95 r:1.95 NULL ");
     // A sliding frame exercises the inverse step.
-    EXPECT_EQ(column("SELECT ORA_SUM(x) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
-              "r:0.1 r:0.3 r:0.2 r:1.25 r:1.95 r:0.7 ");
-    EXPECT_EQ(column("SELECT ORA_SUM(x) OVER (ORDER BY id ROWS BETWEEN CURRENT ROW AND CURRENT ROW) FROM t"),
-              "r:0.1 r:0.2 NULL r:1.25 r:0.7 NULL ");
+    EXPECT_EQ(
+        column(
+            "SELECT ORA_SUM(x) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"),
+        "r:0.1 r:0.3 r:0.2 r:1.25 r:1.95 r:0.7 ");
+    EXPECT_EQ(
+        column(
+            "SELECT ORA_SUM(x) OVER (ORDER BY id ROWS BETWEEN CURRENT ROW AND CURRENT ROW) FROM t"),
+        "r:0.1 r:0.2 NULL r:1.25 r:0.7 NULL ");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace {
 
 using TextFunctions = OracleFunctionsTest;
 
-TEST_F(TextFunctions, LikeIsCaseSensitiveOverCharacters) {
+TEST_F(TextFunctions, LikeIsCaseSensitiveOverCharacters)
+{
     expectAll({
         {"ORA_LIKE('Abc', 'A%')", "i:1"},
         {"ORA_LIKE('abc', 'A%')", "i:0"},
@@ -25,13 +26,17 @@ TEST_F(TextFunctions, LikeIsCaseSensitiveOverCharacters) {
         {"ORA_LIKE(NULL, 'a')", "NULL"},
         {"ORA_LIKE('', '%')", "NULL"},
         {"ORA_LIKE('a', NULL)", "NULL"},
-        {"ORA_LIKE('x', 'x!', '!')", "err:ORA-01424: missing or illegal character following the escape character"},
-        {"ORA_LIKE('x', 'x!y', '!')", "err:ORA-01424: missing or illegal character following the escape character"},
-        {"ORA_LIKE('x', 'x', 'ab')", "err:ORA-01425: escape character must be character string of length 1"},
+        {"ORA_LIKE('x', 'x!', '!')",
+         "err:ORA-01424: missing or illegal character following the escape character"},
+        {"ORA_LIKE('x', 'x!y', '!')",
+         "err:ORA-01424: missing or illegal character following the escape character"},
+        {"ORA_LIKE('x', 'x', 'ab')",
+         "err:ORA-01425: escape character must be character string of length 1"},
     });
 }
 
-TEST_F(TextFunctions, UpperAndLowerAreUnicode) {
+TEST_F(TextFunctions, UpperAndLowerAreUnicode)
+{
     expectAll({
         {"ORA_UPPER('ávila')", "t:ÁVILA"},
         {"ORA_LOWER('AÇÃO')", "t:ação"},
@@ -42,7 +47,8 @@ TEST_F(TextFunctions, UpperAndLowerAreUnicode) {
     });
 }
 
-TEST_F(TextFunctions, SubstrAndLength) {
+TEST_F(TextFunctions, SubstrAndLength)
+{
     expectAll({
         {"ORA_SUBSTR('abcdef', 2, 3)", "t:bcd"},
         {"ORA_SUBSTR('abcdef', 0, 2)", "t:ab"},
@@ -69,7 +75,8 @@ TEST_F(TextFunctions, SubstrAndLength) {
     });
 }
 
-TEST_F(TextFunctions, Instr) {
+TEST_F(TextFunctions, Instr)
+{
     expectAll({
         {"ORA_INSTR('CORPORATE FLOOR', 'OR')", "i:2"},
         {"ORA_INSTR('CORPORATE FLOOR', 'OR', 3)", "i:5"},
@@ -87,7 +94,8 @@ TEST_F(TextFunctions, Instr) {
     });
 }
 
-TEST_F(TextFunctions, PaddingTrimmingReplacing) {
+TEST_F(TextFunctions, PaddingTrimmingReplacing)
+{
     expectAll({
         {"ORA_LPAD('7', 3, '0')", "t:007"},
         {"ORA_LPAD('ab', 4)", "t:  ab"},
@@ -114,7 +122,8 @@ TEST_F(TextFunctions, PaddingTrimmingReplacing) {
     });
 }
 
-TEST_F(TextFunctions, Nvl2AndUser) {
+TEST_F(TextFunctions, Nvl2AndUser)
+{
     expectAll({
         {"ORA_NVL2(NULL, 'a', 'b')", "t:b"},
         {"ORA_NVL2('', 'a', 'b')", "t:b"},
@@ -128,7 +137,8 @@ TEST_F(TextFunctions, Nvl2AndUser) {
 }
 
 // Each connection has settings of its own, freed when it closes.
-TEST(SessionSettingsLifetime, OnePerConnectionFreedOnClose) {
+TEST(SessionSettingsLifetime, OnePerConnectionFreedOnClose)
+{
     const std::size_t before = sessionCount();
     sqlite3 *a = nullptr, *b = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &a), SQLITE_OK);

@@ -36,14 +36,18 @@ std::vector<std::string> splitStatements(const std::string &text)
     return out;
 }
 
-const std::filesystem::path kCorpus = std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus";
+const std::filesystem::path kCorpus =
+    std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus";
 
 // Stand-ins for the ERP packages, enough for the statements to run.
 void registerPackageStubs(sqlite3 *db)
 {
     const char *const routines[] = {
-        "KORVA__SET_NLS_PARAMETERS", "KORVA__PKG_KORVA__SET_EMPRESA", "KORVA__PKG_KORVA__GET_EMPRESA",
-        "KORVA__PERMISSAO_EMPRESA", "KORVA__PKG_ERRO__MENSAGEM_ERRO",
+        "KORVA__SET_NLS_PARAMETERS",
+        "KORVA__PKG_KORVA__SET_EMPRESA",
+        "KORVA__PKG_KORVA__GET_EMPRESA",
+        "KORVA__PERMISSAO_EMPRESA",
+        "KORVA__PKG_ERRO__MENSAGEM_ERRO",
         "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA",
         "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA",
     };
@@ -76,8 +80,9 @@ TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Corpus,
-                         ::testing::Values("session.sql", "forms.sql", "report_form.sql", "lookup.sql",
-                                           "report_billing.sql", "report_queries.sql"),
+                         ::testing::Values("session.sql", "forms.sql", "report_form.sql",
+                                           "lookup.sql", "report_billing.sql",
+                                           "report_queries.sql"),
                          [](const auto &info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -89,7 +94,8 @@ TEST(CorpusShapes, BlocksBecomeCallsAndDml)
         "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     ASSERT_EQ(t->kind, StatementKind::Block);
     ASSERT_EQ(t->statements.size(), 2u);
-    EXPECT_EQ(t->statements[0].sql, "SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()");
+    EXPECT_EQ(t->statements[0].sql,
+              "SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()");
     EXPECT_FALSE(t->statements[0].returnsRows);
     EXPECT_FALSE(t->statements[1].returnsRows);
     const auto call = translate("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
@@ -103,9 +109,10 @@ TEST(CorpusShapes, BillingStatementBindsEveryFilterByName)
     const auto t = translate(sql);
     ASSERT_EQ(t->statements.size(), 1u);
     const std::vector<std::string> &binds = t->statements[0].binds;
-    for (const char *name : {"CODIGO_REPRESENTANTE", "CODIGO_EQUIPE_VENDA", "SEQUENCIAL_REGIAO_VENDA",
-                             "DATA_FATURAMENTO_INICIO", "DATA_FATURAMENTO_FIM", "CATEGORIA", "SEQUENCIAL_CATEGORIA",
-                             "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_OBJETO_CUSTO", "INCLUIR_FILHOS"})
+    for (const char *name :
+         {"CODIGO_REPRESENTANTE", "CODIGO_EQUIPE_VENDA", "SEQUENCIAL_REGIAO_VENDA",
+          "DATA_FATURAMENTO_INICIO", "DATA_FATURAMENTO_FIM", "CATEGORIA", "SEQUENCIAL_CATEGORIA",
+          "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_OBJETO_CUSTO", "INCLUIR_FILHOS"})
         EXPECT_NE(std::find(binds.begin(), binds.end(), name), binds.end()) << name;
     EXPECT_EQ(std::count(t->statements[0].sql.begin(), t->statements[0].sql.end(), '?'),
               static_cast<long>(binds.size()));

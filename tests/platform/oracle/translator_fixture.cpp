@@ -11,15 +11,19 @@ namespace {
 std::string render(sqlite3_stmt *stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL: return "NULL";
-    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(stmt, i));
+    case SQLITE_NULL:
+        return "NULL";
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(stmt, i));
     case SQLITE_FLOAT: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(stmt, i));
         return buf;
     }
-    case SQLITE_BLOB: return "<blob>";
-    default: return reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+    case SQLITE_BLOB:
+        return "<blob>";
+    default:
+        return reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
     }
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 std::string corpus(const char *name)
 {
-    std::ifstream in(std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus" / name);
+    std::ifstream in(std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus"
+                     / name);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -52,12 +53,17 @@ INSERT INTO KORVA_NFE.ITEM_NOTA VALUES (1, 502, NULL)
 
 Binds filters(long long costObject, const char *children)
 {
-    return {{"CODIGO_REPRESENTANTE", 0LL},   {"CODIGO_EQUIPE_VENDA", 0LL},
-            {"SEQUENCIAL_REGIAO_VENDA", 0LL}, {"DATA_FATURAMENTO_INICIO", std::string("2024-03-01 00:00:00")},
+    return {{"CODIGO_REPRESENTANTE", 0LL},
+            {"CODIGO_EQUIPE_VENDA", 0LL},
+            {"SEQUENCIAL_REGIAO_VENDA", 0LL},
+            {"DATA_FATURAMENTO_INICIO", std::string("2024-03-01 00:00:00")},
             {"DATA_FATURAMENTO_FIM", std::string("2024-03-31 00:00:00")},
-            {"CATEGORIA", 0LL},              {"SEQUENCIAL_CATEGORIA", 0LL},
-            {"CODIGO_EMPRESA", 0LL},         {"CODIGO_CLIENTE", 0LL},
-            {"CODIGO_OBJETO_CUSTO", costObject}, {"INCLUIR_FILHOS", std::string(children)}};
+            {"CATEGORIA", 0LL},
+            {"SEQUENCIAL_CATEGORIA", 0LL},
+            {"CODIGO_EMPRESA", 0LL},
+            {"CODIGO_CLIENTE", 0LL},
+            {"CODIGO_OBJETO_CUSTO", costObject},
+            {"INCLUIR_FILHOS", std::string(children)}};
 }
 
 const char *const kBothRows =
@@ -81,8 +87,10 @@ TEST_P(BillingStatement, GivesOraclesRows)
     db.script(corpus("schema.sql"));
     db.script(kOrder);
     for (int numero : c.scratch)
-        db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, " + std::to_string(numero) + ")");
-    const std::string billing = corpus("report_billing.sql").substr(0, corpus("report_billing.sql").find("\n/\n"));
+        db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, " + std::to_string(numero)
+               + ")");
+    const std::string billing =
+        corpus("report_billing.sql").substr(0, corpus("report_billing.sql").find("\n/\n"));
     EXPECT_EQ(db.run(billing, filters(c.costObject, c.children)), c.expected);
 }
 

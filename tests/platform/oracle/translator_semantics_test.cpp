@@ -74,24 +74,34 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
     TranslatorDb db;
     db.script(kFixture);
     const Case &c = GetParam();
-    EXPECT_EQ(db.run(c.sql, {{"P", 0LL}, {"Q", 2LL}, {"1", std::string("Ana")}, {"2", 4LL}}), c.expected) << c.sql;
+    EXPECT_EQ(db.run(c.sql, {{"P", 0LL}, {"Q", 2LL}, {"1", std::string("Ana")}, {"2", 4LL}}),
+              c.expected)
+        << c.sql;
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case> &info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
 
 // DECODE, NVL, CASE, COALESCE and Oracle's empty string.
 const Case kNullCases[] = {
-    {"DecodeNullMatchesNull", "SELECT ID, DECODE(CIDADE, NULL, 'sem', 'Ávila', 'A', 'outra') FROM KORVA_T.PESSOA ORDER BY ID",
+    {"DecodeNullMatchesNull",
+     "SELECT ID, DECODE(CIDADE, NULL, 'sem', 'Ávila', 'A', 'outra') FROM KORVA_T.PESSOA ORDER BY ID",
      "1|A;2|outra;3|sem;4|outra"},
-    {"DecodeWithoutDefaultIsNull", "SELECT DECODE(ID, 1, 'um') FROM KORVA_T.PESSOA WHERE ID IN (1, 2) ORDER BY ID",
-     "um;NULL"},
-    {"DecodeZeroMeansAll", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE ID = DECODE(:P, 0, ID, :P)", "4"},
-    {"DecodeFilterValue", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = DECODE(:Q, 0, ID, :Q)", "bruno"},
+    {"DecodeWithoutDefaultIsNull",
+     "SELECT DECODE(ID, 1, 'um') FROM KORVA_T.PESSOA WHERE ID IN (1, 2) ORDER BY ID", "um;NULL"},
+    {"DecodeZeroMeansAll", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE ID = DECODE(:P, 0, ID, :P)",
+     "4"},
+    {"DecodeFilterValue", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = DECODE(:Q, 0, ID, :Q)",
+     "bruno"},
     {"Nvl", "SELECT NVL(SALARIO, 0) FROM KORVA_T.PESSOA WHERE ID = 3", "0"},
     {"Coalesce", "SELECT COALESCE(CIDADE, NOME) FROM KORVA_T.PESSOA WHERE ID = 3", "Carla"},
-    {"SearchedCase", "SELECT CASE WHEN SALARIO > 1200 THEN 'alto' WHEN SALARIO IS NULL THEN '?' ELSE 'baixo' END FROM KORVA_T.PESSOA ORDER BY ID",
+    {"SearchedCase",
+     "SELECT CASE WHEN SALARIO > 1200 THEN 'alto' WHEN SALARIO IS NULL THEN '?' ELSE 'baixo' END FROM KORVA_T.PESSOA ORDER BY ID",
      "baixo;alto;?;alto"},
-    {"SimpleCaseNullDoesNotMatch", "SELECT CASE CIDADE WHEN NULL THEN 'nulo' ELSE 'outro' END FROM KORVA_T.PESSOA WHERE ID = 3",
+    {"SimpleCaseNullDoesNotMatch",
+     "SELECT CASE CIDADE WHEN NULL THEN 'nulo' ELSE 'outro' END FROM KORVA_T.PESSOA WHERE ID = 3",
      "outro"},
     {"EmptyStringIsNull", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE CIDADE = ''", "0"},
     {"EmptyStringIsNullInNvl", "SELECT NVL('', 'x') FROM DUAL", "x"},
@@ -104,33 +114,44 @@ const Case kValueCases[] = {
     {"IntegerDivisionIsDecimal", "SELECT 10/4 FROM DUAL", "2.5"},
     {"DecimalSumIsExact", "SELECT SUM(VALOR) FROM KORVA_T.VENDA", "35.4"},
     {"ConcatRendersNumbersAsOracle", "SELECT 'N' || 2.50 || '/' || 0.1 FROM DUAL", "N2.5/.1"},
-    {"RoundIsDecimal", "SELECT ROUND(2.675, 2), TRUNC(8.599, 2), TRUNC(-8.5) FROM DUAL", "2.68|8.59|-8"},
-    {"ToCharWithSignPosition", "SELECT TO_CHAR(12, '00000000'), TO_CHAR(5, '09') FROM DUAL", " 00000012| 05"},
-    {"TruncDate", "SELECT TRUNC(NASCIMENTO) FROM KORVA_T.PESSOA WHERE ID = 2", "1990-06-30 00:00:00"},
-    {"DateArithmetic", "SELECT NASCIMENTO + 1 FROM KORVA_T.PESSOA WHERE ID = 1", "1980-01-16 00:00:00"},
+    {"RoundIsDecimal", "SELECT ROUND(2.675, 2), TRUNC(8.599, 2), TRUNC(-8.5) FROM DUAL",
+     "2.68|8.59|-8"},
+    {"ToCharWithSignPosition", "SELECT TO_CHAR(12, '00000000'), TO_CHAR(5, '09') FROM DUAL",
+     " 00000012| 05"},
+    {"TruncDate", "SELECT TRUNC(NASCIMENTO) FROM KORVA_T.PESSOA WHERE ID = 2",
+     "1990-06-30 00:00:00"},
+    {"DateArithmetic", "SELECT NASCIMENTO + 1 FROM KORVA_T.PESSOA WHERE ID = 1",
+     "1980-01-16 00:00:00"},
     {"UnaryMinus", "SELECT -SALARIO, -2 FROM KORVA_T.PESSOA WHERE ID = 4", "-1500.25|-2"},
     {"Substr", "SELECT SUBSTR(NOME, 2, 3) FROM KORVA_T.PESSOA WHERE ID = 2", "run"},
-    {"LikeIsCaseSensitive", "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME LIKE 'b%' ORDER BY ID", "bruno"},
+    {"LikeIsCaseSensitive", "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME LIKE 'b%' ORDER BY ID",
+     "bruno"},
     {"NotLike", "SELECT COUNT(*) FROM KORVA_T.PESSOA WHERE NOME NOT LIKE '%a%'", "1"},
-    {"UpperOfAccentedLetters", "SELECT NOME FROM KORVA_T.PESSOA WHERE Upper(CIDADE) LIKE 'ÁVILA%' ORDER BY ID",
-     "Ana;Davi"},
-    {"LowerOfAccentedLetters", "SELECT Lower(CIDADE) FROM KORVA_T.PESSOA WHERE ID = 2", "são paulo"},
+    {"UpperOfAccentedLetters",
+     "SELECT NOME FROM KORVA_T.PESSOA WHERE Upper(CIDADE) LIKE 'ÁVILA%' ORDER BY ID", "Ana;Davi"},
+    {"LowerOfAccentedLetters", "SELECT Lower(CIDADE) FROM KORVA_T.PESSOA WHERE ID = 2",
+     "são paulo"},
     {"ComparisonWithTextLiteralConverts", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = '4'", "Davi"},
-    {"Between", "SELECT ID FROM KORVA_T.PESSOA WHERE SALARIO BETWEEN 1000 AND 1500.25 ORDER BY ID", "1;4"},
-    {"CommentsAnywhere", "SELECT /* um */ ID -- dois\n FROM /* tres */ KORVA_T.PESSOA WHERE ID = 1 -- fim", "1"},
+    {"Between", "SELECT ID FROM KORVA_T.PESSOA WHERE SALARIO BETWEEN 1000 AND 1500.25 ORDER BY ID",
+     "1;4"},
+    {"CommentsAnywhere",
+     "SELECT /* um */ ID -- dois\n FROM /* tres */ KORVA_T.PESSOA WHERE ID = 1 -- fim", "1"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, ::testing::ValuesIn(kValueCases), caseName);
 
 // Ordering, grouping, analytic sums and query shapes.
 const Case kQueryCases[] = {
     {"OrderByPutsNullsLastAscending", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO", "1;4;2;3"},
-    {"OrderByPutsNullsFirstDescending", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO DESC", "3;2;4;1"},
-    {"OrderByExplicitNulls", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO NULLS FIRST", "3;1;4;2"},
+    {"OrderByPutsNullsFirstDescending", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO DESC",
+     "3;2;4;1"},
+    {"OrderByExplicitNulls", "SELECT ID FROM KORVA_T.PESSOA ORDER BY SALARIO NULLS FIRST",
+     "3;1;4;2"},
     {"OrderByQuotedAliasWithComment",
      "SELECT * FROM (\nSELECT ID \"Código\", NOME \"Razão Social\" FROM KORVA_T.PESSOA\n)\n/* Clausula WHERE */\n"
      "/* Clausula ORDER BY */\n order by \"Razão Social\" DESC /* ORDER DESC */",
      "2|bruno;4|Davi;3|Carla;1|Ana"},
-    {"SumOver", "SELECT ID_PESSOA, SUM(VALOR) OVER () FROM KORVA_T.VENDA WHERE ID_PESSOA = 1", "1|30.3;1|30.3"},
+    {"SumOver", "SELECT ID_PESSOA, SUM(VALOR) OVER () FROM KORVA_T.VENDA WHERE ID_PESSOA = 1",
+     "1|30.3;1|30.3"},
     {"SumOverPartition",
      "SELECT ID_PESSOA, VALOR, SUM(VALOR) OVER (PARTITION BY ID_PESSOA) T FROM KORVA_T.VENDA ORDER BY ID_PESSOA, VALOR",
      "1|10.1|30.3;1|20.2|30.3;2|5|5;4|0.1|0.1"},
@@ -140,7 +161,8 @@ const Case kQueryCases[] = {
     {"GroupByWithHaving",
      "SELECT ID_PESSOA, COUNT(*), SUM(VALOR) FROM KORVA_T.VENDA GROUP BY ID_PESSOA HAVING COUNT(*) > 1",
      "1|2|30.3"},
-    {"UnionAll", "SELECT ID FROM KORVA_T.PESSOA WHERE ID = 1 UNION ALL SELECT ID_PESSOA FROM KORVA_T.VENDA WHERE ID_PESSOA = 1",
+    {"UnionAll",
+     "SELECT ID FROM KORVA_T.PESSOA WHERE ID = 1 UNION ALL SELECT ID_PESSOA FROM KORVA_T.VENDA WHERE ID_PESSOA = 1",
      "1;1;1"},
     {"Minus", "SELECT ID FROM KORVA_T.PESSOA MINUS SELECT ID_PESSOA FROM KORVA_T.VENDA", "3"},
     {"Exists",
@@ -149,22 +171,29 @@ const Case kQueryCases[] = {
     {"InListAndSubquery",
      "SELECT ID FROM KORVA_T.PESSOA WHERE ID IN (1, 3, 4) AND ID NOT IN (SELECT ID_PESSOA FROM KORVA_T.VENDA WHERE REGIAO = 'N')",
      "3;4"},
-    {"NotInWithNullGivesNothing", "SELECT ID FROM KORVA_T.PESSOA WHERE ID NOT IN (SELECT CHEFE FROM KORVA_T.PESSOA)", ""},
+    {"NotInWithNullGivesNothing",
+     "SELECT ID FROM KORVA_T.PESSOA WHERE ID NOT IN (SELECT CHEFE FROM KORVA_T.PESSOA)", ""},
     {"ScalarSubqueryInSelectList",
      "SELECT ID, (SELECT SUM(VALOR) FROM KORVA_T.VENDA WHERE ID_PESSOA = P.ID) FROM KORVA_T.PESSOA P ORDER BY ID",
      "1|30.3;2|5;3|NULL;4|0.1"},
     {"ScalarSubqueryOfOneRow",
-     "SELECT (SELECT NOME FROM KORVA_T.PESSOA C WHERE C.ID = P.CHEFE) FROM KORVA_T.PESSOA P WHERE ID = 4", "bruno"},
+     "SELECT (SELECT NOME FROM KORVA_T.PESSOA C WHERE C.ID = P.CHEFE) FROM KORVA_T.PESSOA P WHERE ID = 4",
+     "bruno"},
     {"ScalarSubqueryOfTwoRowsFails",
      "SELECT (SELECT VALOR FROM KORVA_T.VENDA V WHERE V.ID_PESSOA = P.ID) FROM KORVA_T.PESSOA P WHERE ID = 1",
      "error: ORA-01427: single-row subquery returns more than one row"},
-    {"FromSubqueryWithoutAlias", "SELECT * FROM (SELECT ID, NOME FROM KORVA_T.PESSOA ORDER BY NOME DESC) WHERE ID < 3",
+    {"FromSubqueryWithoutAlias",
+     "SELECT * FROM (SELECT ID, NOME FROM KORVA_T.PESSOA ORDER BY NOME DESC) WHERE ID < 3",
      "2|bruno;1|Ana"},
-    {"FromSubqueryWithAlias", "SELECT T.* FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ID > 2) T ORDER BY T.ID DESC", "4;3"},
-    {"SchemaTableNamedByBareName", "SELECT PESSOA.NOME FROM KORVA_T.PESSOA WHERE PESSOA.ID = 1", "Ana"},
-    {"SchemaTableNamedInFull", "SELECT KORVA_T.PESSOA.NOME FROM KORVA_T.PESSOA WHERE ID = 2", "bruno"},
+    {"FromSubqueryWithAlias",
+     "SELECT T.* FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ID > 2) T ORDER BY T.ID DESC", "4;3"},
+    {"SchemaTableNamedByBareName", "SELECT PESSOA.NOME FROM KORVA_T.PESSOA WHERE PESSOA.ID = 1",
+     "Ana"},
+    {"SchemaTableNamedInFull", "SELECT KORVA_T.PESSOA.NOME FROM KORVA_T.PESSOA WHERE ID = 2",
+     "bruno"},
     {"DualAndUser", "SELECT USER \"USER\", 1 + 1 FROM DUAL", "KORVA|2"},
-    {"RepeatedAndPositionalBinds", "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME = :1 OR ID = :2 OR ID = :2 ORDER BY ID",
+    {"RepeatedAndPositionalBinds",
+     "SELECT NOME FROM KORVA_T.PESSOA WHERE NOME = :1 OR ID = :2 OR ID = :2 ORDER BY ID",
      "Ana;Davi"},
     {"AnsiLeftJoin",
      "SELECT P.ID, V.VALOR FROM KORVA_T.PESSOA P LEFT JOIN KORVA_T.VENDA V ON V.ID_PESSOA = P.ID AND V.REGIAO = 'S' ORDER BY P.ID",
@@ -187,16 +216,19 @@ const Case kOuterJoinCases[] = {
      "SELECT P.ID, C.NOME, V.VALOR FROM KORVA_T.PESSOA P, KORVA_T.VENDA V, KORVA_T.PESSOA C WHERE C.ID(+) = V.ID_PESSOA AND V.ID_PESSOA(+) = P.CHEFE AND P.ID > 2 ORDER BY P.ID, V.VALOR",
      "3|Ana|10.1;3|Ana|20.2;4|bruno|5"},
 };
-INSTANTIATE_TEST_SUITE_P(OuterJoins, TranslatorSemantics, ::testing::ValuesIn(kOuterJoinCases), caseName);
+INSTANTIATE_TEST_SUITE_P(OuterJoins, TranslatorSemantics, ::testing::ValuesIn(kOuterJoinCases),
+                         caseName);
 
 // START WITH ... CONNECT BY.
 const Case kHierarchyCases[] = {
     {"DescendantsWithPriorOnTheLeft",
-     "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI ORDER BY CODIGO", "1;2;3;4"},
+     "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI ORDER BY CODIGO",
+     "1;2;3;4"},
     {"DescendantsWithPriorOnTheRight",
      "SELECT N.CODIGO, LEVEL FROM KORVA_T.NO N START WITH N.CODIGO = 2 CONNECT BY N.PAI = PRIOR N.CODIGO ORDER BY 1",
      "2|1;4|2"},
-    {"AncestorsWalkUp", "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 4 CONNECT BY CODIGO = PRIOR PAI ORDER BY 1",
+    {"AncestorsWalkUp",
+     "SELECT CODIGO FROM KORVA_T.NO START WITH CODIGO = 4 CONNECT BY CODIGO = PRIOR PAI ORDER BY 1",
      "1;2;4"},
     {"WhereFiltersAfterTheWalk",
      "SELECT CODIGO FROM KORVA_T.NO WHERE CODIGO <> 2 START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
@@ -210,9 +242,11 @@ const Case kHierarchyCases[] = {
      "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI",
      "error: ORA-01436: CONNECT BY loop in user data"},
     {"NoCycleStopsAtTheLoop",
-     "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1", "1;2"},
+     "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1",
+     "1;2"},
 };
-INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, ::testing::ValuesIn(kHierarchyCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, ::testing::ValuesIn(kHierarchyCases),
+                         caseName);
 
 TEST(TranslatorColumns, ReportOraclesColumnNames)
 {
@@ -221,7 +255,8 @@ TEST(TranslatorColumns, ReportOraclesColumnNames)
     const std::string sql =
         "SELECT tmp.id, tmp.nome total_especie, \"Código\", COUNT(*), Sum (tmp.id), :A, :B "
         "FROM (SELECT ID, NOME, ID \"Código\" FROM KORVA_T.PESSOA) tmp GROUP BY tmp.id, tmp.nome, \"Código\"";
-    const std::vector<std::string> expected = {"ID", "TOTAL_ESPECIE", "Código", "COUNT(*)", "SUM(TMP.ID)", ":1", ":2"};
+    const std::vector<std::string> expected = {
+        "ID", "TOTAL_ESPECIE", "Código", "COUNT(*)", "SUM(TMP.ID)", ":1", ":2"};
     EXPECT_EQ(db.columnNames(sql), expected);
     EXPECT_EQ(translate(sql)->statements.at(0).columns, expected);
     EXPECT_EQ(db.columnNames("SELECT * FROM KORVA_T.VENDA"),
@@ -232,7 +267,8 @@ TEST(TranslatorColumns, UnknownQuotedNameIsAnErrorNotAString)
 {
     TranslatorDb db;
     db.script(kFixture);
-    const std::string r = db.run("SELECT * FROM (SELECT NOME \"Nome\" FROM KORVA_T.PESSOA) ORDER BY \"Outro\"");
+    const std::string r =
+        db.run("SELECT * FROM (SELECT NOME \"Nome\" FROM KORVA_T.PESSOA) ORDER BY \"Outro\"");
     EXPECT_EQ(r.rfind("error: ", 0), 0u) << r;
 }
 
@@ -248,8 +284,10 @@ TEST(TranslatorRoutines, PackageFunctionsWithAndWithoutParentheses)
         },
         nullptr, nullptr);
     EXPECT_EQ(db.run("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual"), "2");
-    EXPECT_EQ(db.run("SELECT NOME FROM KORVA_T.PESSOA WHERE ID = KORVA.PKG_KORVA.GET_EMPRESA()"), "bruno");
-    EXPECT_EQ(db.run("SELECT korva.pkg_korva.get_empresa(ID) FROM KORVA_T.PESSOA WHERE ID = 3"), "30");
+    EXPECT_EQ(db.run("SELECT NOME FROM KORVA_T.PESSOA WHERE ID = KORVA.PKG_KORVA.GET_EMPRESA()"),
+              "bruno");
+    EXPECT_EQ(db.run("SELECT korva.pkg_korva.get_empresa(ID) FROM KORVA_T.PESSOA WHERE ID = 3"),
+              "30");
 }
 
 }  // namespace

@@ -9,21 +9,28 @@ namespace {
 TEST(TranslatorDml, InsertUpdateDeleteWithoutFrom)
 {
     TranslatorDb db;
-    db.script("CREATE TABLE KORVA.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO NUMBER, CARACTER VARCHAR2(100))");
+    db.script(
+        "CREATE TABLE KORVA.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO NUMBER, CARACTER VARCHAR2(100))");
     for (long long chave : {1LL, 1LL, 2LL})
         EXPECT_EQ(db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)",
                          {{"CHAVE", chave}, {"DADOS", std::string("15")}}),
                   "");
-    EXPECT_EQ(db.run("UPDATE KORVA.CLAUSULA_IN C SET C.CARACTER = 'x' || C.NUMERO WHERE C.CHAVE = 2"), "");
-    EXPECT_EQ(db.run("DELETE KORVA.CLAUSULA_IN WHERE CLAUSULA_IN.CHAVE = :Chave", {{"CHAVE", 1LL}}), "");
+    EXPECT_EQ(
+        db.run("UPDATE KORVA.CLAUSULA_IN C SET C.CARACTER = 'x' || C.NUMERO WHERE C.CHAVE = 2"),
+        "");
+    EXPECT_EQ(db.run("DELETE KORVA.CLAUSULA_IN WHERE CLAUSULA_IN.CHAVE = :Chave", {{"CHAVE", 1LL}}),
+              "");
     // NUMBER columns hold numbers: the text '15' compares numerically.
-    EXPECT_EQ(db.run("SELECT CHAVE, NUMERO + 1, CARACTER FROM KORVA.CLAUSULA_IN WHERE NUMERO < 100"), "2|16|x15");
+    EXPECT_EQ(
+        db.run("SELECT CHAVE, NUMERO + 1, CARACTER FROM KORVA.CLAUSULA_IN WHERE NUMERO < 100"),
+        "2|16|x15");
 }
 
 TEST(TranslatorDdl, TableConstraintsHoldOnSqlite)
 {
     TranslatorDb db;
-    db.script(R"(CREATE TABLE KORVA_T.PAI (ID NUMBER(5) PRIMARY KEY, NOME VARCHAR2(10) DEFAULT 'sem nome' NOT NULL,
+    db.script(
+        R"(CREATE TABLE KORVA_T.PAI (ID NUMBER(5) PRIMARY KEY, NOME VARCHAR2(10) DEFAULT 'sem nome' NOT NULL,
   TIPO CHAR(1) CHECK (TIPO IN ('A', 'B')), CRIADO DATE DEFAULT SYSDATE, CONSTRAINT UQ_PAI UNIQUE (NOME))
 /
 CREATE TABLE KORVA_T.FILHO (ID NUMBER(5), PAI NUMBER(5), VALOR NUMBER(10,2),
@@ -36,8 +43,10 @@ CREATE UNIQUE INDEX KORVA_T.UX_FILHO ON KORVA_T.FILHO (PAI, VALOR DESC))");
         const char *expected;  // result, or the start of the error
     } steps[] = {
         {"INSERT INTO KORVA_T.PAI (ID, TIPO) VALUES (1, 'A')", ""},
-        {"INSERT INTO KORVA_T.PAI (ID, NOME, TIPO) VALUES (2, 'outro', 'C')", "error: CHECK constraint failed"},
-        {"INSERT INTO KORVA_T.PAI (ID, NOME) VALUES (3, 'sem nome')", "error: UNIQUE constraint failed"},
+        {"INSERT INTO KORVA_T.PAI (ID, NOME, TIPO) VALUES (2, 'outro', 'C')",
+         "error: CHECK constraint failed"},
+        {"INSERT INTO KORVA_T.PAI (ID, NOME) VALUES (3, 'sem nome')",
+         "error: UNIQUE constraint failed"},
         {"INSERT INTO KORVA_T.FILHO VALUES (1, 9, 1)", "error: FOREIGN KEY constraint failed"},
         {"INSERT INTO KORVA_T.FILHO VALUES (1, 1, 2.5)", ""},
         {"INSERT INTO KORVA_T.FILHO VALUES (2, 1, 2.50)", "error: UNIQUE constraint failed"},
@@ -49,7 +58,8 @@ CREATE UNIQUE INDEX KORVA_T.UX_FILHO ON KORVA_T.FILHO (PAI, VALOR DESC))");
     };
     for (const Step &s : steps) {
         const std::string r = db.run(s.sql);
-        EXPECT_EQ(r.substr(0, std::string(s.expected).size()), s.expected) << s.sql << " gave " << r;
+        EXPECT_EQ(r.substr(0, std::string(s.expected).size()), s.expected)
+            << s.sql << " gave " << r;
         if (std::string(s.expected).empty()) {
             EXPECT_EQ(r, "") << s.sql;
         }
@@ -59,9 +69,11 @@ CREATE UNIQUE INDEX KORVA_T.UX_FILHO ON KORVA_T.FILHO (PAI, VALOR DESC))");
 TEST(TranslatorDdl, DeclaredTypesKeepOracleMeaning)
 {
     TranslatorDb db;
-    db.script("CREATE TABLE KORVA_T.TIPOS (N NUMBER(10,2), I INTEGER, V VARCHAR2(10 CHAR), C CHAR(2), D DATE, B BLOB, L CLOB)");
+    db.script(
+        "CREATE TABLE KORVA_T.TIPOS (N NUMBER(10,2), I INTEGER, V VARCHAR2(10 CHAR), C CHAR(2), D DATE, B BLOB, L CLOB)");
     sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT * FROM KORVA_T__TIPOS", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT * FROM KORVA_T__TIPOS", -1, &stmt, nullptr),
+              SQLITE_OK);
     std::string types;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i)
         types += std::string(i ? "," : "") + sqlite3_column_decltype(stmt, i);
@@ -126,25 +138,26 @@ TEST_P(TranslatorRefuses, NamingTheTokenAndItsPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranslatorRefuses,
-    ::testing::Values(
-        Refusal{"SELECT A FROM T WHERE", "end of statement", 1, 22},
-        Refusal{"SELECT A\nFROM T\nWHERE B = 'x", "'", 3, 11},
-        Refusal{"SELECT \"Razão\" FROM T /* open", "/*", 1, 23},
-        Refusal{"SELECT A FROM T WHERE ROWNUM < 2", "ROWNUM", 1, 23},
-        Refusal{"SELECT FOO(A) FROM T", "FOO", 1, 8},
-        Refusal{"SELECT A FROM T, U WHERE T.A = U.A(+) OR U.B(+) = 1", "(+)", 1, 32},
-        Refusal{"SELECT A FROM T, U WHERE T.A(+) = U.A(+)", "(+)", 1, 26},
-        Refusal{"SELECT A FROM T WHERE PRIOR A = 1", "PRIOR", 1, 23},
-        Refusal{"SELECT A FROM T\nMERGE INTO X", "INTO", 2, 7},
-        Refusal{"UPSERT T", "UPSERT", 1, 1},
-        Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
-        Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
-        Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
-        Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B", "CONNECT BY", 1, 1}));
+    ::testing::Values(Refusal{"SELECT A FROM T WHERE", "end of statement", 1, 22},
+                      Refusal{"SELECT A\nFROM T\nWHERE B = 'x", "'", 3, 11},
+                      Refusal{"SELECT \"Razão\" FROM T /* open", "/*", 1, 23},
+                      Refusal{"SELECT A FROM T WHERE ROWNUM < 2", "ROWNUM", 1, 23},
+                      Refusal{"SELECT FOO(A) FROM T", "FOO", 1, 8},
+                      Refusal{"SELECT A FROM T, U WHERE T.A = U.A(+) OR U.B(+) = 1", "(+)", 1, 32},
+                      Refusal{"SELECT A FROM T, U WHERE T.A(+) = U.A(+)", "(+)", 1, 26},
+                      Refusal{"SELECT A FROM T WHERE PRIOR A = 1", "PRIOR", 1, 23},
+                      Refusal{"SELECT A FROM T\nMERGE INTO X", "INTO", 2, 7},
+                      Refusal{"UPSERT T", "UPSERT", 1, 1},
+                      Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
+                      Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
+                      Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
+                      Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B",
+                              "CONNECT BY", 1, 1}));
 
 TEST(TranslatorRefuses, DeepNestingIsAnErrorNotACrash)
 {
-    const std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM DUAL";
+    const std::string deep =
+        "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM DUAL";
     EXPECT_THROW(translate(deep), TranslationError);
 }
 
@@ -163,7 +176,8 @@ TEST(TranslatorCache, SameTextGivesTheSameTranslationAcrossThreads)
         EXPECT_EQ(t.get(), first.get());
     clearCache();
     EXPECT_NE(translate(sql).get(), first.get());
-    EXPECT_NE(translate("SET ROLE R IDENTIFIED BY x").get(), translate("SET ROLE R IDENTIFIED BY x").get());
+    EXPECT_NE(translate("SET ROLE R IDENTIFIED BY x").get(),
+              translate("SET ROLE R IDENTIFIED BY x").get());
 }
 
 TEST(TranslatorNames, SqliteObjectNames)

@@ -10,8 +10,8 @@ namespace {
 struct NumberCase {
     const char *pattern;
     double value;
-    const char *comma; // decimal comma, thousands dot
-    const char *dot;   // decimal dot, thousands comma
+    const char *comma;  // decimal comma, thousands dot
+    const char *dot;    // decimal dot, thousands comma
 };
 
 class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
@@ -19,10 +19,15 @@ class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(NumberFormat, FormatsWithTheLocaleSeparators)
 {
     const NumberCase &c = GetParam();
-    EXPECT_EQ(FormatSettings::commaDecimal().formatNumber(c.value, QString::fromLatin1(c.pattern)).toStdString(),
+    EXPECT_EQ(FormatSettings::commaDecimal()
+                  .formatNumber(c.value, QString::fromLatin1(c.pattern))
+                  .toStdString(),
               c.comma)
         << c.pattern << " " << c.value;
-    EXPECT_EQ(FormatSettings::dotDecimal().formatNumber(c.value, QString::fromLatin1(c.pattern)).toStdString(), c.dot)
+    EXPECT_EQ(FormatSettings::dotDecimal()
+                  .formatNumber(c.value, QString::fromLatin1(c.pattern))
+                  .toStdString(),
+              c.dot)
         << c.pattern << " " << c.value;
 }
 
@@ -46,18 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"#,0.00;-#,0.00", -98765.432, "-98.765,43", "-98,765.43"},
         NumberCase{"#,0.00;-#,0.00", 100, "100,00", "100.00"},
         // halves round away from zero on the decimal form
-        NumberCase{"0.00", 2.675, "2,68", "2.68"},
-        NumberCase{"0.00", 1.005, "1,01", "1.01"},
-        NumberCase{"0", 2.5, "3", "3"},
-        NumberCase{"0", -2.5, "-3", "-3"},
+        NumberCase{"0.00", 2.675, "2,68", "2.68"}, NumberCase{"0.00", 1.005, "1,01", "1.01"},
+        NumberCase{"0", 2.5, "3", "3"}, NumberCase{"0", -2.5, "-3", "-3"},
         // optional digits, third section, literals
-        NumberCase{"#.##", 0.5, ",5", ".5"},
-        NumberCase{"0.##", 3, "3", "3"},
+        NumberCase{"#.##", 0.5, ",5", ".5"}, NumberCase{"0.##", 3, "3", "3"},
         NumberCase{"0.00;(0.00);zero", 0, "zero", "zero"},
         NumberCase{"R$ #,0.00", 1500, "R$ 1.500,00", "R$ 1,500.00"},
         // no pattern: general form
-        NumberCase{"", 1234.5, "1234,5", "1234.5"},
-        NumberCase{"", 0.1 + 0.2, "0,3", "0.3"}));
+        NumberCase{"", 1234.5, "1234,5", "1234.5"}, NumberCase{"", 0.1 + 0.2, "0,3", "0.3"}));
 
 TEST(ValueFormat, PrintsEachKindOfValue)
 {
@@ -69,9 +70,11 @@ TEST(ValueFormat, PrintsEachKindOfValue)
     EXPECT_EQ(fs.formatValue(QVariant(-3.25), "#,0.00;(#,0.00)"), "(3,25)");
     EXPECT_EQ(fs.formatValue(QVariant(QStringLiteral("ACME")), "0.00"), "ACME");
     EXPECT_EQ(fs.formatValue(QVariant(QDate(2024, 3, 7)), ""), "07/03/2024");
-    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(0, 0))), ""), "07/03/2024");
-    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))), ""), "07/03/2024 14:05:09");
+    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(0, 0))), ""),
+              "07/03/2024");
+    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))), ""),
+              "07/03/2024 14:05:09");
 }
 
-} // namespace
-} // namespace korva::report
+}  // namespace
+}  // namespace korva::report

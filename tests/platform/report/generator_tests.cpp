@@ -21,7 +21,7 @@ using test::pageTexts;
 using test::sum;
 using test::table;
 
-constexpr double kTop = 6.35; // default top margin, mm
+constexpr double kTop = 6.35;  // default top margin, mm
 
 // A report with a 10 mm page header ("HDR" and the page number), a 10 mm
 // page footer ("FTR") and a 10 mm detail printing ITEM; 26 details fit a page.
@@ -43,7 +43,8 @@ struct Fixture {
         report.detail.height = 10;
         field(report.detail, "ppItem", "ITEM", 10, 0);
     }
-    Group &group(const QString &name, const QString &breakField, double headerHeight = 10, double footerHeight = 0)
+    Group &group(const QString &name, const QString &breakField, double headerHeight = 10,
+                 double footerHeight = 0)
     {
         Group &g = report.addGroup(name);
         g.breakField = breakField;
@@ -90,8 +91,9 @@ TEST(Generation, GroupsPrintHeaderRowsAndFooterInOrder)
 
 TEST(Generation, OuterBreakForcesInnerBreaks)
 {
-    auto rows = table("data", {"O", "I", "ITEM", "V"},
-                      {{1, "X", "r1", 1.0}, {1, "X", "r2", 2.0}, {2, "X", "r3", 4.0}, {2, "Y", "r4", 8.0}});
+    auto rows =
+        table("data", {"O", "I", "ITEM", "V"},
+              {{1, "X", "r1", 1.0}, {1, "X", "r2", 2.0}, {2, "X", "r3", 4.0}, {2, "Y", "r4", 8.0}});
     Fixture f(std::move(rows));
     Group &outer = f.group("ppOuter", "O", 5, 5);
     Group &inner = f.group("ppInner", "I", 5, 5);
@@ -103,8 +105,8 @@ TEST(Generation, OuterBreakForcesInnerBreaks)
     auto doc = generate(f.report);
     // X continues across the outer break but still closes and reopens
     EXPECT_EQ(pageTexts(*doc, 1),
-              QStringList({"HDR", "1", "outer", "inner", "r1", "r2", "3,00", "3,00", "outer", "inner", "r3",
-                           "4,00", "inner", "r4", "8,00", "12,00", "FTR"}));
+              QStringList({"HDR", "1", "outer", "inner", "r1", "r2", "3,00", "3,00", "outer",
+                           "inner", "r3", "4,00", "inner", "r4", "8,00", "12,00", "FTR"}));
 }
 
 struct BreakCase {
@@ -126,16 +128,17 @@ TEST_P(BreakValue, ComparesFieldOrPrintedText)
         g.breakElement = "ppKey";
     auto doc = generate(f.report);
     QStringList printed = pageTexts(*doc, 1);
-    printed.removeFirst(); // HDR
-    printed.removeFirst(); // page number
-    printed.removeLast();  // FTR
+    printed.removeFirst();  // HDR
+    printed.removeFirst();  // page number
+    printed.removeLast();   // FTR
     EXPECT_EQ(printed, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, BreakValue,
-                         ::testing::Values(BreakCase{"field", false, {"1", "a", "1", "b", "2", "c"}},
-                                           BreakCase{"printedText", true, {"1", "a", "b", "2", "c"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Groups, BreakValue,
+    ::testing::Values(BreakCase{"field", false, {"1", "a", "1", "b", "2", "c"}},
+                      BreakCase{"printedText", true, {"1", "a", "b", "2", "c"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct RepeatCase {
     bool reprint;
@@ -164,7 +167,8 @@ TEST_P(GroupHeaderRepeat, OnPagesWhereTheGroupContinues)
     EXPECT_NEAR(findText(*doc, "A26").top, firstRowTop, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, GroupHeaderRepeat, ::testing::Values(RepeatCase{true, 1}, RepeatCase{false, 0}));
+INSTANTIATE_TEST_SUITE_P(Groups, GroupHeaderRepeat,
+                         ::testing::Values(RepeatCase{true, 1}, RepeatCase{false, 0}));
 
 TEST(Generation, NewPagePerGroupNeverBeforeTheFirst)
 {
@@ -218,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, KeepTogether,
 TEST(Generation, SumsAccumulateInRowOrderAndRestartAtTheirGroup)
 {
     auto rows = table("data", {"O", "I", "ITEM", "V"},
-                      {{1, 1, "r1", 1.0}, {1, 1, "r2", 2.0}, {1, 2, "r3", 4.0}, {2, 2, "r4", 8.0}, {2, 2, "r5", 16.0}});
+                      {{1, 1, "r1", 1.0},
+                       {1, 1, "r2", 2.0},
+                       {1, 2, "r3", 4.0},
+                       {2, 2, "r4", 8.0},
+                       {2, 2, "r5", 16.0}});
     Fixture f(std::move(rows));
     Group &outer = f.group("ppOuter", "O", 0, 5);
     Group &inner = f.group("ppInner", "I", 0, 5);
@@ -232,8 +240,8 @@ TEST(Generation, SumsAccumulateInRowOrderAndRestartAtTheirGroup)
     auto doc = generate(f.report);
     QStringList printed = pageTexts(*doc, 1);
     printed = printed.filter(QRegularExpression("^[IOTR]="));
-    EXPECT_EQ(printed, QStringList({"R=1", "R=3", "I=3", "R=7", "I=4", "O=7", "R=8", "R=24", "I=24", "O=24",
-                                    "T=31"}));
+    EXPECT_EQ(printed, QStringList({"R=1", "R=3", "I=3", "R=7", "I=4", "O=7", "R=8", "R=24", "I=24",
+                                    "O=24", "T=31"}));
     EXPECT_DOUBLE_EQ(f.report.find<DBCalc>("ppTotal")->value(), 31);
 }
 
@@ -252,8 +260,8 @@ TEST(Generation, MemoWrapsAtWordsAndStretchesItsBand)
     auto doc = generate(f.report);
     std::vector<test::PlacedText> lines;
     for (const auto &t : test::texts(*doc)) {
-        if (t.left >= 6.35 + 40 - 0.01 && t.left < 6.35 + 40 + 25 && t.top > kTop + 10 &&
-            t.top < findText(*doc, "second").top)
+        if (t.left >= 6.35 + 40 - 0.01 && t.left < 6.35 + 40 + 25 && t.top > kTop + 10
+            && t.top < findText(*doc, "second").top)
             lines.push_back(t);
     }
     ASSERT_GE(lines.size(), 3u);
@@ -262,7 +270,7 @@ TEST(Generation, MemoWrapsAtWordsAndStretchesItsBand)
         joined << l.text;
         EXPECT_LE(l.right, 6.35 + 40 + 25 + 0.01) << l.text.toStdString();
     }
-    EXPECT_EQ(joined.join(' '), text); // every word, whole, in order
+    EXPECT_EQ(joined.join(' '), text);  // every word, whole, in order
     // the next row starts under the stretched band, not at 10 mm
     const double memoBottom = lines.back().top + (lines[1].top - lines[0].top);
     const double second = findText(*doc, "second").top;
@@ -287,7 +295,8 @@ TEST(Generation, MemoTallerThanAPageSplitsBetweenLines)
     ASSERT_GE(doc->pageCount(), 2);
     EXPECT_EQ(countText(*doc, "w399"), 1);
     for (const auto &t : test::texts(*doc)) {
-        EXPECT_LT(t.top, 297 - 6.35 - 10 + 0.01) << "text in the footer area: " << t.text.toStdString();
+        EXPECT_LT(t.top, 297 - 6.35 - 10 + 0.01)
+            << "text in the footer area: " << t.text.toStdString();
         if (t.text == "FTR") {
             EXPECT_NEAR(t.top, 297 - 6.35 - 10, 0.01);
         }
@@ -334,8 +343,9 @@ TEST(Generation, SubReportPrintsInsideAGrowingFooter)
 
     auto doc = generate(f.report);
     EXPECT_EQ(pageTexts(*doc, 1),
-              QStringList({"HDR", "1", "Ana", "i1", "footer", "Título", "T1", "T2", "T3", "60,00", "Bia", "i2",
-                           "footer", "Caio", "i3", "footer", "Título", "T4", "5,00", "FTR"}));
+              QStringList({"HDR", "1",      "Ana",    "i1",  "footer", "Título", "T1",
+                           "T2",  "T3",     "60,00",  "Bia", "i2",     "footer", "Caio",
+                           "i3",  "footer", "Título", "T4",  "5,00",   "FTR"}));
     // Ana's footer: 4 mm + title 4 + 3 rows of 5 + summary 5 = 28 mm, not 8
     const double footerTop = findText(*doc, "footer").top;
     EXPECT_NEAR(findText(*doc, "Título").top, footerTop + 4, 0.01);
@@ -349,7 +359,8 @@ TEST(Generation, SubReportPrintsInsideAGrowingFooter)
         if (const auto *r = std::get_if<RectItem>(&item))
             fills.push_back(QColor::fromRgba(r->fill));
     }
-    EXPECT_EQ(fills, (std::vector<QColor>{QColor(0xEB, 0xEB, 0xEB), Qt::white, QColor(0xEB, 0xEB, 0xEB), Qt::white}));
+    EXPECT_EQ(fills, (std::vector<QColor>{QColor(0xEB, 0xEB, 0xEB), Qt::white,
+                                          QColor(0xEB, 0xEB, 0xEB), Qt::white}));
 }
 
 TEST(Generation, NoDataGivesOneBlankPage)
@@ -369,7 +380,8 @@ TEST(Generation, NoDataGivesOneBlankPage)
 
 TEST(Generation, HandlersChangeCaptionsVisibilityAndVariables)
 {
-    Fixture f(table("data", {"ITEM", "V", "HIDE"}, {{"a", 1.5, false}, {"b", 2.0, true}, {"c", 4.0, false}}));
+    Fixture f(table("data", {"ITEM", "V", "HIDE"},
+                    {{"a", 1.5, false}, {"b", 2.0, true}, {"c", 4.0, false}}));
     Label &caption = label(f.report.pageHeader, "ppLabel47", "design", 50, 0);
     f.report.beforePrint.push_back([&] { caption.caption = "01/03/2024 a 31/03/2024"; });
     Variable &total = f.report.summary.add<Variable>("ppVariable1");
@@ -384,7 +396,8 @@ TEST(Generation, HandlersChangeCaptionsVisibilityAndVariables)
     });
 
     auto doc = generate(f.report);
-    EXPECT_EQ(pageTexts(*doc, 1), QStringList({"HDR", "01/03/2024 a 31/03/2024", "1", "a", "c", "7,50", "FTR"}));
+    EXPECT_EQ(pageTexts(*doc, 1),
+              QStringList({"HDR", "01/03/2024 a 31/03/2024", "1", "a", "c", "7,50", "FTR"}));
     // hidden rows leave no gap
     EXPECT_NEAR(findText(*doc, "c").top, findText(*doc, "a").top + 10, 0.01);
 }
@@ -455,7 +468,7 @@ TEST(Generation, GraphicElementsLandWhereDesignedOnALandscapePage)
     image.top = 0;
     image.width = 47.9;
     image.height = 8;
-    image.picture = QImage(10, 30, QImage::Format_RGB32); // stretched, aspect ignored
+    image.picture = QImage(10, 30, QImage::Format_RGB32);  // stretched, aspect ignored
     image.picture.fill(Qt::blue);
     Label &opaque = label(f.report.detail, "ppOpaque", "opaque", 220, 0);
     opaque.transparent = false;
@@ -474,13 +487,13 @@ TEST(Generation, GraphicElementsLandWhereDesignedOnALandscapePage)
             ++lines;
             EXPECT_NEAR(ptToMm(l->from.x()), 6.35 + 5, 0.01);
             EXPECT_NEAR(ptToMm(l->to.x()), 6.35 + 105, 0.01);
-            EXPECT_NEAR(l->from.y(), mmToPt(bandTop + 2) + 0.75, 0.01); // the stroke's centre
+            EXPECT_NEAR(l->from.y(), mmToPt(bandTop + 2) + 0.75, 0.01);  // the stroke's centre
             EXPECT_DOUBLE_EQ(l->weight, 1.5);
         } else if (const auto *r = std::get_if<RectItem>(&item)) {
-            rects.push_back(QRectF(ptToMm(r->rect.x()), ptToMm(r->rect.y()), ptToMm(r->rect.width()),
-                                   ptToMm(r->rect.height())));
+            rects.push_back(QRectF(ptToMm(r->rect.x()), ptToMm(r->rect.y()),
+                                   ptToMm(r->rect.width()), ptToMm(r->rect.height())));
             if (QColor::fromRgba(r->fill) == QColor(0xE9, 0xE9, 0xE9)) {
-                EXPECT_NE(qAlpha(r->border), 0); // borders are on by default
+                EXPECT_NE(qAlpha(r->border), 0);  // borders are on by default
             }
         } else if (const auto *i = std::get_if<ImageItem>(&item)) {
             ++images;
@@ -490,12 +503,12 @@ TEST(Generation, GraphicElementsLandWhereDesignedOnALandscapePage)
     }
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(images, 1);
-    ASSERT_EQ(rects.size(), 2u); // the box and the opaque label's background
+    ASSERT_EQ(rects.size(), 2u);  // the box and the opaque label's background
     EXPECT_NEAR(rects[0].x(), 6.35 + 120, 0.01);
     EXPECT_NEAR(rects[0].y(), bandTop + 1, 0.01);
     EXPECT_NEAR(rects[0].height(), 6, 0.01);
     EXPECT_NEAR(rects[1].x(), 6.35 + 220, 0.01);
-    EXPECT_LT(rects[1].y(), findText(*doc, "opaque").top + 0.01); // behind its text
+    EXPECT_LT(rects[1].y(), findText(*doc, "opaque").top + 0.01);  // behind its text
 }
 
 TEST(Generation, SystemValuesPrintDateAndPageCount)
@@ -542,7 +555,7 @@ TEST(Generation, LayoutErrorsAndHandlerFailuresStopGeneration)
         });
         Generator g(f.report);
         EXPECT_THROW(g.run(), std::runtime_error);
-        EXPECT_EQ(g.pageCount(), 1); // the page completed before the failure stays
+        EXPECT_EQ(g.pageCount(), 1);  // the page completed before the failure stays
     }
 }
 
@@ -550,8 +563,7 @@ TEST(Generation, PagesAreAvailableBeforeTheLastIsGenerated)
 {
     Fixture f(groupedRows({{"A", 200}}));
     Generator g(f.report);
-    while (g.pageCount() == 0 && g.step(5)) {
-    }
+    while (g.pageCount() == 0 && g.step(5)) {}
     EXPECT_GE(g.pageCount(), 1);
     EXPECT_FALSE(g.isFinished());
     EXPECT_LT(g.rowsDone(), 200);
@@ -577,7 +589,7 @@ TEST(IncrementalGenerationTest, RunsFromTheEventLoopAndCanBeCancelled)
     EXPECT_GE(kept, 1);
     EXPECT_LT(kept, 193);
     QTest::qWait(20);
-    EXPECT_EQ(run.document()->pageCount(), kept); // nothing more after cancel
+    EXPECT_EQ(run.document()->pageCount(), kept);  // nothing more after cancel
 
     Fixture g(groupedRows({{"A", 100}}));
     IncrementalGeneration whole(g.report);
@@ -589,5 +601,5 @@ TEST(IncrementalGenerationTest, RunsFromTheEventLoopAndCanBeCancelled)
     EXPECT_TRUE(whole.document()->isComplete());
 }
 
-} // namespace
-} // namespace korva::report
+}  // namespace
+}  // namespace korva::report

@@ -23,14 +23,16 @@ using test::field;
 // page number.
 struct ThreePages {
     Report report{QStringLiteral("rep")};
-    std::unique_ptr<TablePipeline> data = std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
+    std::unique_ptr<TablePipeline> data =
+        std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
     ThreePages()
     {
         for (int i = 1; i <= 60; ++i)
             data->addRow({QString("row %1").arg(i)});
         report.setPipeline(data.get());
         report.pageHeader.height = 10;
-        label(report.pageHeader, "ppTitle", "Relação Inconsistências Contabilização", 0, 0).font.size = 14;
+        label(report.pageHeader, "ppTitle", "Relação Inconsistências Contabilização", 0, 0)
+            .font.size = 14;
         auto &page = report.pageHeader.add<SystemVariable>("ppPage");
         page.what = SystemValue::PageNumber;
         page.left = 150;
@@ -43,9 +45,11 @@ struct ThreePages {
 QString pdfText(const QString &file, int page)
 {
     QProcess p;
-    p.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+    p.start("pdftotext",
+            {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+        return QStringLiteral("<pdftotext failed: %1>")
+            .arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -80,12 +84,13 @@ TEST(PdfOutput, WritesEveryPageWithItsText)
     QProcess fonts;
     fonts.start("pdffonts", {f.report.outputFileName});
     ASSERT_TRUE(fonts.waitForFinished(10000));
-    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 2) << lines.join('\n').toStdString();
     for (const QString &line : lines.mid(2)) {
         const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
         ASSERT_GE(cols.size(), 5);
-        EXPECT_EQ(cols[cols.size() - 5], "yes") << line.toStdString(); // the "emb" column
+        EXPECT_EQ(cols[cols.size() - 5], "yes") << line.toStdString();  // the "emb" column
     }
 }
 
@@ -102,7 +107,10 @@ TEST(PdfOutput, UnwritableFileIsAnError)
 // Answers the print dialog: prints pages from..to into a PDF file, or cancels.
 class ScriptedPrompter : public PrintPrompter {
 public:
-    ScriptedPrompter(QString file, int from, int to, bool accept) : file_(std::move(file)), from_(from), to_(to), accept_(accept) {}
+    ScriptedPrompter(QString file, int from, int to, bool accept)
+        : file_(std::move(file)), from_(from), to_(to), accept_(accept)
+    {
+    }
     bool prompt(QPrinter &printer, const PrintRequest &request) override
     {
         seen = request;
@@ -128,7 +136,7 @@ TEST(PrinterOutput, PrintsThePageRangeChosenInTheDialog)
 {
     QTemporaryDir dir;
     ThreePages f;
-    f.report.deviceType = "printer"; // device names are matched without case
+    f.report.deviceType = "printer";  // device names are matched without case
     f.report.allowPrintToFile = false;
     ScriptedPrompter prompter(dir.filePath("printed.pdf"), 2, 3, true);
     ASSERT_TRUE(print(f.report, &prompter));
@@ -183,5 +191,5 @@ TEST(ImageOutput, RendersAPageAtTheRequestedResolution)
     EXPECT_TRUE(ink);
 }
 
-} // namespace
-} // namespace korva::report
+}  // namespace
+}  // namespace korva::report

@@ -13,8 +13,8 @@ std::vector<PlacedText> texts(const Document &document)
         std::vector<PlacedText> page;
         for (const Item &item : document.page(p).items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
-                page.push_back(PlacedText{p + 1, t->text->text, ptToMm(t->left()), ptToMm(t->right()),
-                                          ptToMm(t->top())});
+                page.push_back(PlacedText{p + 1, t->text->text, ptToMm(t->left()),
+                                          ptToMm(t->right()), ptToMm(t->top())});
             }
         }
         std::stable_sort(page.begin(), page.end(), [](const PlacedText &a, const PlacedText &b) {
@@ -49,7 +49,8 @@ PlacedText findText(const Document &document, const QString &text, int occurrenc
 int countText(const Document &document, const QString &text)
 {
     const auto all = texts(document);
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const PlacedText &t) { return t.text == text; }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](const PlacedText &t) { return t.text == text; }));
 }
 
 Label &label(Band &band, const QString &name, const QString &caption, double left, double top)
@@ -64,7 +65,8 @@ Label &label(Band &band, const QString &name, const QString &caption, double lef
     return l;
 }
 
-DBText &field(Band &band, const QString &name, const QString &fieldName, double left, double top, double width)
+DBText &field(Band &band, const QString &name, const QString &fieldName, double left, double top,
+              double width)
 {
     DBText &f = band.add<DBText>(name);
     f.field = fieldName;
@@ -76,8 +78,8 @@ DBText &field(Band &band, const QString &name, const QString &fieldName, double 
     return f;
 }
 
-DBCalc &sum(Band &band, const QString &name, const QString &fieldName, const QString &resetGroup, double left,
-            double top, const QString &format)
+DBCalc &sum(Band &band, const QString &name, const QString &fieldName, const QString &resetGroup,
+            double left, double top, const QString &format)
 {
     DBCalc &s = band.add<DBCalc>(name);
     s.field = fieldName;
@@ -101,4 +103,4 @@ std::unique_ptr<TablePipeline> table(const QString &name, const QStringList &fie
     return t;
 }
 
-} // namespace korva::report::test
+}  // namespace korva::report::test

@@ -26,11 +26,11 @@ QT_END_NAMESPACE
 namespace korva::report::test {
 
 struct PlacedText {
-    int page = 0;       // 1-based
+    int page = 0;  // 1-based
     QString text;
-    double left = 0;    // mm from the paper's left edge
+    double left = 0;  // mm from the paper's left edge
     double right = 0;
-    double top = 0;     // mm from the paper's top edge
+    double top = 0;  // mm from the paper's top edge
 };
 
 // Every text of the document, page by page, top to bottom, left to right.
@@ -45,11 +45,11 @@ int countText(const Document &document, const QString &text);
 Label &label(Band &band, const QString &name, const QString &caption, double left, double top);
 DBText &field(Band &band, const QString &name, const QString &fieldName, double left, double top,
               double width = 30);
-DBCalc &sum(Band &band, const QString &name, const QString &fieldName, const QString &resetGroup, double left,
-            double top, const QString &format = QStringLiteral("0.00"));
+DBCalc &sum(Band &band, const QString &name, const QString &fieldName, const QString &resetGroup,
+            double left, double top, const QString &format = QStringLiteral("0.00"));
 
 // A pipeline with the given columns and rows.
 std::unique_ptr<TablePipeline> table(const QString &name, const QStringList &fields,
                                      const std::vector<std::vector<QVariant>> &rows);
 
-} // namespace korva::report::test
+}  // namespace korva::report::test

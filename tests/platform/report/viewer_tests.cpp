@@ -54,7 +54,7 @@ struct ViewerFixture : ::testing::Test {
 
 TEST_F(ViewerFixture, ShowsTheFirstPageBeforeTheLastIsGenerated)
 {
-    Rows rows(20000); // about 740 pages
+    Rows rows(20000);  // about 740 pages
     QSignalSpy counts(&viewer, &ReportViewer::pageCountChanged);
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     QSignalSpy done(&viewer, &ReportViewer::generationFinished);
@@ -67,15 +67,15 @@ TEST_F(ViewerFixture, ShowsTheFirstPageBeforeTheLastIsGenerated)
     ASSERT_TRUE(done.wait(60000));
     EXPECT_TRUE(done.at(0).at(0).toBool());
     EXPECT_EQ(viewer.pageCount(), 741);
-    EXPECT_GT(counts.count(), 2); // the count grew in steps
+    EXPECT_GT(counts.count(), 2);  // the count grew in steps
     EXPECT_EQ(viewer.statusText(), "Página 1 de 741");
 }
 
 TEST_F(ViewerFixture, GoesToPagesAndScrollsAcrossThemWithKeys)
 {
-    Rows rows(100); // 4 pages
+    Rows rows(100);  // 4 pages
     showAll(rows.report);
-    viewer.setZoomPercentage(100); // a page taller than the window
+    viewer.setZoomPercentage(100);  // a page taller than the window
     QSignalSpy changed(&viewer, &ReportViewer::pageChanged);
     QScrollBar *v = viewer.verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
@@ -94,10 +94,10 @@ TEST_F(ViewerFixture, GoesToPagesAndScrollsAcrossThemWithKeys)
     QTest::keyClick(&viewer, Qt::Key_PageDown);
     EXPECT_EQ(viewer.currentPage(), 2);
     EXPECT_EQ(v->value(), 0);
-    QTest::keyClick(&viewer, Qt::Key_PageUp); // at the top: back to page 1, at its bottom
+    QTest::keyClick(&viewer, Qt::Key_PageUp);  // at the top: back to page 1, at its bottom
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(v->value(), v->maximum());
-    QTest::keyClick(&viewer, Qt::Key_PageUp); // not at the top: scrolls only
+    QTest::keyClick(&viewer, Qt::Key_PageUp);  // not at the top: scrolls only
     EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_LT(v->value(), v->maximum());
 
@@ -221,8 +221,8 @@ TEST_F(ViewerFixture, PrintsTheGeneratedPagesInTheChosenRange)
     EXPECT_TRUE(text.contains("row 28")) << text.toStdString();
     EXPECT_FALSE(text.contains("row 27\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("row 55")) << text.toStdString();
-    EXPECT_EQ(rows.generations, 1); // printing reuses the generated pages
+    EXPECT_EQ(rows.generations, 1);  // printing reuses the generated pages
 }
 
-} // namespace
-} // namespace korva::report
+}  // namespace
+}  // namespace korva::report

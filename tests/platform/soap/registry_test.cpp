@@ -24,12 +24,22 @@ public:
     const TypeInfo &typeInfo() const override;
 };
 const MemberInfo kItemMembers[] = {{"Code", &tiString, 5, nullptr}};
-const TypeInfo tiItem{.name = "Item", .kind = TypeKind::Class, .xmlName = "Item", .ns = "urn:t",
-                      .members = kItemMembers, .memberCount = 1,
+const TypeInfo tiItem{.name = "Item",
+                      .kind = TypeKind::Class,
+                      .xmlName = "Item",
+                      .ns = "urn:t",
+                      .members = kItemMembers,
+                      .memberCount = 1,
                       .create = []() -> TRemotable * { return new Item; }};
-const TypeInfo &Item::typeInfo() const { return tiItem; }
-const TypeInfo tiItems{.name = "ArrayOfItem", .kind = TypeKind::Array, .xmlName = "ArrayOfItem",
-                       .ns = "urn:t", .item = &tiItem};
+const TypeInfo &Item::typeInfo() const
+{
+    return tiItem;
+}
+const TypeInfo tiItems{.name = "ArrayOfItem",
+                       .kind = TypeKind::Array,
+                       .xmlName = "ArrayOfItem",
+                       .ns = "urn:t",
+                       .item = &tiItem};
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -75,7 +85,8 @@ TEST(Attributes, ParsesAndRejects)
         const Attributes a = parseAttributes(text);
         EXPECT_EQ(a.size(), c.pairs);
         EXPECT_EQ(formatAttributes(a), text);
-        EXPECT_EQ(attributeValue(text, QStringLiteral("ArrayItemName")), QString::fromUtf8(c.itemName));
+        EXPECT_EQ(attributeValue(text, QStringLiteral("ArrayItemName")),
+                  QString::fromUtf8(c.itemName));
     }
 }
 
@@ -86,7 +97,8 @@ TEST_F(RegistryTest, InterfaceRegistrationReadsBack)
     inv.RegisterInterface(kOrders, QStringLiteral("urn:orders"), QStringLiteral("utf-8"), {}, {});
     inv.RegisterDefaultSOAPAction(kOrders, QStringLiteral("urn:orders#%operationName%"));
     inv.RegisterInvokeOptions(kOrders, ioDocument);
-    inv.RegisterMethodInfo(kOrders, QStringLiteral("Send"), {}, QStringLiteral("[ReturnName=\"SendResult\"]"), 5);
+    inv.RegisterMethodInfo(kOrders, QStringLiteral("Send"), {},
+                           QStringLiteral("[ReturnName=\"SendResult\"]"), 5);
     inv.RegisterParamInfo(kOrders, QStringLiteral("Send"), QStringLiteral("order"), {}, {}, 4);
     inv.RegisterParamInfo(kOrders, QStringLiteral("Send"), QStringLiteral("SendResult"), {},
                           QStringLiteral("[Namespace=\"urn:r\"]"), 4);
@@ -121,11 +133,14 @@ TEST_F(RegistryTest, InterfaceRegistrationErrors)
     InvokableRegistry &inv = InvRegistry();
     EXPECT_THROW(inv.RegisterDefaultSOAPAction(kOrders, {}), std::logic_error);  // not registered
     inv.RegisterInterface(kOrders, QStringLiteral("urn:orders"), {}, {}, {});
-    EXPECT_THROW(inv.RegisterMethodInfo(kOrders, QStringLiteral("Nope"), {}, {}, 0), std::logic_error);
-    EXPECT_THROW(inv.RegisterParamInfo(kOrders, QStringLiteral("Send"), QStringLiteral("nope"), {}, {}, 0),
+    EXPECT_THROW(inv.RegisterMethodInfo(kOrders, QStringLiteral("Nope"), {}, {}, 0),
                  std::logic_error);
-    EXPECT_THROW(inv.RegisterMethodInfo(kOrders, QStringLiteral("Send"), {}, QStringLiteral("[Bad]"), 0),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        inv.RegisterParamInfo(kOrders, QStringLiteral("Send"), QStringLiteral("nope"), {}, {}, 0),
+        std::logic_error);
+    EXPECT_THROW(
+        inv.RegisterMethodInfo(kOrders, QStringLiteral("Send"), {}, QStringLiteral("[Bad]"), 0),
+        std::invalid_argument);
 }
 
 TEST_F(RegistryTest, TypeRegistrationReadsBackAndRejectsMisuse)
@@ -133,7 +148,8 @@ TEST_F(RegistryTest, TypeRegistrationReadsBackAndRejectsMisuse)
     RemotableClassRegistry &rem = RemClassRegistry();
     rem.setUnit(QStringLiteral("A"));
     rem.RegisterXSInfo(tiItems, QStringLiteral("urn:t"), QStringLiteral("ArrayOfItem"), {});
-    rem.RegisterXSClass(tiItem, QStringLiteral("urn:t"), QStringLiteral("Item2"), QStringLiteral("Item"));
+    rem.RegisterXSClass(tiItem, QStringLiteral("urn:t"), QStringLiteral("Item2"),
+                        QStringLiteral("Item"));
     rem.setUnit(QStringLiteral("B"));
     rem.RegisterXSClass(tiItem, QStringLiteral("urn:t"), QStringLiteral("Item"), {});
 
@@ -146,8 +162,10 @@ TEST_F(RegistryTest, TypeRegistrationReadsBackAndRejectsMisuse)
 
     EXPECT_THROW(rem.RegisterXSClass(tiItems, {}, QStringLiteral("x"), {}), std::logic_error);
     EXPECT_THROW(rem.RegisterXSInfo(tiItem, {}, QStringLiteral("x"), {}), std::logic_error);
-    EXPECT_THROW(rem.RegisterExternalPropName(tiItem, QStringLiteral("Missing"), {}), std::logic_error);
-    rem.RegisterExternalPropName(tiItem, QStringLiteral("Code"), QStringLiteral("[ArrayItemName=\"c\"]"));
+    EXPECT_THROW(rem.RegisterExternalPropName(tiItem, QStringLiteral("Missing"), {}),
+                 std::logic_error);
+    rem.RegisterExternalPropName(tiItem, QStringLiteral("Code"),
+                                 QStringLiteral("[ArrayItemName=\"c\"]"));
     EXPECT_EQ(rem.arrayItemName(tiItem, QStringLiteral("Code")), QStringLiteral("c"));
 }
 
@@ -164,9 +182,10 @@ TEST_F(RegistryTest, RegisterUnitAppliesStepsInOrderUnderTheUnitName)
     EXPECT_EQ(InvRegistry().journal(QStringLiteral("Orders")),
               QStringList({QStringLiteral("RegisterInterface(IOrders, 'urn:o', 'utf-8', '', '')"),
                            QStringLiteral("RegisterDefaultSOAPAction(IOrders, '')")}));
-    EXPECT_EQ(RemClassRegistry().journal(QStringLiteral("Orders")),
-              QStringList({QStringLiteral("RegisterXSClass(Item, 'urn:t', 'Item', '')"),
-                           QStringLiteral("RegisterXSInfo(ArrayOfItem, 'urn:t', 'ArrayOfItem', '')")}));
+    EXPECT_EQ(
+        RemClassRegistry().journal(QStringLiteral("Orders")),
+        QStringList({QStringLiteral("RegisterXSClass(Item, 'urn:t', 'Item', '')"),
+                     QStringLiteral("RegisterXSInfo(ArrayOfItem, 'urn:t', 'ArrayOfItem', '')")}));
     EXPECT_EQ(InvRegistry().interfaces().first().invokeOptions, ioDefault);
 }
 
