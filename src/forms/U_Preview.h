@@ -1,4 +1,5 @@
 #pragma once
+// TF_Preview: the on-screen preview window of a generated report.
 
 #include <QDialog>
 

@@ -1,4 +1,6 @@
 #pragma once
+// TNumEdit: a single-line input box for numbers (the report preview's
+// go-to-page box is one).
 
 #include <QLineEdit>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The texts of the standard message dialogs in each of the three languages.
 
 #include "platform/ui/prompter.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The number and date formats that the controls show and read values in.
 
 #include <QChar>
 #include <QDate>

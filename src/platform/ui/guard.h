@@ -1,4 +1,7 @@
 #pragma once
+// Keeps exceptions from crossing the Qt event loop: guard() and guarded()
+// wrap every entry from the loop, and the application's exception handler
+// receives what escapes.
 
 #include <exception>
 #include <functional>

@@ -1,4 +1,6 @@
 #pragma once
+// The user-interface language (Portuguese, Spanish, English) and the
+// translation tables that keep a form's texts in it.
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,6 @@
 #pragma once
+// The prompter: the one way to ask the user something modally (message
+// dialogs, save-file dialogs, print dialogs, modal forms).
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #pragma once
+// The prompter that production code uses: real Qt dialogs.
 
 #include "platform/ui/prompter.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The prompter that tests install: queued answers instead of a human.
 
 #include "platform/ui/prompter.h"
 
