@@ -101,10 +101,7 @@ private:
                                 : std::string(text_.substr(t.begin, t.end - t.begin));
         if (shown.size() > 60)
             shown = shown.substr(0, 60) + "...";
-        throw TranslationError(what + ": unexpected '" + shown + "' at line "
-                                   + std::to_string(t.line) + ", column "
-                                   + std::to_string(t.column),
-                               shown, t.line, t.column);
+        throw TranslationError(what, shown, t.line, t.column);
     }
 
     struct DepthGuard {
@@ -498,11 +495,12 @@ private:
     }
 
     // --- queries -------------------------------------------------------
-    std::unique_ptr<Query> parseQuery()
+    // firstTerm: a bracketed member already read by parseParenthesized().
+    std::unique_ptr<Query> parseQuery(std::unique_ptr<Query> firstTerm = nullptr)
     {
         DepthGuard guard(*this);
         auto query = std::make_unique<Query>();
-        auto first = parseQueryTerm();
+        auto first = firstTerm ? std::move(firstTerm) : parseQueryTerm();
         if (!isSetOp()) {
             query = std::move(first);
         } else {
@@ -515,7 +513,7 @@ private:
                 query->terms.push_back(parseQueryTerm());
             }
         }
-        if (peekWord("ORDER") && peekWord("BY", 1)) {
+        if (peekOrderBy()) {
             if (!query->orderBy.empty())
                 fail("A query has one ORDER BY");
             next();
@@ -524,6 +522,8 @@ private:
         }
         return query;
     }
+
+    bool peekOrderBy() const { return peekWord("ORDER") && peekWord("BY", 1); }
 
     bool isSetOp() const { return peekWord("UNION") || peekWord("INTERSECT") || peekWord("MINUS"); }
 
@@ -754,7 +754,7 @@ private:
 
     ExprPtr parseNot()
     {
-        if (peekWord("NOT")) {
+        if (!pending_ && peekWord("NOT")) {
             DepthGuard guard(*this);
             const Token &at = next();
             auto e = make(ExprKind::Unary, at);
@@ -767,7 +767,7 @@ private:
 
     ExprPtr parsePredicate()
     {
-        if (peekWord("EXISTS")) {
+        if (!pending_ && peekWord("EXISTS")) {
             const Token &at = next();
             auto e = make(ExprKind::Exists, at);
             expect("(");
@@ -882,8 +882,9 @@ private:
     ExprPtr parseUnary()
     {
         const Token &at = cur();
-        if ((at.kind == TokenKind::Symbol && (at.value == "-" || at.value == "+"))
-            || (at.kind == TokenKind::Identifier && at.value == "PRIOR")) {
+        if (!pending_
+            && ((at.kind == TokenKind::Symbol && (at.value == "-" || at.value == "+"))
+                || (at.kind == TokenKind::Identifier && at.value == "PRIOR"))) {
             DepthGuard guard(*this);
             next();
             auto e = make(ExprKind::Unary, at);
@@ -896,6 +897,8 @@ private:
 
     ExprPtr parsePrimary()
     {
+        if (pending_)
+            return std::move(pending_);  // an operand parseParenthesized() has read
         const Token &at = cur();
         switch (at.kind) {
         case TokenKind::String: {
@@ -919,24 +922,12 @@ private:
         }
         case TokenKind::Symbol:
             if (at.value == "(") {
-                if (startsQuery(1)) {
-                    const std::size_t save = pos_;
-                    const int saveBinds = bindCount_;
-                    try {
-                        next();
-                        auto e = make(ExprKind::Subquery, at);
-                        e->query = parseQuery();
-                        expect(")");
-                        return e;
-                    } catch (const TranslationError &) {
-                        pos_ = save;  // maybe ((SELECT ...) + 1): read it as an expression
-                        bindCount_ = saveBinds;
-                    }
-                }
-                next();
-                ExprPtr inner = parseExpr();
-                expect(")");
-                return inner;
+                Parenthesized p = parseParenthesized();
+                if (!p.query)
+                    return std::move(p.expr);
+                auto e = make(ExprKind::Subquery, at);
+                e->query = std::move(p.query);
+                return e;
             }
             break;
         case TokenKind::Identifier:
@@ -957,6 +948,51 @@ private:
             break;
         }
         fail("Expected an expression");
+    }
+
+    // What a bracket at an expression's start holds: a query, as in
+    // (SELECT ...) or ((SELECT ...) UNION (SELECT ...)), or an expression, as
+    // in ((SELECT ...) + 1). Decided while reading, token by token: a bracket
+    // whose content starts with a query is read as one, and once a token
+    // follows it that no query continues with, that query becomes the first
+    // operand of an expression. Nothing is read twice, so the time stays
+    // linear in the text however deep the brackets go.
+    struct Parenthesized {
+        std::unique_ptr<Query> query;
+        ExprPtr expr;
+    };
+
+    Parenthesized parseParenthesized()
+    {
+        DepthGuard guard(*this);
+        expect("(");
+        Parenthesized result;
+        if (peekWord("SELECT")) {
+            result.query = parseQuery();
+            expect(")");
+            return result;
+        }
+        if (peekSymbol("(") && startsQuery(1)) {
+            const Token &innerOpen = cur();
+            Parenthesized inner = parseParenthesized();
+            if (inner.query && (peekSymbol(")") || isSetOp() || peekOrderBy())) {
+                // A query in brackets, maybe the first member of a compound.
+                auto term = std::make_unique<Query>();
+                term->terms.push_back(std::move(inner.query));
+                result.query = parseQuery(std::move(term));
+                expect(")");
+                return result;
+            }
+            if (inner.query) {
+                pending_ = make(ExprKind::Subquery, innerOpen);
+                pending_->query = std::move(inner.query);
+            } else {
+                pending_ = std::move(inner.expr);
+            }
+        }
+        result.expr = parseExpr();
+        expect(")");
+        return result;
     }
 
     ExprPtr parseCase()
@@ -1048,6 +1084,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     int bindCount_ = 0;
+    ExprPtr pending_;
 };
 
 }  // namespace

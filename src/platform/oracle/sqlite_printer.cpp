@@ -22,6 +22,8 @@ constexpr std::array kNativeFunctions = {
     "COUNT", "MIN", "MAX", "AVG", "COALESCE", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK",
 };
 
+constexpr std::size_t kMaxTranslatedSize = 4 << 20;
+
 constexpr std::array kAggregates = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
 
 template <std::size_t N>
@@ -73,9 +75,7 @@ bool isDual(const TableRef &ref)
 
 [[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what)
 {
-    throw TranslationError(what + ": '" + token + "' at line " + std::to_string(line) + ", column "
-                               + std::to_string(column),
-                           token, line, column);
+    throw TranslationError(what, token, line, column);
 }
 
 std::string dotted(const std::vector<Name> &parts)
@@ -621,6 +621,11 @@ private:
     // --- expressions -----------------------------------------------------
     void printExpr(const Expr &e)
     {
+        // DECODE and CONNECT BY print an operand more than once, so nesting
+        // them could make the translation grow exponentially with the text.
+        if (out_.size() > kMaxTranslatedSize)
+            failAt(e.line, e.column, e.parts.empty() ? std::string() : dotted(e.parts),
+                   "Statement too large once translated");
         switch (e.kind) {
         case ExprKind::Column:
             printColumn(e);
@@ -875,9 +880,10 @@ private:
         const std::string &name = e.parts[0].text;
         const bool aggregate = contains(kAggregates, name);
         if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
-            failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of");
+            failAt(e.line, e.column, name,
+                   "Unexpected * or DISTINCT in the arguments of a function");
         if (e.over && !aggregate && !contains(kNativeFunctions, name))
-            failAt(e.line, e.column, name, "OVER is not supported with");
+            failAt(e.line, e.column, name, "OVER is not supported with this function");
         if (name == "NVL") {
             if (e.args.size() != 2)
                 failAt(e.line, e.column, name, "NVL takes two arguments");

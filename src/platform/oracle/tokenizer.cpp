@@ -66,9 +66,7 @@ private:
 
     [[noreturn]] void fail(const std::string &what, const std::string &token, int line, int column)
     {
-        throw TranslationError(what + " '" + token + "' at line " + std::to_string(line)
-                                   + ", column " + std::to_string(column),
-                               token, line, column);
+        throw TranslationError(what, token, line, column);
     }
 
     void skipBlanksAndComments()
@@ -99,7 +97,10 @@ private:
     void scanToken(Token &token)
     {
         const unsigned char c = peek();
-        if (isIdentStart(c)) {
+        if ((c == 'N' || c == 'n') && peek(1) == '\'') {
+            advance();  // N'...': a national character literal, the same text here
+            scanQuoted(token, '\'', TokenKind::String);
+        } else if (isIdentStart(c)) {
             const std::size_t start = pos_;
             while (pos_ < text_.size() && isIdentPart(peek()))
                 advance();
@@ -110,9 +111,6 @@ private:
             if (token.value.empty())
                 fail("Empty quoted name", "\"\"", token.line, token.column);
         } else if (c == '\'') {
-            scanQuoted(token, '\'', TokenKind::String);
-        } else if ((c == 'N' || c == 'n') && peek(1) == '\'') {
-            advance();
             scanQuoted(token, '\'', TokenKind::String);
         } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
             scanNumber(token);

@@ -150,16 +150,12 @@ private:
 
     [[noreturn]] void failHere(const std::string &what)
     {
-        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line_)
-                                   + ", column " + std::to_string(column_),
-                               "SET ROLE", line_, column_);
+        throw TranslationError("SET ROLE: " + what, std::string(), line_, column_);
     }
 
     [[noreturn]] void failSecret(const std::string &what, int line, int column)
     {
-        throw TranslationError("SET ROLE: " + what + " at line " + std::to_string(line)
-                                   + ", column " + std::to_string(column),
-                               "IDENTIFIED BY", line, column);
+        throw TranslationError("SET ROLE: " + what, std::string(), line, column);
     }
 
     std::string_view text_;
@@ -169,6 +165,13 @@ private:
 };
 
 }  // namespace
+
+TranslationError::TranslationError(const std::string &kind, std::string token, int line, int column)
+    : std::runtime_error(kind + " at line " + std::to_string(line) + ", column "
+                         + std::to_string(column) + (token.empty() ? "" : ": " + token)),
+      token_(std::move(token)), line_(line), column_(column)
+{
+}
 
 std::shared_ptr<const Translation> translate(std::string_view oracleSql)
 {

@@ -22,12 +22,12 @@
 
 namespace korva::oracle {
 
+// what() is "<kind> at line L, column C: <token as written>", or without the
+// token part when there is none (SET ROLE passes none, so that nothing of its
+// secret can reach a message).
 class TranslationError : public std::runtime_error {
 public:
-    TranslationError(const std::string &message, std::string token, int line, int column)
-        : std::runtime_error(message), token_(std::move(token)), line_(line), column_(column)
-    {
-    }
+    TranslationError(const std::string &kind, std::string token, int line, int column);
     const std::string &token() const { return token_; }
     int line() const { return line_; }
     int column() const { return column_; }

@@ -161,6 +161,29 @@ TEST(TranslatorRefuses, DeepNestingIsAnErrorNotACrash)
     EXPECT_THROW(translate(deep), TranslationError);
 }
 
+// Shapes a fuzzer found whose parse time doubled with every two more
+// brackets (at 30 brackets a level they ran for minutes). Each bracket is now
+// read once, so these are refused at once.
+TEST(TranslatorRefuses, BracketedQueriesAreReadOnce)
+{
+    const auto open = [](int n) { return std::string(static_cast<std::size_t>(n), '('); };
+    const int n = 40;
+    const std::string shapes[] = {
+        "SELECT" + open(n) + "SELECT m(t)OVER(PARTITION BY " + open(n) + "SELECT tmp" + open(n)
+            + "SELECT" + open(n) + "SELECT",
+        "SELECT " + open(n) + "SELECT 1 FROM DUAL) + " + open(n) + "SELECT 1 FROM DUAL",
+        "SELECT 1 FROM DUAL WHERE 1 IN " + open(2 * n) + "SELECT 1 FROM DUAL) , 2",
+    };
+    for (const std::string &sql : shapes)
+        EXPECT_THROW(translate(sql), TranslationError) << sql;
+    // DECODE prints its expression once per search value: nested 40 deep
+    // the translation would double 40 times, so it is refused instead.
+    std::string decode = "1";
+    for (int i = 0; i < n; ++i)
+        decode = "DECODE(" + decode + ", 1, 2, 3, 4)";
+    EXPECT_THROW(translate("SELECT " + decode + " FROM DUAL"), TranslationError);
+}
+
 TEST(TranslatorCache, SameTextGivesTheSameTranslationAcrossThreads)
 {
     clearCache();
