@@ -1,7 +1,6 @@
 #include "forms/U_Preview.h"
 
 #include "lookup/NumEdit.h"
-#include "platform/report/print_prompter.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -29,25 +28,6 @@ namespace korva::forms {
 namespace {
 
 using report::ZoomMode;
-
-// The viewer asks the print question through the application's prompter, so
-// a scripted prompter answers it in tests.
-class PrompterPrintQuestion final : public report::PrintPrompter {
-public:
-    explicit PrompterPrintQuestion(QWidget *parent) : parent_(parent) {}
-    bool prompt(QPrinter &printer, const report::PrintRequest &request) override
-    {
-        ui::PrintRequest r;
-        r.allowPageRange = true;
-        r.allowPrintToFile = request.allowPrintToFile;
-        r.minPage = 1;
-        r.maxPage = qMax(1, request.pageCount);
-        return ui::prompter().print(printer, r, parent_);
-    }
-
-private:
-    QWidget *parent_;
-};
 
 // A simple printer glyph for the print button.
 QIcon printerIcon()
@@ -339,8 +319,9 @@ void TF_Preview::B_SairClick()
 
 void TF_Preview::B_ImprimeClick()
 {
-    PrompterPrintQuestion question(this);
-    ppViewer1->print(&question);
+    // The viewer asks through the application's prompter; a failed
+    // generation throws its error here, which the guard hands on.
+    ppViewer1->print();
 }
 
 void TF_Preview::SpeedButton3Click()

@@ -386,6 +386,57 @@ TEST_F(PreviewTest, FirstUseOfTheBoxRegeneratesOncePerShowing)
     });
 }
 
+TEST_F(PreviewTest, RegeneratingForTheBoxKeepsTheUsersPage)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TF_Preview &)> firstUse;
+    };
+    const Case cases[] = {
+        {"first focus of the box", [](TF_Preview &p) { p.NumEdit1->setFocus(Qt::TabFocusReason); }},
+        {"a zoom change",
+         [](TF_Preview &p) {
+             p.AdrockComboBox1->setFocus();
+             p.AdrockComboBox1->setCurrentIndex(0);
+             QTest::keyClick(p.AdrockComboBox1, Qt::Key_Down);  // "Página Inteira"
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = fixture.generations;
+        run([&](TF_Preview &p) {
+            p.SpeedButton5->click();
+            p.SpeedButton5->click();
+            ASSERT_EQ(p.ppViewer1->currentPage(), 3);
+            c.firstUse(p);
+            EXPECT_TRUE(p.IsExecuted());
+            waitGenerated(p);
+            EXPECT_EQ(fixture.generations, before + 2);  // showing, then regenerated
+            EXPECT_EQ(p.ppViewer1->currentPage(), 3);
+            EXPECT_EQ(p.NumEdit1->text(), "3");
+            EXPECT_EQ(p.L_Status->text(), "Página 3 de 4");
+        });
+    }
+}
+
+TEST_F(PreviewTest, PrintingAfterAFailedGenerationRefusesWithItsError)
+{
+    QStringList seen;
+    ui::setExceptionHandler([&](const std::exception &e) { seen << QString::fromUtf8(e.what()); });
+    fixture.report.detail.beforePrint.push_back([this] {
+        if (fixture.data.value(QStringLiteral("ITEM")).toString() == QLatin1String("Item 60"))
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+    });
+    run([&](TF_Preview &p) {
+        ASSERT_EQ(p.ppViewer1->pageCount(), 2);  // the pages before the failure show
+        p.B_Imprime->click();
+        QTest::keyClick(&p, Qt::Key_P, Qt::ControlModifier);
+    });
+    // no print dialog was asked for (a scripted prompter refuses unexpected ones)
+    EXPECT_TRUE(prompts->printRequests().isEmpty());
+    EXPECT_EQ(seen, QStringList(3, "ORA-03113: end-of-file on communication channel"));
+}
+
 TEST_F(PreviewTest, GenerationErrorsReachTheApplicationHandler)
 {
     QStringList seen;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korva::report {
 
@@ -55,8 +56,33 @@ QString BandRenderer::textOf(const TextElement &element, const Report &owner,
     }
 }
 
+// A number wider than its box never loses digits: it prints in a smaller
+// size down to two thirds of its design size, and as "###" (as spreadsheets
+// mark a column too narrow) when even that is too wide. It keeps the
+// baseline of its design size, so it lines up with its neighbours.
+const ShapedText &BandRenderer::fitNumber(const TextElement &element, const QString &text,
+                                          double boxWidth)
+{
+    const int font = fontOf(element);
+    const ShapedText &full = texts_.shape(font, text);
+    constexpr double kSmallest = 2.0 / 3.0;
+    FontSpec smaller = element.font;
+    // tenths of a point, rounded down, so that nearby widths share a font
+    smaller.size = std::floor(element.font.size * boxWidth / full.width * 10) / 10;
+    while (smaller.size >= element.font.size * kSmallest) {
+        const ShapedText &shrunk = texts_.shape(texts_.fontId(smaller), text);
+        if (shrunk.width <= boxWidth + 1e-6)
+            return shrunk;
+        smaller.size -= 0.1;
+    }
+    const QString mark(QLatin1Char('#'));
+    const double markWidth = texts_.shape(font, mark).width;
+    const auto count = std::max<qsizetype>(1, static_cast<qsizetype>(boxWidth / markWidth));
+    return texts_.shape(font, mark.repeated(count));
+}
+
 void BandRenderer::placeText(Block &block, const TextElement &element, const QString &text,
-                             double xOffset)
+                             double xOffset, bool number)
 {
     if (text.isEmpty())
         return;
@@ -65,8 +91,12 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
     const double boxWidth = mmToPt(element.width);
     const double top = mmToPt(element.top);
     const ShapedText *shaped = &texts_.shape(font, text);
-    if (!element.autoSize && shaped->width > boxWidth)
-        shaped = &texts_.shapeFitting(font, text, boxWidth, element.alignment == Alignment::Right);
+    const double ascent = shaped->ascent;
+    if (!element.autoSize && shaped->width > boxWidth) {
+        shaped = number ? &fitNumber(element, text, boxWidth)
+                        : &texts_.shapeFitting(font, text, boxWidth,
+                                               element.alignment == Alignment::Right);
+    }
     double x = boxLeft;
     if (element.alignment == Alignment::Right)
         x = boxLeft + boxWidth - shaped->width;
@@ -75,12 +105,11 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
     if (!element.transparent) {
         const double w = element.autoSize ? std::max(boxWidth, shaped->width) : boxWidth;
         const double left = element.autoSize ? std::min(boxLeft, x) : boxLeft;
-        const double h =
-            element.height > 0 ? mmToPt(element.height) : shaped->ascent + shaped->descent;
+        const double h = element.height > 0 ? mmToPt(element.height) : ascent + shaped->descent;
         block.items.push_back(
             RectItem{QRectF(left, top, w, h), element.backgroundColor.rgba(), 0, 0});
     }
-    block.items.push_back(TextItem{QPointF(x, top + shaped->ascent), shaped, element.color.rgba()});
+    block.items.push_back(TextItem{QPointF(x, top + ascent), shaped, element.color.rgba()});
 }
 
 // Lays out the memo's lines; returns the height they need. With emit false
@@ -198,20 +227,21 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
         }
         case ElementKind::DBText: {
             const auto &field = static_cast<const DBText &>(*e);
-            placeText(block, field,
-                      fs.formatValue(scope.fieldValue(owner, field.pipeline, field.field),
-                                     field.displayFormat),
-                      xOffset);
+            const auto printed = fs.printValue(scope.fieldValue(owner, field.pipeline, field.field),
+                                               field.displayFormat);
+            placeText(block, field, printed.text, xOffset, printed.number);
             break;
         }
         case ElementKind::DBCalc: {
             const auto &calc = static_cast<const DBCalc &>(*e);
-            placeText(block, calc, fs.formatNumber(calc.value(), calc.displayFormat), xOffset);
+            placeText(block, calc, fs.formatNumber(calc.value(), calc.displayFormat), xOffset,
+                      true);
             break;
         }
         case ElementKind::Variable: {
             const auto &var = static_cast<const Variable &>(*e);
-            placeText(block, var, fs.formatValue(var.value, var.displayFormat), xOffset);
+            const auto printed = fs.printValue(var.value, var.displayFormat);
+            placeText(block, var, printed.text, xOffset, printed.number);
             break;
         }
         case ElementKind::SystemVariable: {

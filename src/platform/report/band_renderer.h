@@ -33,7 +33,9 @@ public:
 
 private:
     int fontOf(const TextElement &element);
-    void placeText(Block &block, const TextElement &element, const QString &text, double xOffset);
+    void placeText(Block &block, const TextElement &element, const QString &text, double xOffset,
+                   bool number = false);
+    const ShapedText &fitNumber(const TextElement &element, const QString &text, double boxWidth);
     double memoLines(Block &block, const Memo &memo, const QString &text, double xOffset,
                      bool draw);
 

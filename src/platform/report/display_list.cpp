@@ -47,6 +47,14 @@ void Document::appendPage(std::unique_ptr<Page> page)
     emit pageAdded(pageCount() - 1);
 }
 
+void Document::requireComplete() const
+{
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (!complete_)
+        throw ReportError("the report's pages are incomplete: its generation was stopped");
+}
+
 void Document::markComplete()
 {
     complete_ = true;

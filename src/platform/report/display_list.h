@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <exception>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -71,6 +72,8 @@ struct Page {
 
 // The pages of one generation, growing while it runs. pageAdded is emitted
 // for each page when it is complete; finished when the generation ends.
+// A generation that failed leaves its error here; printing and PDF writing
+// refuse such a document (and one whose generation was stopped) with it.
 class Document : public QObject {
     Q_OBJECT
 public:
@@ -82,12 +85,17 @@ public:
     QSizeF pageSize() const { return pageSize_; }
     QString title() const { return title_; }
     bool isComplete() const { return complete_; }
+    std::exception_ptr failure() const { return failure_; }
+    // Throws the generation's error, or a ReportError when the generation
+    // was stopped before its end; returns when every page is there.
+    void requireComplete() const;
     const TextCache &texts() const { return *texts_; }
     TextCache &texts() { return *texts_; }
 
     void appendPage(std::unique_ptr<Page> page);
     Page &mutablePage(int index) { return *pages_.at(static_cast<size_t>(index)); }
     void markComplete();
+    void markFailed(std::exception_ptr error) { failure_ = std::move(error); }
 
 signals:
     void pageAdded(int index);
@@ -99,6 +107,7 @@ private:
     QString title_;
     std::vector<std::unique_ptr<Page>> pages_;
     bool complete_ = false;
+    std::exception_ptr failure_;
 };
 
 }  // namespace korva::report

@@ -1,5 +1,7 @@
 #include "platform/report/format_settings.h"
 
+#include "platform/ui/format_settings.h"
+
 #include <QStringList>
 
 #include <charconv>
@@ -133,7 +135,7 @@ QString applySection(const Section &s, double value, const FormatSettings &fs)
     QString out = s.prefix;
     const int n = static_cast<int>(intPart.size());
     for (int i = 0; i < n; ++i) {
-        if (s.grouping && i > 0 && (n - i) % 3 == 0)
+        if (s.grouping && i > 0 && (n - i) % 3 == 0 && !fs.thousandSeparator.isNull())
             out += fs.thousandSeparator;
         out += QLatin1Char(intPart[static_cast<size_t>(i)]);
     }
@@ -166,6 +168,75 @@ QString generalForm(double value, const FormatSettings &fs)
     return text;
 }
 
+bool isIntegral(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number written with the given decimal and group characters: optional
+// sign, digits (groups only before the decimal character), optional
+// fraction, optional exponent. Surrounding blanks are ignored.
+std::optional<double> numberFromText(const QString &text, QChar decimal, QChar group)
+{
+    const QString t = text.trimmed();
+    std::string plain;
+    plain.reserve(static_cast<size_t>(t.size()));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        if (t[i] == QLatin1Char('-'))
+            plain += '-';
+        ++i;
+    }
+    int digits = 0;
+    bool afterDecimal = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain += static_cast<char>(c.unicode());
+            ++digits;
+        } else if (c == decimal && !afterDecimal) {
+            plain += '.';
+            afterDecimal = true;
+        } else if (c == group && group != decimal && !afterDecimal && digits > 0) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        plain += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+            plain += static_cast<char>(t[i++].unicode());
+        const qsizetype expStart = i;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            plain += static_cast<char>(t[i++].unicode());
+        if (i == expStart)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    double out = 0;
+    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), out);
+    if (res.ec != std::errc() || res.ptr != plain.data() + plain.size())
+        return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 FormatSettings FormatSettings::commaDecimal()
@@ -180,6 +251,14 @@ FormatSettings FormatSettings::dotDecimal()
     fs.thousandSeparator = QLatin1Char(',');
     fs.shortDateFormat = QStringLiteral("MM/dd/yyyy");
     return fs;
+}
+
+void FormatSettings::followRunTimeSettings()
+{
+    const ui::FormatSettings &runTime = ui::formatSettings();
+    decimalSeparator = runTime.decimalSeparator;
+    thousandSeparator = runTime.thousandSeparator;
+    shortDateFormat = runTime.qtDateFormat();
 }
 
 QString FormatSettings::formatNumber(double value, const QString &pattern) const
@@ -205,34 +284,50 @@ QString FormatSettings::formatDate(const QDate &date) const
 
 QString FormatSettings::formatValue(const QVariant &value, const QString &pattern) const
 {
+    return printValue(value, pattern).text;
+}
+
+FormatSettings::Printed FormatSettings::printValue(const QVariant &value,
+                                                   const QString &pattern) const
+{
     if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return formatNumber(value.toDouble(), pattern);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        if (pattern.isEmpty())
-            return value.toString();
-        return formatNumber(value.toDouble(), pattern);
+        return {};
+    const int type = value.typeId();
+    if (isIntegral(type) && pattern.isEmpty())
+        return {value.toString(), true};
+    if (isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float)
+        return {formatNumber(value.toDouble(), pattern), true};
+    switch (type) {
     case QMetaType::QDate:
-        return formatDate(value.toDate());
+        return {formatDate(value.toDate())};
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return formatDate(dt.date());
-        return formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(longTimeFormat);
+            return {formatDate(dt.date())};
+        return {formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(longTimeFormat)};
     }
+    case QMetaType::QString:
+        // Without a pattern a text prints as it came (codes keep their zeros).
+        if (!pattern.isEmpty()) {
+            if (const auto number = numberOf(value))
+                return {formatNumber(*number, pattern), true};
+        }
+        return {value.toString()};
     default:
-        return value.toString();
+        return {value.toString()};
     }
+}
+
+std::optional<double> FormatSettings::numberOf(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const int type = value.typeId();
+    if (isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float)
+        return value.toDouble();
+    if (type == QMetaType::QString)
+        return numberFromText(value.toString(), sessionDecimalSeparator, sessionGroupSeparator);
+    return std::nullopt;
 }
 
 }  // namespace korva::report

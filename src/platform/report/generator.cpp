@@ -38,6 +38,21 @@ public:
     Block block;
 };
 
+// Variables of the report and its subreports back at their initial values.
+void resetVariables(Report &report)
+{
+    for (Band *band : report.bands()) {
+        for (auto &e : band->elements) {
+            if (e->kind() == ElementKind::Variable) {
+                auto &variable = static_cast<Variable &>(*e);
+                variable.value = variable.initialValue;
+            } else if (e->kind() == ElementKind::SubReport) {
+                resetVariables(static_cast<SubReport &>(*e).report());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 struct Generator::Impl : DataScope {
@@ -115,12 +130,24 @@ void Generator::setPrintTime(const QDateTime &time)
 
 bool Generator::step(int rowBudget)
 {
+    try {
+        return stepRows(rowBudget);
+    } catch (...) {
+        d_->document->markFailed(std::current_exception());
+        throw;
+    }
+}
+
+bool Generator::stepRows(int rowBudget)
+{
     Impl &d = *d_;
     if (d.state == Impl::State::Done)
         return false;
     if (d.state == Impl::State::NotStarted) {
         d.active.assign(1, &d.main);
         d.state = Impl::State::Rows;
+        d.report.format.followRunTimeSettings();
+        resetVariables(d.report);
         d.main.begin();
         if (!d.main.hasRows()) {
             d.paginator.blankPage();

@@ -6,7 +6,8 @@
 //
 // Errors in the layout (a field a pipeline lacks, a sum reset by a group that
 // does not exist) and exceptions thrown by handlers leave step() and run();
-// the pages completed until then stay in the document.
+// the pages completed until then stay in the document, which keeps the error
+// (Document::failure) so that they are never printed as a whole report.
 #include "platform/report/display_list.h"
 
 #include <QDateTime>
@@ -37,6 +38,7 @@ public:
     void setPrintTime(const QDateTime &time);
 
 private:
+    bool stepRows(int rowBudget);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -117,11 +117,14 @@ private:
     double total_ = 0;
 };
 
-// A value that handlers set; printed with displayFormat.
+// A value that handlers set; printed with displayFormat. Every generation
+// starts it at initialValue (before the report's handlers run), so a preview
+// that generates its pages again counts from the start again.
 class Variable : public TextElement {
 public:
     explicit Variable(QString name) : TextElement(ElementKind::Variable, std::move(name)) {}
     QVariant value = 0.0;
+    QVariant initialValue = 0.0;
 };
 
 enum class SystemValue { PrintDate, PrintDateTime, PageNumber, PageCount };

@@ -93,6 +93,7 @@ QImage renderPage(const Page &page, double dpi)
 
 void writePdf(const Document &document, const QString &fileName)
 {
+    document.requireComplete();
     QFile probe(fileName);
     if (!probe.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + fileName.toStdString() + ": "
@@ -116,6 +117,7 @@ void writePdf(const Document &document, const QString &fileName)
 
 void printDocument(const Document &document, QPrinter &printer)
 {
+    document.requireComplete();
     std::vector<int> pages;
     const QPageRanges ranges = printer.pageRanges();
     for (int i = 0; i < document.pageCount(); ++i) {

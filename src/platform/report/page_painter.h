@@ -19,7 +19,8 @@ void paintPage(QPainter &painter, const Page &page);
 QImage renderPage(const Page &page, double dpi);
 
 // Writes every page to a PDF file, fonts embedded. Throws ReportError when
-// the file cannot be written.
+// the file cannot be written. Both refuse a document whose generation failed
+// (with its error) or was stopped (Document::requireComplete).
 void writePdf(const Document &document, const QString &fileName);
 
 // Prints the pages in the printer's page range (all when none is set) at

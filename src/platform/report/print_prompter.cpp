@@ -1,13 +1,40 @@
 #include "platform/report/print_prompter.h"
 
-#include <QPrintDialog>
+#include "platform/ui/prompter.h"
+
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace korva::report {
 
 namespace {
+
 PrintPrompter *g_defaultPrompter = nullptr;
-}
+
+// While the pages are not generated yet the range may name any page; the
+// pages that do not exist are not printed.
+constexpr int kUnknownLastPage = 9999;
+
+// The print dialog of the application's prompter.
+class ApplicationPrintPrompter final : public PrintPrompter {
+public:
+    explicit ApplicationPrintPrompter(QWidget *parent) : parent_(parent) {}
+    bool prompt(QPrinter &printer, const PrintRequest &request) override
+    {
+        ui::PrintRequest r;
+        r.allowPageRange = true;
+        r.allowPrintToFile = request.allowPrintToFile;
+        r.minPage = 1;
+        r.maxPage = request.pageCount > 0 ? request.pageCount : kUnknownLastPage;
+        return ui::prompter().print(printer, r, parent_);
+    }
+
+private:
+    QWidget *parent_;
+};
+
+}  // namespace
 
 void setDefaultPrintPrompter(PrintPrompter *prompter)
 {
@@ -19,19 +46,14 @@ PrintPrompter *defaultPrintPrompter()
     return g_defaultPrompter;
 }
 
-bool DialogPrintPrompter::prompt(QPrinter &printer, const PrintRequest &request)
+bool askPrinter(QPrinter &printer, const PrintRequest &request, PrintPrompter *prompter,
+                QWidget *parent)
 {
     printer.setDocName(request.documentName);
-    printer.setFromTo(0, 0);
-    QPrintDialog dialog(&printer, parent_);
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
-                                                       | QAbstractPrintDialog::PrintShowPageSize
-                                                       | QAbstractPrintDialog::PrintCollateCopies;
-    if (request.allowPrintToFile)
-        options |= QAbstractPrintDialog::PrintToFile;
-    dialog.setOptions(options);
-    dialog.setMinMax(1, std::max(1, request.pageCount));
-    return dialog.exec() == QDialog::Accepted;
+    if (!prompter)
+        prompter = g_defaultPrompter;
+    ApplicationPrintPrompter application(parent);
+    return (prompter ? prompter : &application)->prompt(printer, request);
 }
 
 }  // namespace korva::report

@@ -1,7 +1,8 @@
 #pragma once
 // PrintPrompter: the question asked before printing (printer, page range,
-// copies). Production code uses DialogPrintPrompter (QPrintDialog); tests
-// inject their own to answer without a human.
+// copies). Unless a caller passes its own, the question goes to the
+// application's prompter (platform/ui), so a scripted prompter answers it in
+// tests and no dialog waits for a human.
 #include <QString>
 
 class QPrinter;
@@ -10,7 +11,7 @@ class QWidget;
 namespace korva::report {
 
 struct PrintRequest {
-    int pageCount = 0;             // pages that can be printed
+    int pageCount = 0;             // pages that can be printed; 0 when not generated yet
     bool allowPrintToFile = true;  // offer "print to file"
     QString documentName = QStringLiteral("Report");
 };
@@ -23,19 +24,14 @@ public:
     virtual bool prompt(QPrinter &printer, const PrintRequest &request) = 0;
 };
 
-// The prompter used when a caller passes none: the one set here (a test's,
-// or the application's), else the standard dialog. Not owned.
+// The prompter used when a caller passes none: the one set here (not owned),
+// else the application's prompter.
 void setDefaultPrintPrompter(PrintPrompter *prompter);
 PrintPrompter *defaultPrintPrompter();
 
-// The standard print dialog, page-range selection enabled.
-class DialogPrintPrompter : public PrintPrompter {
-public:
-    explicit DialogPrintPrompter(QWidget *parent = nullptr) : parent_(parent) {}
-    bool prompt(QPrinter &printer, const PrintRequest &request) override;
-
-private:
-    QWidget *parent_;
-};
+// Names the print job and asks prompter (nullptr: the default one; parent is
+// the dialog's parent window). False when the user cancelled.
+bool askPrinter(QPrinter &printer, const PrintRequest &request, PrintPrompter *prompter,
+                QWidget *parent = nullptr);
 
 }  // namespace korva::report

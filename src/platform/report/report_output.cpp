@@ -9,31 +9,21 @@
 
 namespace korva::report {
 
-bool printWithPrompt(const Document &document, const Report &report, PrintPrompter *prompter)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.documentName);
-    if (prompter || report.showPrintDialog) {
-        if (!prompter)
-            prompter = defaultPrintPrompter();
-        PrintRequest request;
-        request.pageCount = document.pageCount();
-        request.allowPrintToFile = report.allowPrintToFile;
-        request.documentName = report.documentName;
-        DialogPrintPrompter dialog;
-        if (!(prompter ? prompter : &dialog)->prompt(printer, request))
-            return false;
-    }
-    printDocument(document, printer);
-    return true;
-}
-
 bool print(Report &report, PrintPrompter *prompter)
 {
     const QString &device = report.deviceType;
     if (device.compare(kDevicePrinter, Qt::CaseInsensitive) == 0) {
-        auto document = generate(report);
-        return printWithPrompt(*document, report, prompter);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(report.documentName);
+        if (prompter || report.showPrintDialog) {
+            PrintRequest request;
+            request.allowPrintToFile = report.allowPrintToFile;
+            request.documentName = report.documentName;
+            if (!askPrinter(printer, request, prompter))
+                return false;
+        }
+        printDocument(*generate(report), printer);
+        return true;
     }
     if (device.compare(kDevicePdfFile, Qt::CaseInsensitive) == 0) {
         if (report.outputFileName.isEmpty())

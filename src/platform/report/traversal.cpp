@@ -159,8 +159,15 @@ void Traversal::accumulate()
         const QVariant v = sum->pipeline.isEmpty() || ownsPipeline(sum->pipeline)
                                ? rowValue(sum->field)
                                : scope_.fieldValue(report_, sum->pipeline, sum->field);
-        if (v.isValid() && !v.isNull())
-            sum->total_ += v.toDouble();
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (const auto number = report_.root().format.numberOf(v)) {
+            sum->total_ += *number;
+        } else if (v.typeId() != QMetaType::QString || !v.toString().trimmed().isEmpty()) {
+            throw ReportError("sum " + sum->name.toStdString() + ": " + sum->field.toStdString()
+                              + " holds \"" + v.toString().toStdString()
+                              + "\", which is not a number");
+        }
     }
 }
 

@@ -19,6 +19,9 @@ struct ReportViewer::State {
     Report *report = nullptr;
     std::unique_ptr<IncrementalGeneration> generation;
     std::shared_ptr<const Document> document;
+    // While a regeneration has not reached the page the user is on, the
+    // previous generation's pages stay on screen.
+    std::shared_ptr<const Document> stale;
     std::exception_ptr error;
     int current = 0;
     int wanted = 0;  // a page asked for before it was generated
@@ -65,7 +68,14 @@ Report *ReportViewer::report() const
 
 void ReportViewer::regenerate()
 {
+    const int keep = d_->current;
+    std::shared_ptr<const Document> previous = d_->document;
     startGeneration();
+    if (keep > 1 && previous && d_->report) {
+        d_->current = keep;
+        d_->stale = std::move(previous);
+        viewport()->update();
+    }
 }
 
 void ReportViewer::startGeneration()
@@ -76,6 +86,7 @@ void ReportViewer::startGeneration()
         d_->generation.release()->deleteLater();
     }
     d_->document.reset();
+    d_->stale.reset();
     d_->error = nullptr;
     d_->current = 0;
     d_->wanted = 0;
@@ -109,6 +120,7 @@ void ReportViewer::setDocument(std::shared_ptr<const Document> document)
         d_->report->setViewer(nullptr);
     d_->report = nullptr;
     d_->error = nullptr;
+    d_->stale.reset();
     d_->document = std::move(document);
     d_->current = 0;
     d_->wanted = 0;
@@ -157,6 +169,9 @@ void ReportViewer::onPagesAdded(int count)
         layoutPage();
         scrollToTop();
         emit pageChanged(1);
+    } else if (d_->stale && d_->current <= count) {
+        d_->stale.reset();  // the new generation has reached the user's page
+        viewport()->update();
     }
     if (d_->wanted > 0 && d_->wanted <= count) {
         const int page = d_->wanted;
@@ -170,6 +185,15 @@ void ReportViewer::onGenerationDone(bool completed, const QString &)
 {
     if (d_->generation)
         d_->error = d_->generation->error();
+    if (d_->stale) {
+        d_->stale.reset();
+        if (pageCount() == 0) {
+            d_->current = 0;
+            emit pageChanged(0);
+        } else if (d_->current > pageCount()) {
+            gotoPage(pageCount());  // fewer pages than before: the last one
+        }
+    }
     if (d_->wanted > 0) {
         d_->wanted = 0;
         gotoPage(pageCount());
@@ -210,6 +234,7 @@ void ReportViewer::gotoPage(int page)
     if (page == d_->current)
         return;
     d_->current = page;
+    d_->stale.reset();
     layoutPage();
     viewport()->update();
     emit pageChanged(page);
@@ -356,8 +381,9 @@ void ReportViewer::setPageColor(const QColor &color)
 bool ReportViewer::print(PrintPrompter *prompter)
 {
     finishGeneration();
-    if (!d_->document || d_->document->pageCount() == 0)
+    if (!d_->document)
         return false;
+    d_->document->requireComplete();  // a failed generation refuses with its error
     PrintRequest request;
     request.pageCount = d_->document->pageCount();
     if (d_->report) {
@@ -365,11 +391,7 @@ bool ReportViewer::print(PrintPrompter *prompter)
         request.documentName = d_->report->documentName;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(request.documentName);
-    if (!prompter)
-        prompter = defaultPrintPrompter();
-    DialogPrintPrompter dialog(this);
-    if (!(prompter ? prompter : &dialog)->prompt(printer, request))
+    if (!askPrinter(printer, request, prompter, this))
         return false;
     printTo(printer);
     return true;
@@ -385,9 +407,10 @@ void ReportViewer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), d_->background);
-    if (!d_->document || d_->current < 1 || d_->current > d_->document->pageCount())
+    const Document *shown = d_->stale ? d_->stale.get() : d_->document.get();
+    if (!shown || d_->current < 1 || d_->current > shown->pageCount())
         return;
-    const Page &page = d_->document->page(d_->current - 1);
+    const Page &page = shown->page(d_->current - 1);
     const double scale = pixelsPerPoint();
     const double pw = page.size.width() * scale;
     const double ph = page.size.height() * scale;

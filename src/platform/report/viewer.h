@@ -24,10 +24,14 @@
 //    page at the edge, Home/End top/bottom, Ctrl+Home/Ctrl+End first/last
 //    page. The wheel scrolls; at the top or bottom edge it moves to the
 //    previous/next page; Ctrl+wheel zooms.
-//  - print() asks a PrintPrompter (the print dialog by default, with page
-//    range, print-to-file if the report allows it, document name "Report")
-//    and prints the generated pages; printTo() prints to a ready printer,
-//    honouring its page range.
+//  - print() asks a PrintPrompter (the application's print dialog by
+//    default, with page range, print-to-file if the report allows it,
+//    document name "Report") and prints the generated pages; printTo() prints
+//    to a ready printer, honouring its page range. Pages of a failed or
+//    stopped generation are never printed: print() throws the generation's
+//    error before asking.
+//  - regenerate() keeps the page the user is on: the page shown stays until
+//    the new generation has produced it (the last page when there are fewer).
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QString>
@@ -56,7 +60,7 @@ public:
     // generating its pages. nullptr unbinds and clears the view.
     void setReport(Report *report);
     Report *report() const;
-    // Generates the bound report's pages again, from the first page.
+    // Generates the bound report's pages again, staying on the current page.
     void regenerate();
     // Shows already generated pages; unbinds any report.
     void setDocument(std::shared_ptr<const Document> document);
@@ -96,9 +100,10 @@ public:
     void setBackgroundColor(const QColor &color);
     void setPageColor(const QColor &color);
 
-    // Print dialog (through prompter, or the standard dialog when nullptr),
-    // then the chosen pages. Returns false when the user cancelled or there
-    // is nothing to print. Waits for a running generation to finish first.
+    // Print dialog (through prompter, or the default print prompter when
+    // nullptr), then the chosen pages. Returns false when the user cancelled.
+    // Waits for a running generation to finish first; throws its error when
+    // it failed.
     bool print(PrintPrompter *prompter = nullptr);
     // Prints the generated pages to a set-up printer (its page range, if any).
     void printTo(QPrinter &printer) const;

@@ -402,6 +402,25 @@ TEST(Generation, HandlersChangeCaptionsVisibilityAndVariables)
     EXPECT_NEAR(findText(*doc, "c").top, findText(*doc, "a").top + 10, 0.01);
 }
 
+TEST(Generation, VariablesStartEveryGenerationAtTheirInitialValue)
+{
+    Fixture f(groupedRows({{"A", 3}}));  // V = 1, 2, 3
+    f.report.summary.height = 5;
+    Variable &total = f.report.summary.add<Variable>("ppVariable1");
+    total.displayFormat = "#,0.00;-#,0.00";
+    total.width = 30;
+    // only added to, never set to 0 by a handler
+    f.report.detail.beforePrint.push_back(
+        [&] { total.value = total.value.toDouble() + f.data->value("V").toDouble(); });
+
+    for (int generation = 1; generation <= 2; ++generation) {
+        SCOPED_TRACE(generation);
+        EXPECT_EQ(countText(*generate(f.report), "6,00"), 1);
+    }
+    total.initialValue = 10.0;
+    EXPECT_EQ(countText(*generate(f.report), "16,00"), 1);
+}
+
 TEST(Generation, TextSitsByAlignmentAndWidth)
 {
     const QString longText = "A company name much longer than its box";

@@ -3,15 +3,20 @@
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_prompter.h"
+#include "platform/report/incremental_generation.h"
 #include "platform/report/report_output.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korva::report {
 namespace {
@@ -25,8 +30,10 @@ struct ThreePages {
     Report report{QStringLiteral("rep")};
     std::unique_ptr<TablePipeline> data =
         std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
+    int generations = 0;
     ThreePages()
     {
+        report.beforePrint.push_back([this] { ++generations; });
         for (int i = 1; i <= 60; ++i)
             data->addRow({QString("row %1").arg(i)});
         report.setPipeline(data.get());
@@ -115,6 +122,8 @@ public:
     {
         seen = request;
         ++calls;
+        if (onPrompt)
+            onPrompt();
         if (!accept_)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -124,6 +133,7 @@ public:
     }
     PrintRequest seen;
     int calls = 0;
+    std::function<void()> onPrompt;
 
 private:
     QString file_;
@@ -139,10 +149,15 @@ TEST(PrinterOutput, PrintsThePageRangeChosenInTheDialog)
     f.report.deviceType = "printer";  // device names are matched without case
     f.report.allowPrintToFile = false;
     ScriptedPrompter prompter(dir.filePath("printed.pdf"), 2, 3, true);
+    int generatedWhenAsked = -1;
+    prompter.onPrompt = [&] { generatedWhenAsked = f.generations; };
     ASSERT_TRUE(print(f.report, &prompter));
 
     EXPECT_EQ(prompter.calls, 1);
-    EXPECT_EQ(prompter.seen.pageCount, 3);
+    // asked first, generated after: the page count is not known yet
+    EXPECT_EQ(generatedWhenAsked, 0);
+    EXPECT_EQ(f.generations, 1);
+    EXPECT_EQ(prompter.seen.pageCount, 0);
     EXPECT_EQ(prompter.seen.documentName, "Report");
     EXPECT_FALSE(prompter.seen.allowPrintToFile);
     ASSERT_EQ(pdfPages(dir.filePath("printed.pdf")), 2);
@@ -151,19 +166,78 @@ TEST(PrinterOutput, PrintsThePageRangeChosenInTheDialog)
     EXPECT_FALSE(first.contains("row 1\n")) << first.toStdString();
 }
 
-TEST(PrinterOutput, CancelledDialogPrintsNothing)
+TEST(PrinterOutput, TheApplicationsPrintDialogIsAskedBeforeGenerating)
 {
     QTemporaryDir dir;
-    ThreePages f;
-    f.report.deviceType = "Printer";
-    // answered by the default prompter, as a form that passes none is
-    ScriptedPrompter prompter(dir.filePath("printed.pdf"), 0, 0, false);
-    setDefaultPrintPrompter(&prompter);
-    const bool printed = print(f.report);
-    setDefaultPrintPrompter(nullptr);
-    EXPECT_FALSE(printed);
-    EXPECT_EQ(prompter.calls, 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("printed.pdf")));
+    ui::ScriptedPrompterScope prompts;
+    struct Case {
+        const char *name;
+        ui::ScriptedPrompter::PrintAnswer answer;
+        int pages;  // -1: nothing printed
+    };
+    const Case cases[] = {
+        {"cancelled", {false, dir.filePath("none.pdf"), 0, 0}, -1},
+        {"page 3 of pages not generated yet", {true, dir.filePath("third.pdf"), 3, 3}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreePages f;
+        f.report.deviceType = "Printer";
+        prompts->answerPrint(c.answer);
+        EXPECT_EQ(print(f.report), c.pages > 0);  // no prompter given: the application's
+        if (c.pages < 0) {
+            EXPECT_EQ(f.generations, 0);  // a cancelled question generates nothing
+            EXPECT_FALSE(QFile::exists(c.answer.pdfFile));
+        } else {
+            EXPECT_EQ(pdfPages(c.answer.pdfFile), c.pages);
+            const QString text = pdfText(c.answer.pdfFile, 1);
+            EXPECT_TRUE(text.contains("row 60")) << text.toStdString();
+        }
+    }
+    ASSERT_EQ(prompts->printRequests().size(), 2);
+    EXPECT_TRUE(prompts->printRequests()[0].allowPageRange);
+    EXPECT_GT(prompts->printRequests()[0].maxPage, 3);  // any page may be asked for
+}
+
+// Pages of a generation that failed or was stopped are not the report: no
+// PDF and no print job is made of them.
+TEST(IncompleteGeneration, IsNeverPrintedOrWritten)
+{
+    QTemporaryDir dir;
+    ThreePages failing;
+    failing.report.detail.beforePrint.push_back([&] {
+        if (failing.data->value("ITEM").toString() == "row 40")
+            throw std::runtime_error("ORA-01722: invalid number");
+    });
+    Generator g(failing.report);
+    EXPECT_THROW(g.run(), std::runtime_error);
+    ASSERT_EQ(g.pageCount(), 1);
+    ASSERT_TRUE(g.document()->failure());
+
+    ThreePages stopped;
+    IncrementalGeneration run(stopped.report);
+    QSignalSpy pages(&run, &IncrementalGeneration::pagesAvailable);
+    run.setTimeSliceMs(0);
+    run.start();
+    ASSERT_TRUE(pages.wait(5000));
+    run.cancel();
+    ASSERT_FALSE(run.document()->isComplete());
+
+    const QString file = dir.filePath("partial.pdf");
+    try {
+        writePdf(*g.document(), file);
+        ADD_FAILURE() << "the pages of a failed generation were written";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "ORA-01722: invalid number");  // the generation's own error
+    }
+    EXPECT_THROW(writePdf(*run.document(), file), ReportError);
+    EXPECT_FALSE(QFile::exists(file));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    EXPECT_THROW(printDocument(*g.document(), printer), std::runtime_error);
+    EXPECT_THROW(printDocument(*run.document(), printer), ReportError);
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST(ScreenOutput, NeedsAViewerAndUnknownDevicesFail)

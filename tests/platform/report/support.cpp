@@ -1,10 +1,35 @@
 #include "support.h"
 
+#include "platform/report/text_cache.h"
 #include "platform/report/units.h"
+#include "platform/ui/format_settings.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace korva::report::test {
+
+namespace {
+
+// The report tests print with the ERP's own run-time formats (decimal comma,
+// thousands dot), whatever the machine's locale.
+class CommaDecimalFormats : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::FormatSettings s;
+        s.decimalSeparator = QLatin1Char(',');
+        s.thousandSeparator = QLatin1Char('.');
+        s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+        ui::setFormatSettings(s);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const kFormats =
+    ::testing::AddGlobalTestEnvironment(new CommaDecimalFormats);
+
+}  // namespace
 
 std::vector<PlacedText> texts(const Document &document)
 {
@@ -14,7 +39,8 @@ std::vector<PlacedText> texts(const Document &document)
         for (const Item &item : document.page(p).items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
                 page.push_back(PlacedText{p + 1, t->text->text, ptToMm(t->left()),
-                                          ptToMm(t->right()), ptToMm(t->top())});
+                                          ptToMm(t->right()), ptToMm(t->top()),
+                                          document.texts().fontSpec(t->text->fontId).size});
             }
         }
         std::stable_sort(page.begin(), page.end(), [](const PlacedText &a, const PlacedText &b) {

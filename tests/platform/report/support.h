@@ -30,7 +30,8 @@ struct PlacedText {
     QString text;
     double left = 0;  // mm from the paper's left edge
     double right = 0;
-    double top = 0;  // mm from the paper's top edge
+    double top = 0;   // mm from the paper's top edge
+    double size = 0;  // font size, points
 };
 
 // Every text of the document, page by page, top to bottom, left to right.

@@ -187,6 +187,63 @@ TEST_F(ViewerFixture, HandlerFailureEndsGenerationWithTheError)
     ASSERT_TRUE(viewer.generationError());
     EXPECT_THROW(std::rethrow_exception(viewer.generationError()), ReportError);
     EXPECT_EQ(viewer.pageCount(), 1);
+
+    // printing refuses with the generation's error, before asking anything
+    int asked = 0;
+    struct Counting : PrintPrompter {
+        int &asked;
+        explicit Counting(int &a) : asked(a) {}
+        bool prompt(QPrinter &, const PrintRequest &) override
+        {
+            ++asked;
+            return true;
+        }
+    } prompter(asked);
+    try {
+        viewer.print(&prompter);
+        ADD_FAILURE() << "the pages of a failed generation were printed";
+    } catch (const ReportError &e) {
+        EXPECT_STREQ(e.what(), "lost connection");
+    }
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(ViewerFixture, RegeneratingKeepsTheUsersPage)
+{
+    Rows rows(100);  // 4 pages
+    showAll(rows.report);
+    viewer.setZoomPercentage(100);
+    viewer.gotoPage(3);
+    viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum() / 2);
+    const int scrolled = viewer.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    QSignalSpy changed(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    viewer.regenerate();
+    EXPECT_EQ(viewer.currentPage(), 3);  // at once, not only at the end
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(rows.generations, 2);
+    EXPECT_EQ(viewer.currentPage(), 3);
+    EXPECT_EQ(viewer.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(viewer.statusText(), "Página 3 de 4");
+
+    // the same report with fewer pages now: its last page
+    rows.data.clear();
+    for (int i = 1; i <= 30; ++i)
+        rows.data.addRow({QString("row %1").arg(i)});
+    viewer.regenerate();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(viewer.pageCount(), 2);
+    EXPECT_EQ(viewer.currentPage(), 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
+
+    // a new report starts on its first page
+    Rows other(100);
+    showAll(other.report);
+    EXPECT_EQ(viewer.currentPage(), 1);
 }
 
 class RangePrompter : public PrintPrompter {
