@@ -4,6 +4,7 @@
 
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
+#include "platform/ui/format_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const int pages = argc > 2 ? std::atoi(argv[2]) : 3;
+    // the pages as a user of the ERP sees them: decimal comma, thousands dot
+    korva::ui::setFormatSettings(
+        korva::ui::FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)));
     korva::report::bench::BillingFixture fixture(pages);
     auto doc = korva::report::generate(fixture.report);
     for (int i = 0; i < doc->pageCount() && i < pages; ++i) {

@@ -263,6 +263,8 @@ public:
 
     QString name;
     PageSetup page;
+    // Each generation takes the separators and the short date format from
+    // the run-time settings (platform/ui); the rest is the report's own.
     FormatSettings format;
     QString defaultFontFamily = QStringLiteral("Arial");
 
