@@ -74,6 +74,26 @@ void BM_OpenBuffered(benchmark::State &state)
 }
 BENCHMARK(BM_OpenBuffered)->Arg(10'000)->Arg(100'000)->Arg(kMaxRows)->Unit(benchmark::kMillisecond);
 
+// The same statements read on demand: open reads one row, then the first
+// screenful (50 rows) is asked for, as a grid does.
+void BM_OpenOnDemand(benchmark::State &state)
+{
+    fixture();
+    const auto rows = state.range(0);
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setFetchOnDemand(true);
+    q.setSqlText(QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM WHERE ID <= :N"));
+    q.paramByName(QStringLiteral("N")).setAsInteger(rows);
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        q.fetchMore(49);
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+BENCHMARK(BM_OpenOnDemand)->Arg(10'000)->Arg(100'000)->Arg(kMaxRows)->Unit(benchmark::kMillisecond);
+
 void BM_WalkBuffered(benchmark::State &state)
 {
     fixture();

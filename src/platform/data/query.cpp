@@ -243,32 +243,40 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     try {
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlanStep &step = plan.steps[i];
-            QSqlQuery q(conn);
-            q.setForwardOnly(true);
-            if (!q.prepare(step.sql))
-                throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
+            auto q = std::make_unique<QSqlQuery>(conn);
+            q->setForwardOnly(true);
+            if (!q->prepare(step.sql))
+                throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
             for (qsizetype b = 0; b < step.binds.size(); ++b) {
                 const TParam *p = params_.findParam(step.binds[b]);
                 if (!p || !p->isBound())
                     throw DatabaseError(
                         QStringLiteral("No value for parameter '%1'").arg(step.binds[b]));
                 if (sqlite)
-                    q.bindValue(static_cast<int>(b), sqliteBindValue(*p));
+                    q->bindValue(static_cast<int>(b), sqliteBindValue(*p));
                 else
-                    q.bindValue(u':' + step.binds[b], oracleBindValue(*p));
+                    q->bindValue(u':' + step.binds[b], oracleBindValue(*p));
             }
-            if (!q.exec())
-                throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
-            const bool rows = step.returnsRows || (step.rowsUnknown && q.isSelect());
+            if (!q->exec())
+                throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
+            const bool rows = step.returnsRows || (step.rowsUnknown && q->isSelect());
             if (wantRows && rows && static_cast<int>(i) == resultStep) {
-                buffer(q, step.columns);
+                startResult(*q, step.columns);
                 buffered = true;
-            } else if (q.isSelect()) {
-                while (q.next()) {}
-                if (q.lastError().isValid())
-                    throw DatabaseError(errorMessage(q.lastError(), sqlite, step.sql));
+                // A block's result is read whole, so nothing of it runs on
+                // past the savepoint's release.
+                if (fetchOnDemand_ && !atomic) {
+                    cursor_ = std::move(q);
+                    fetchTo(1);
+                } else {
+                    readRows(*q, -1);
+                }
+            } else if (q->isSelect()) {
+                while (q->next()) {}
+                if (q->lastError().isValid())
+                    throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
             } else {
-                rowsAffected_ += std::max(0, q.numRowsAffected());
+                rowsAffected_ += std::max(0, q->numRowsAffected());
             }
         }
     } catch (...) {
@@ -286,26 +294,47 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     return buffered;
 }
 
-void TQuery::buffer(QSqlQuery &q, const QStringList &columns)
+struct TQuery::Reader {
+    std::vector<ColumnKind> kinds;
+    bool sqlite = false;
+    // Building a local QDateTime costs a time-zone lookup (a stat of the
+    // zone file in glibc) while result sets repeat the same dates over and
+    // over: convert each distinct text once per result.
+    QHash<QString, QVariant> dates;
+};
+
+void TQuery::startResult(QSqlQuery &q, const QStringList &columns)
 {
     const QSqlRecord rec = q.record();
     const int n = rec.count();
-    const bool sqlite = q.driver() && statementHandle(q) != nullptr;
-    const std::vector<ColumnKind> kinds = columnKinds(q, n, sqlite);
+    reader_ = std::make_unique<Reader>();
+    reader_->sqlite = q.driver() && statementHandle(q) != nullptr;
+    reader_->kinds = columnKinds(q, n, reader_->sqlite);
     fields_.clear();
     fields_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         fields_.push_back(TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i)));
     cells_.clear();
     rowCount_ = 0;
-    // Building a local QDateTime costs a time-zone lookup (a stat of the
-    // zone file in glibc) while result sets repeat the same dates over and
-    // over: convert each distinct text once per result.
-    QHash<QString, QVariant> dates;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i) {
-            const auto c = static_cast<size_t>(i);
-            const QVariant v = q.value(i);
+    state_ = DataSetState::Browse;
+    ++generation_;
+    updatesPending_ = false;
+    row_ = -1;
+    bof_ = true;
+    eof_ = true;
+}
+
+// Appends up to limit rows (all when limit < 0) from q; returns how many.
+qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
+{
+    const size_t n = fields_.size();
+    const std::vector<ColumnKind> &kinds = reader_->kinds;
+    QHash<QString, QVariant> &dates = reader_->dates;
+    qint64 read = 0;
+    bool more = true;
+    while ((limit < 0 || read < limit) && (more = q.next())) {
+        for (size_t c = 0; c < n; ++c) {
+            const QVariant v = q.value(static_cast<int>(c));
             if (kinds[c] != ColumnKind::Plain && v.typeId() == QMetaType::QString && !v.isNull()) {
                 const QString text = v.toString();
                 const auto key = kinds[c] == ColumnKind::Date ? text : u'~' + text;
@@ -320,21 +349,55 @@ void TQuery::buffer(QSqlQuery &q, const QStringList &columns)
                 cells_.push_back(normalise(v, kinds[c]));
             }
         }
+        ++read;
         ++rowCount_;
     }
     if (q.lastError().isValid())
-        throw DatabaseError(errorMessage(q.lastError(), sqlite, q.lastQuery()));
-    cells_.shrink_to_fit();
-    state_ = DataSetState::Browse;
-    ++generation_;
-    updatesPending_ = false;
-    row_ = rowCount_ > 0 ? 0 : -1;
-    bof_ = true;
-    eof_ = rowCount_ == 0;
+        throw DatabaseError(errorMessage(q.lastError(), reader_->sqlite, q.lastQuery()));
+    if (!more) {
+        cells_.shrink_to_fit();
+        if (cursor_.get() == &q)
+            finishCursor();
+    }
+    if (row_ < 0 && rowCount_ > 0) {
+        row_ = 0;
+        eof_ = false;
+    }
+    return read;
+}
+
+// Reads on until the buffer holds `rows` rows or the statement is exhausted
+// (all rows when rows < 0).
+void TQuery::fetchTo(qint64 rows)
+{
+    if (!cursor_ || (rows >= 0 && rowCount_ >= rows))
+        return;
+    try {
+        readRows(*cursor_, rows < 0 ? -1 : rows - rowCount_);
+    } catch (...) {
+        finishCursor();
+        throw;
+    }
+}
+
+void TQuery::finishCursor()
+{
+    cursor_.reset();
+    reader_->dates.clear();
+}
+
+int TQuery::fetchMore(int n)
+{
+    checkActive();
+    const qint64 before = rowCount_;
+    fetchTo(rowCount_ + std::max(0, n));
+    return static_cast<int>(rowCount_ - before);
 }
 
 void TQuery::close()
 {
+    cursor_.reset();
+    reader_.reset();
     if (attachedTo_)
         attachedTo_->detach(this);
     attachedTo_ = nullptr;
@@ -372,6 +435,7 @@ void TQuery::first()
 void TQuery::last()
 {
     checkBrowseMode();
+    fetchTo(-1);
     row_ = rowCount_ - 1;
     eof_ = true;
     bof_ = rowCount_ == 0;
@@ -380,6 +444,7 @@ void TQuery::last()
 void TQuery::next()
 {
     checkBrowseMode();
+    fetchTo(row_ + 2);
     if (row_ + 1 < rowCount_) {
         ++row_;
         bof_ = false;
@@ -409,6 +474,7 @@ int TQuery::recNo() const
 void TQuery::setRecNo(int recNo)
 {
     checkBrowseMode();
+    fetchTo(recNo);
     if (recNo < 1 || recNo > rowCount_)
         throw DatabaseError(QStringLiteral("Record %1 not found").arg(recNo));
     row_ = recNo - 1;

@@ -5,6 +5,12 @@
 // Open() runs a statement that returns rows and keeps all of them in memory
 // (one flat vector of QVariant cells), so navigation, record count and
 // bookmarks never go back to the database. ExecSQL() runs anything else.
+//
+// With FetchOnDemand on, Open() reads only the first row and keeps the
+// statement running; further rows are read into the same buffer as they are
+// asked for (Next past the rows read, setRecNo, Last, fetchMore). Until the
+// statement is exhausted recordCount() is the number of rows read so far.
+// A new sort or filter is a new statement: change the SQL and open again.
 // Navigation follows the usual dataset rules: after Open the cursor is on
 // the first row with Bof true; Next on the last row sets Eof and stays;
 // Last sets Eof, First sets Bof.
@@ -27,6 +33,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace korva::data {
@@ -95,6 +102,15 @@ public:
     bool cachedUpdates() const { return cachedUpdates_; }
     void setCachedUpdates(bool on) { cachedUpdates_ = on; }
 
+    // Takes effect at the next open; off by default.
+    bool fetchOnDemand() const { return fetchOnDemand_; }
+    void setFetchOnDemand(bool on) { fetchOnDemand_ = on; }
+    // Whether the running statement may still have unread rows.
+    bool canFetchMore() const { return cursor_ != nullptr; }
+    // Reads up to n more rows into the buffer; returns how many arrived.
+    // Throws DatabaseError when the database fails while reading.
+    int fetchMore(int n);
+
     // Runs a statement that returns rows and buffers them. Opens the database
     // first when it is closed. Throws DatabaseError; on SQLite a statement
     // that returns no rows is refused before it runs.
@@ -117,6 +133,7 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty() const { return rowCount_ == 0; }
+    // Rows in the buffer (see FetchOnDemand for a statement still running).
     int recordCount() const { return static_cast<int>(rowCount_); }
     // 1-based number of the current row; 0 when empty or closed.
     int recNo() const;
@@ -144,8 +161,10 @@ private:
     friend class TField;
     TDatabase *resolveDatabase();
     bool execute(bool wantRows, bool requireRows = false);
-    void runStep(QSqlQuery &q, bool bufferRows, const QStringList &columns);
-    void buffer(QSqlQuery &q, const QStringList &columns);
+    void startResult(QSqlQuery &q, const QStringList &columns);
+    qint64 readRows(QSqlQuery &q, qint64 limit);
+    void fetchTo(qint64 rows);
+    void finishCursor();
     void checkActive() const;
     void checkBrowseMode();
     QVariant cell(int column) const;
@@ -157,10 +176,14 @@ private:
     QStringList sql_;
     TParams params_;
     bool cachedUpdates_ = false;
+    bool fetchOnDemand_ = false;
 
     DataSetState state_ = DataSetState::Inactive;
     std::vector<TField> fields_;
     std::vector<QVariant> cells_;  // rowCount_ * fields_.size(), row-major
+    struct Reader;                 // column kinds and date cache of the result
+    std::unique_ptr<Reader> reader_;
+    std::unique_ptr<QSqlQuery> cursor_;  // the running statement (on demand)
     qint64 rowCount_ = 0;
     qint64 row_ = -1;
     bool eof_ = true;

@@ -1,0 +1,248 @@
+// Statements of the lookup dialogs: layouts, WHERE and ORDER BY lines, and
+// typed values that must be found as typed without changing the statement.
+#include "lookup/lookup_statement.h"
+#include "lookup/match_count.h"
+
+#include "lookup_fixture.h"
+#include "platform/data/database_error.h"
+#include "platform/oracle/tokenizer.h"
+
+#include <stdexcept>
+
+namespace korva::lookup::testing {
+namespace {
+
+const QString kCaller = QStringLiteral("SELECT CODIGO, NOME\nFROM CLIENTE");
+
+QStringList searched(const QString &column, CaseMode mode, const QString &op, const QString &value)
+{
+    QStringList lines = wrappedStatement(kCaller);
+    EXPECT_TRUE(replaceWhereLine(lines, whereLine(column, mode, op, value)));
+    return lines;
+}
+
+// Token kinds of a statement, and the values of its string literals.
+struct Shape {
+    std::vector<oracle::TokenKind> kinds;
+    QStringList literals;
+};
+
+Shape shapeOf(const QStringList &lines)
+{
+    Shape s;
+    for (const oracle::Token &t : oracle::tokenize(lines.join(u'\n').toStdString())) {
+        s.kinds.push_back(t.kind);
+        if (t.kind == oracle::TokenKind::String)
+            s.literals << QString::fromStdString(t.value);
+    }
+    return s;
+}
+
+TEST(LookupStatement, PredicatesByOperator)
+{
+    struct Case {
+        const char *op;
+        const char *value;
+        const char *predicate;
+    };
+    const Case cases[] = {
+        {"Contendo", " ab ", "LIKE '%ab%' "},
+        {"Iniciado", "ab", "LIKE 'ab%' "},
+        {"Finalizado", "ab", "LIKE '%ab' "},
+        {"=", "D'Ávila", "= 'D''Ávila' "},
+        {"<>", "''", "<> '''''' "},
+        {">=", "10", ">= '10' "},
+        {"", "x", " 'x' "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(predicate(QString::fromUtf8(c.op), QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.predicate))
+            << c.op;
+    EXPECT_THROW(predicate(QStringLiteral("= 1 OR 1 ="), QStringLiteral("x")),
+                 std::invalid_argument);
+}
+
+TEST(LookupStatement, WhereLinesByCaseMode)
+{
+    EXPECT_EQ(whereLine(QStringLiteral("Nome"), CaseMode::Upper, QStringLiteral("Iniciado"),
+                        QStringLiteral("são")),
+              QStringLiteral("WHERE Upper(\"Nome\") LIKE 'SÃO%' "));
+    EXPECT_EQ(whereLine(QStringLiteral("Nome"), CaseMode::Lower, QStringLiteral("="),
+                        QStringLiteral("ÁB")),
+              QStringLiteral("WHERE Lower(\"Nome\") = 'áb' "));
+    EXPECT_EQ(whereLine(QStringLiteral("Co\"l"), CaseMode::Identical, QStringLiteral("Contendo"),
+                        QStringLiteral("aB")),
+              QStringLiteral("WHERE \"Co\"\"l\" LIKE '%aB%' "));
+}
+
+TEST(LookupStatement, LayoutsAndTheLinesThatSearchesAndTitleClicksReplace)
+{
+    const QStringList plain = wrappedStatement(kCaller);
+    EXPECT_EQ(plain, (QStringList{"SELECT * FROM (", kCaller, ")", kWhereMarker, kOrderByMarker}));
+    EXPECT_EQ(wrappedStatement(kCaller, QStringLiteral(" Nome ")).last(),
+              QStringLiteral("ORDER BY \"Nome\""));
+    EXPECT_EQ(reportStatement(kCaller),
+              (QStringList{"SELECT T.*  FROM (", kCaller, ") T ", kWhereMarker, kOrderByMarker}));
+
+    QStringList lines = wrappedStatement(kCaller, QStringLiteral("NOME"));
+    ASSERT_TRUE(replaceWhereLine(lines, QStringLiteral("WHERE A")));
+    ASSERT_TRUE(replaceOrderLine(lines, QStringLiteral("CODIGO")));
+    ASSERT_TRUE(replaceWhereLine(lines, QStringLiteral("WHERE B")));  // replaces, keeps ORDER BY
+    ASSERT_TRUE(replaceOrderLine(lines, QStringLiteral("NOME")));     // replaces, keeps WHERE
+    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", kCaller, ")", kWhereMarker, "WHERE B",
+                                  kOrderByMarker, "ORDER BY \"NOME\""}));
+
+    QStringList unmarked{QStringLiteral("SELECT 1 FROM DUAL")};
+    EXPECT_FALSE(replaceWhereLine(unmarked, QStringLiteral("WHERE A")));
+    EXPECT_FALSE(replaceOrderLine(unmarked, QStringLiteral("A")));
+    EXPECT_EQ(unmarked, QStringList{QStringLiteral("SELECT 1 FROM DUAL")});
+}
+
+TEST(LookupStatement, WordSearchPatterns)
+{
+    struct Case {
+        const char *text;
+        SearchMode mode;
+        const char *pattern;
+    };
+    const Case cases[] = {
+        {"", SearchMode::Contains, "%%"},
+        {"", SearchMode::StartsWith, "%"},
+        {"", SearchMode::EndsWith, "%"},
+        {"  são paulo ", SearchMode::Contains, "%SÃO PAULO%"},
+        {" ab", SearchMode::StartsWith, "AB%"},
+        {"ab ", SearchMode::EndsWith, "%AB"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(wordSearchPattern(QString::fromUtf8(c.text), c.mode),
+                  QString::fromUtf8(c.pattern))
+            << c.text;
+}
+
+TEST(LookupStatement, TitleClickTogglesTheOrderAndKeepsTheCondition)
+{
+    struct Case {
+        const char *name;
+        const char *before;
+        const char *field;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"bare statement keeps its line break", "SELECT A, B FROM T\n", "A",
+         "SELECT A, B FROM T\n order by \"A\" ASC /* ORDER ASC */"},
+        {"second click on the same column",
+         "SELECT A FROM T\n order by \"A\" ASC /* ORDER ASC */\n", "A",
+         "SELECT A FROM T\n  order by \"A\" DESC /* ORDER DESC */"},
+        {"third click", "SELECT A FROM T\n order by \"A\" DESC /* ORDER DESC */\n", "A",
+         "SELECT A FROM T\n  order by \"A\" ASC /* ORDER ASC */"},
+        {"another column's order is replaced, WHERE stays",
+         "SELECT A, B FROM T\nWHERE A LIKE :WordSearch\nORDER BY B\n", "A",
+         "SELECT A, B FROM T\n where A LIKE :WordSearch order by \"A\" ASC /* ORDER ASC */"},
+        {"only WHERE", "SELECT A FROM T WHERE A > 1\n", "Nome \"x\"",
+         "SELECT A FROM T  where A > 1 order by \"Nome \"\"x\"\"\" ASC /* ORDER ASC */"},
+        {"an old order by the bare column still sorts", "SELECT A FROM T ORDER BY \"A\"\n", "A",
+         "SELECT A FROM T  order by \"A\" ASC /* ORDER ASC */"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toggledOrderStatement(QString::fromUtf8(c.before), QString::fromUtf8(c.field)),
+                  QString::fromUtf8(c.after))
+            << c.name;
+}
+
+class LookupSearch : public LookupData {};
+
+// Typed texts are found as typed (percent and underscore are LIKE's) and
+// never change the statement: the same tokens as a plain search, with the
+// one literal holding exactly what was typed.
+TEST_F(LookupSearch, TypedTextsAreFoundAsTypedAndKeepTheStatementsShape)
+{
+    struct Case {
+        const char *typed;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"d'ávila", {1}},       {"\"hi\"", {2}},
+        {"select * from", {3}}, {"--", {4}},
+        {"/*", {5, 14}},        {";", {6}},
+        {"back\\", {7}},        {"AÇÃO", {8}},
+        {"ação", {8}},          {"50%", {9}},
+        {"A_B", {10, 11}},      {"x' OR '1'='1", {13}},
+        {"' OR 1=1 --", {}},    {"/* Clausula WHERE */", {14}},
+        {"  plain  ", {12}},    {"", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    const Shape reference = shapeOf(searched(QStringLiteral("NOME"), CaseMode::Upper,
+                                             QStringLiteral("Contendo"), QStringLiteral("x")));
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        QStringList lines =
+            searched(QStringLiteral("NOME"), CaseMode::Upper, QStringLiteral("Contendo"), typed);
+        const Shape shape = shapeOf(lines);
+        EXPECT_EQ(shape.kinds, reference.kinds);
+        EXPECT_EQ(shape.literals, QStringList{u'%' + typed.toUpper().trimmed() + u'%'});
+        EXPECT_EQ(codes(lines), c.codes);
+
+        // A second search still finds one WHERE line between the markers.
+        ASSERT_TRUE(replaceWhereLine(lines, whereLine(QStringLiteral("CODIGO"), CaseMode::Identical,
+                                                      QStringLiteral("="), QStringLiteral("3"))));
+        EXPECT_EQ(lines.size(), 6);
+        EXPECT_EQ(codes(lines), QList<int>{3});
+    }
+}
+
+TEST_F(LookupSearch, CaseModesAndOperatorsOnTextNumbersAndDates)
+{
+    struct Case {
+        const char *column;
+        CaseMode mode;
+        const char *op;
+        const char *value;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"NOME", CaseMode::Identical, "=", "D'Ávila", {1}},
+        {"NOME", CaseMode::Identical, "Iniciado", "a", {4}},
+        {"NOME", CaseMode::Upper, "Iniciado", "a", {4, 8, 10, 11}},
+        {"NOME", CaseMode::Lower, "Finalizado", "LTDA", {8}},
+        {"CODIGO", CaseMode::Identical, "=", "12", {12}},
+        {"CODIGO", CaseMode::Identical, ">=", " 13 ", {13, 14}},
+        {"CODIGO", CaseMode::Upper, "Iniciado", "1", {1, 10, 11, 12, 13, 14}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.op + " " + c.value);
+        EXPECT_EQ(codes(searched(QString::fromUtf8(c.column), c.mode, QString::fromUtf8(c.op),
+                                 QString::fromUtf8(c.value))),
+                  c.codes);
+    }
+}
+
+}  // namespace
+}  // namespace korva::lookup::testing
+
+namespace korva::lookup::testing {
+namespace {
+
+TEST_F(LookupSearch, SingleMatchRuleReadsAtMostTwoRowsAndStaysOnTheFirst)
+{
+    struct Case {
+        const char *value;
+        MatchCount count;
+    };
+    const Case cases[] = {
+        {"zzz", MatchCount::None}, {"plain", MatchCount::One}, {"a", MatchCount::Several}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        data::TQuery q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setFetchOnDemand(true);
+        q.setSql(searched(QStringLiteral("NOME"), CaseMode::Upper, QStringLiteral("Contendo"),
+                          QString::fromUtf8(c.value)));
+        q.open();
+        EXPECT_EQ(countMatches(q), c.count);
+        EXPECT_LE(q.recordCount(), 2);
+        EXPECT_EQ(q.recNo(), c.count == MatchCount::None ? 0 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace korva::lookup::testing
