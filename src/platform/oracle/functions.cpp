@@ -354,7 +354,38 @@ void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     });
 }
 
-const std::array<FunctionSpec, 16> kText{{
+// ORA_CMP(a, b): -1, 0 or 1 as Oracle compares a with b, NULL when either
+// is NULL. A number against a text converts the text to a number (ORA-01722
+// when it is none), a date against a text converts the text under the
+// session's date format, two texts compare byte by byte (binary sort).
+void oraCompare(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER
+        && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        return sqlite3_result_int(ctx, a < b ? -1 : (a > b ? 1 : 0));
+    }
+    guarded(ctx, [&] {
+        const ValueKind ka = kindOf(argv[0]), kb = kindOf(argv[1]);
+        if (ka == ValueKind::Null || kb == ValueKind::Null)
+            return sqlite3_result_null(ctx);
+        const SessionSettings &s = settingsOf(ctx);
+        int order;
+        if (ka == ValueKind::Number || kb == ValueKind::Number) {
+            order = numberArg(argv[0], s).compare(numberArg(argv[1], s));
+        } else if (ka == ValueKind::Date || kb == ValueKind::Date) {
+            const std::int64_t a = dateArg(argv[0], s).toSeconds();
+            const std::int64_t b = dateArg(argv[1], s).toSeconds();
+            order = a < b ? -1 : (a > b ? 1 : 0);
+        } else {
+            order = textArg(argv[0], s).compare(textArg(argv[1], s));
+        }
+        sqlite3_result_int(ctx, order < 0 ? -1 : (order > 0 ? 1 : 0));
+    });
+}
+
+const std::array<FunctionSpec, 17> kText{{
+    {"ORA_CMP", 2, 2, oraCompare},
     {"ORA_UPPER", 1, 1, oraUpper},
     {"ORA_LOWER", 1, 1, oraLower},
     {"ORA_LIKE", 2, 3, oraLike},

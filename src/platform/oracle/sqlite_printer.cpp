@@ -1,5 +1,7 @@
 #include "platform/oracle/sqlite_printer.h"
 
+#include "platform/oracle/expression_types.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -654,22 +656,7 @@ private:
             printCall(e);
             return;
         case ExprKind::Case:
-            out_ += "CASE";
-            if (e.operand) {
-                out_ += " ";
-                printExpr(*e.operand);
-            }
-            for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
-                out_ += " WHEN ";
-                printExpr(*e.args[i]);
-                out_ += " THEN ";
-                printExpr(*e.args[i + 1]);
-            }
-            if (e.elseExpr) {
-                out_ += " ELSE ";
-                printExpr(*e.elseExpr);
-            }
-            out_ += " END";
+            printCase(e);
             return;
         case ExprKind::Subquery:
             printScalarSubquery(*e.query);
@@ -680,15 +667,7 @@ private:
             out_ += "))";
             return;
         case ExprKind::InList:
-            out_ += "(";
-            printExpr(*e.args[0]);
-            out_ += e.negated ? " NOT IN (" : " IN (";
-            for (std::size_t i = 1; i < e.args.size(); ++i) {
-                if (i > 1)
-                    out_ += ", ";
-                printExpr(*e.args[i]);
-            }
-            out_ += "))";
+            printInList(e);
             return;
         case ExprKind::InQuery:
             out_ += "(";
@@ -698,13 +677,7 @@ private:
             out_ += "))";
             return;
         case ExprKind::Between:
-            out_ += "(";
-            printExpr(*e.args[0]);
-            out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
-            printExpr(*e.args[1]);
-            out_ += " AND ";
-            printExpr(*e.args[2]);
-            out_ += ")";
+            printBetween(e);
             return;
         case ExprKind::Like:
             out_ += e.negated ? "(NOT ORA_LIKE(" : "ORA_LIKE(";
@@ -727,6 +700,110 @@ private:
             out_ += ")";
             return;
         }
+    }
+
+    // Oracle wants every result of a CASE, and a simple CASE's operand and
+    // its WHEN values, in one type family; else the statement fails with
+    // ORA-00932.
+    void printCase(const Expr &e)
+    {
+        const auto sameFamily = [&](const Expr &a, const Expr &b) {
+            const KnownType ta = knownType(a), tb = knownType(b);
+            if ((ta == KnownType::Number && tb == KnownType::Text)
+                || (ta == KnownType::Text && tb == KnownType::Number))
+                failAt(b.line, b.column, "CASE",
+                       ta == KnownType::Number
+                           ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
+                           : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+        };
+        for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+            sameFamily(*e.args[1], *e.args[i + 1]);
+            if (e.operand)
+                sameFamily(*e.operand, *e.args[i]);
+        }
+        if (e.elseExpr && e.args.size() >= 2)
+            sameFamily(*e.args[1], *e.elseExpr);
+        out_ += "CASE";
+        if (e.operand) {
+            out_ += " ";
+            printExpr(*e.operand);
+        }
+        for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+            out_ += " WHEN ";
+            printExpr(*e.args[i]);
+            out_ += " THEN ";
+            printExpr(*e.args[i + 1]);
+        }
+        if (e.elseExpr) {
+            out_ += " ELSE ";
+            printExpr(*e.elseExpr);
+        }
+        out_ += " END";
+    }
+
+    // x [NOT] BETWEEN lo AND hi is x >= lo AND x <= hi, each with Oracle's
+    // conversions; SQLite's BETWEEN when both need at most a number.
+    void printBetween(const Expr &e)
+    {
+        const KnownType x = knownType(*e.args[0]);
+        const Comparison low = comparisonOf(x, knownType(*e.args[1]));
+        const Comparison high = comparisonOf(x, knownType(*e.args[2]));
+        if (low == Comparison::AtRunTime || high == Comparison::AtRunTime) {
+            out_ += e.negated ? "(NOT (" : "((";
+            printComparison(*e.args[0], ">=", *e.args[1]);
+            out_ += " AND ";
+            printComparison(*e.args[0], "<=", *e.args[2]);
+            out_ += "))";
+            return;
+        }
+        const auto side = [](Comparison c, Comparison convertIt) {
+            return c == convertIt ? KnownType::Number : KnownType::Unknown;
+        };
+        out_ += "(";
+        printConverted(*e.args[0],
+                       low == Comparison::LeftToNumber || high == Comparison::LeftToNumber
+                           ? KnownType::Number
+                           : KnownType::Unknown);
+        out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+        printConverted(*e.args[1], side(low, Comparison::RightToNumber));
+        out_ += " AND ";
+        printConverted(*e.args[2], side(high, Comparison::RightToNumber));
+        out_ += ")";
+    }
+
+    // x [NOT] IN (v1, ...) is x = v1 OR ..., each with Oracle's conversions.
+    void printInList(const Expr &e)
+    {
+        const KnownType x = knownType(*e.args[0]);
+        bool runtime = false, convertX = false, keepX = false;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            const Comparison c = comparisonOf(x, knownType(*e.args[i]));
+            runtime = runtime || c == Comparison::AtRunTime;
+            convertX = convertX || c == Comparison::LeftToNumber;
+            keepX = keepX
+                    || (c != Comparison::LeftToNumber && knownType(*e.args[i]) != KnownType::Null);
+        }
+        if (runtime || (convertX && keepX)) {  // a list of mixed types
+            out_ += e.negated ? "(NOT (" : "((";
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    out_ += " OR ";
+                printComparison(*e.args[0], "=", *e.args[i]);
+            }
+            out_ += "))";
+            return;
+        }
+        out_ += "(";
+        printConverted(*e.args[0], convertX ? KnownType::Number : KnownType::Unknown);
+        out_ += e.negated ? " NOT IN (" : " IN (";
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            if (i > 1)
+                out_ += ", ";
+            const Comparison c = comparisonOf(x, knownType(*e.args[i]));
+            printConverted(*e.args[i],
+                           c == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
+        }
+        out_ += "))";
     }
 
     void printArgs(const std::vector<ExprPtr> &args)
@@ -783,10 +860,57 @@ private:
                 return;
             }
         }
+        if (e.op == "AND" || e.op == "OR") {
+            out_ += "(";
+            printExpr(*e.args[0]);
+            out_ += " " + e.op + " ";
+            printExpr(*e.args[1]);
+            out_ += ")";
+            return;
+        }
+        printComparison(*e.args[0], e.op, *e.args[1]);
+    }
+
+    // a <op> b with Oracle's implicit conversions: a text compared with a
+    // number is read as a number (ORA-01722 when it is none).
+    void printComparison(const Expr &a, const std::string &op, const Expr &b)
+    {
+        const Comparison how = comparisonOf(knownType(a), knownType(b));
         out_ += "(";
-        printExpr(*e.args[0]);
-        out_ += " " + e.op + " ";
-        printExpr(*e.args[1]);
+        if (how == Comparison::AtRunTime) {
+            out_ += "ORA_CMP(";
+            printExpr(a);
+            out_ += ", ";
+            printExpr(b);
+            out_ += ") " + op + " 0)";
+            return;
+        }
+        printConverted(a, how == Comparison::LeftToNumber ? KnownType::Number : KnownType::Unknown);
+        out_ += " " + op + " ";
+        printConverted(b,
+                       how == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
+        out_ += ")";
+    }
+
+    // e converted to `to` (Number or Text) when its own type may differ;
+    // anything else prints e as it stands.
+    void printConverted(const Expr &e, KnownType to)
+    {
+        const KnownType from = knownType(e);
+        if (to == from || from == KnownType::Null || from == KnownType::Column
+            || (to != KnownType::Number && to != KnownType::Text)) {
+            printExpr(e);
+            return;
+        }
+        if (to == KnownType::Number && e.kind == ExprKind::String) {
+            const std::string literal = numericLiteral(e.text);
+            if (!literal.empty()) {
+                out_ += literal;
+                return;
+            }
+        }
+        out_ += to == KnownType::Number ? "ORA_TO_NUMBER(" : "ORA_TO_CHAR(";
+        printExpr(e);
         out_ += ")";
     }
 
@@ -884,12 +1008,10 @@ private:
                    "Unexpected * or DISTINCT in the arguments of a function");
         if (e.over && !aggregate && !contains(kNativeFunctions, name))
             failAt(e.line, e.column, name, "OVER is not supported with this function");
-        if (name == "NVL") {
-            if (e.args.size() != 2)
+        if (name == "NVL" || (name == "COALESCE" && !e.over)) {
+            if (name == "NVL" && e.args.size() != 2)
                 failAt(e.line, e.column, name, "NVL takes two arguments");
-            out_ += "COALESCE(";
-            printArgs(e.args);
-            out_ += ")";
+            printCoalesce(e);
             return;
         }
         if (name == "DECODE") {
@@ -922,24 +1044,50 @@ private:
         }
     }
 
+    // NVL(a, b) and COALESCE(a, ...) return the type of a: the others are
+    // converted to it. COALESCE refuses a number after a text (ORA-00932).
+    void printCoalesce(const Expr &e)
+    {
+        const KnownType first = knownType(*e.args.at(0));
+        if (first == KnownType::Text && e.parts[0].text == "COALESCE") {
+            for (const ExprPtr &a : e.args) {
+                if (knownType(*a) == KnownType::Number)
+                    failAt(a->line, a->column, "COALESCE",
+                           "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+            }
+        }
+        out_ += "COALESCE(";
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printConverted(*e.args[i], first);
+        }
+        out_ += ")";
+    }
+
     // DECODE(x, s1, r1, ..., [default]): NULL matches NULL, hence IS.
     void printDecode(const Expr &e)
     {
         if (e.args.size() < 3)
             failAt(e.line, e.column, "DECODE", "DECODE takes at least three arguments");
+        // The expression and every search value are compared in the type of
+        // the first search value; every result is returned in the type of
+        // the first result (DECODE in the SQL Language Reference).
+        const KnownType search = knownType(*e.args[1]);
+        const KnownType result = knownType(*e.args[2]);
         out_ += "CASE";
         std::size_t i = 1;
         for (; i + 1 < e.args.size(); i += 2) {
             out_ += " WHEN ";
-            printExpr(*e.args[0]);
+            printConverted(*e.args[0], search);
             out_ += " IS ";
-            printExpr(*e.args[i]);
+            printConverted(*e.args[i], search);
             out_ += " THEN ";
-            printExpr(*e.args[i + 1]);
+            printConverted(*e.args[i + 1], result);
         }
         if (i < e.args.size()) {
             out_ += " ELSE ";
-            printExpr(*e.args[i]);
+            printConverted(*e.args[i], result);
         }
         out_ += " END";
     }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "platform/oracle/functions.h"
@@ -89,5 +90,34 @@ protected:
 
     sqlite3 *db_ = nullptr;
 };
+
+// One row of a table of expressions, each run as a test of its own.
+enum class Session { Default, Brazilian };
+
+struct FunctionCase {
+    const char *expression;
+    const char *expected;  // as eval() describes the value
+    Session session = Session::Default;
+    friend void PrintTo(const FunctionCase &c, std::ostream *os) { *os << c.expression; }
+};
+
+class FunctionValues : public OracleFunctionsTest,
+                       public ::testing::WithParamInterface<FunctionCase> {};
+
+// The expression's letters and digits, '_' for the rest, and the row number.
+inline std::string functionCaseName(const ::testing::TestParamInfo<FunctionCase> &info)
+{
+    std::string name;
+    for (const char *p = info.param.expression; *p && name.size() < 60; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            name += static_cast<char>(c);
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    if (!name.empty() && name.back() != '_')
+        name += '_';
+    return name + std::to_string(info.index);
+}
 
 }  // namespace korva::oracle::testing

@@ -74,7 +74,13 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
     TranslatorDb db;
     db.script(kFixture);
     const Case &c = GetParam();
-    EXPECT_EQ(db.run(c.sql, {{"P", 0LL}, {"Q", 2LL}, {"1", std::string("Ana")}, {"2", 4LL}}),
+    EXPECT_EQ(db.run(c.sql, {{"P", 0LL},
+                             {"Q", 2LL},
+                             {"1", std::string("Ana")},
+                             {"2", 4LL},
+                             {"T", std::string("0")},
+                             {"U", std::string("4")},
+                             {"X", std::string("abc")}}),
               c.expected)
         << c.sql;
 }
@@ -137,6 +143,48 @@ const Case kValueCases[] = {
     {"CommentsAnywhere",
      "SELECT /* um */ ID -- dois\n FROM /* tres */ KORVA_T.PESSOA WHERE ID = 1 -- fim", "1"},
 };
+// Oracle's implicit conversions ("Data Type Comparison Rules" and "Implicit
+// Data Conversion" in the SQL Language Reference): a text compared with a
+// number becomes a number, DECODE compares in the type of its first search
+// value and returns the type of its first result, NVL and COALESCE return
+// the type of their first argument. :T is the text '0', :U the text '4',
+// :X the text 'abc', as a client binds what the user typed.
+const Case kConversionCases[] = {
+    {"NumberAgainstTextLiteral",
+     "SELECT CASE WHEN 10 > '9' THEN 'y' ELSE 'n' END, CASE WHEN '10' < 9 THEN 'y' ELSE 'n' END FROM DUAL",
+     "y|n"},
+    {"TextBindEqualsNumber", "SELECT 'y' FROM DUAL WHERE :T = 0 AND 4 = :U", "y"},
+    {"TextBindInList", "SELECT 'y' FROM DUAL WHERE :U IN (1, 4) AND :T NOT IN (1, 2)", "y"},
+    {"TextBindBetween", "SELECT 'y' FROM DUAL WHERE :U BETWEEN 3.5 AND 4", "y"},
+    {"TextThatIsNoNumberFails", "SELECT 'y' FROM DUAL WHERE :X = 0",
+     "error: ORA-01722: invalid number"},
+    {"TextLiteralThatIsNoNumberFails", "SELECT 'y' FROM DUAL WHERE 1 < 'x1'",
+     "error: ORA-01722: invalid number"},
+    {"TextAgainstTextStaysText", "SELECT 'y' FROM DUAL WHERE :U > '10'", "y"},
+    {"DecodeConvertsToFirstSearchType", "SELECT DECODE('0', 0, 'todos', 'x') FROM DUAL", "todos"},
+    {"DecodeNumberAgainstTextSearch", "SELECT DECODE(1, '1', 'um', 'x') FROM DUAL", "um"},
+    {"DecodeResultInFirstResultType", "SELECT DECODE(2, 1, 10, 'abc') FROM DUAL",
+     "error: ORA-01722: invalid number"},
+    {"DecodeTextBindZeroMeansAll",
+     "SELECT COUNT(*) FROM KORVA_T.PESSOA P WHERE P.CHEFE = DECODE(:T, 0, P.CHEFE, :T)", "3"},
+    {"DecodeTextBindFilters",
+     "SELECT NOME FROM KORVA_T.PESSOA P WHERE NVL(P.CHEFE, 0) = DECODE(:U, 0, NVL(P.CHEFE, 0), :U) OR P.ID = DECODE(:U, 0, P.ID, :U) ORDER BY 1",
+     "Davi"},
+    {"DecodeTextBindOfNvlMeansAll",
+     "SELECT COUNT(*) FROM KORVA_T.PESSOA P WHERE NVL(P.CHEFE, 0) = DECODE(:T, 0, NVL(P.CHEFE, 0), :T)",
+     "4"},
+    {"NvlReturnsFirstArgumentsType", "SELECT 'y' FROM DUAL WHERE NVL(:T, 5) = 0", "y"},
+    {"NvlConvertsSecondArgument", "SELECT NVL(SALARIO, '7') + 1 FROM KORVA_T.PESSOA WHERE ID = 3",
+     "8"},
+    {"CoalesceOfTextThenNumberIsRefused", "SELECT COALESCE('a', 1) FROM DUAL",
+     "error: ORA-00932: inconsistent datatypes: expected CHAR got NUMBER at line 1, column 22: COALESCE"},
+    {"CaseResultsOfTwoTypesAreRefused", "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 'a' END FROM DUAL",
+     "error: ORA-00932: inconsistent datatypes: expected NUMBER got CHAR at line 1, column 36: CASE"},
+    {"GreatestInFirstArgumentsType", "SELECT GREATEST('9', 10), LEAST(10, '9') FROM DUAL", "9|9"},
+};
+INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, ::testing::ValuesIn(kConversionCases),
+                         caseName);
+
 INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, ::testing::ValuesIn(kValueCases), caseName);
 
 // Ordering, grouping, analytic sums and query shapes.

@@ -1,0 +1,139 @@
+#include "platform/oracle/expression_types.h"
+
+#include <algorithm>
+#include <array>
+
+namespace korva::oracle {
+namespace {
+
+using namespace ast;
+
+constexpr std::array kNumberFunctions = {
+    "ABS",  "CEIL", "COUNT",     "FLOOR",      "INSTR", "LENGTH", "MOD",        "MONTHS_BETWEEN",
+    "SIGN", "SUM",  "TO_NUMBER", "ROW_NUMBER", "RANK",  "AVG",    "DENSE_RANK",
+};
+constexpr std::array kTextFunctions = {
+    "LOWER", "UPPER", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "SUBSTR", "TO_CHAR",
+};
+constexpr std::array kDateFunctions = {"TO_DATE", "ADD_MONTHS", "LAST_DAY"};
+// Their result has the type of the first argument.
+constexpr std::array kFirstArgumentFunctions = {"NVL",   "COALESCE", "GREATEST",
+                                                "LEAST", "MIN",      "MAX"};
+
+template <std::size_t N>
+bool listed(const std::array<const char *, N> &list, const std::string &word)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char *w) { return word == w; });
+}
+
+KnownType concreteOr(KnownType t, KnownType otherwise)
+{
+    return isConcrete(t) ? t : otherwise;
+}
+
+KnownType callType(const Expr &e)
+{
+    if (e.parts.size() != 1 || e.parts[0].quoted)
+        return KnownType::Unknown;
+    const std::string &name = e.parts[0].text;
+    if (listed(kNumberFunctions, name))
+        return KnownType::Number;
+    if (listed(kTextFunctions, name))
+        return KnownType::Text;
+    if (listed(kDateFunctions, name))
+        return KnownType::Date;
+    if (listed(kFirstArgumentFunctions, name) && !e.args.empty())
+        return concreteOr(knownType(*e.args[0]), KnownType::Unknown);
+    if (name == "DECODE" && e.args.size() >= 3)
+        return concreteOr(knownType(*e.args[2]), KnownType::Unknown);
+    return KnownType::Unknown;
+}
+
+KnownType columnType(const Expr &e)
+{
+    if (e.parts.size() == 1 && !e.parts[0].quoted) {
+        const std::string &name = e.parts[0].text;
+        if (name == "SYSDATE" || name == "SYSTIMESTAMP" || name == "CURRENT_DATE")
+            return KnownType::Date;
+        if (name == "USER")
+            return KnownType::Text;
+        if (name == "LEVEL" || name == "ROWNUM")
+            return KnownType::Number;
+    }
+    return KnownType::Column;
+}
+
+}  // namespace
+
+KnownType knownType(const Expr &e)
+{
+    switch (e.kind) {
+    case ExprKind::Number:
+        return KnownType::Number;
+    case ExprKind::String:
+        return e.text.empty() ? KnownType::Null : KnownType::Text;
+    case ExprKind::Null:
+        return KnownType::Null;
+    case ExprKind::Column:
+        return columnType(e);
+    case ExprKind::Unary:
+        if (e.op == "PRIOR")
+            return knownType(*e.args[0]);
+        if (e.op == "-" || e.op == "+")
+            return knownType(*e.args[0]) == KnownType::Number ? KnownType::Number
+                                                              : KnownType::Unknown;
+        return KnownType::Unknown;
+    case ExprKind::Binary:
+        if (e.op == "||")
+            return KnownType::Text;
+        if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/")
+            return knownType(*e.args[0]) == KnownType::Number
+                           && knownType(*e.args[1]) == KnownType::Number
+                       ? KnownType::Number
+                       : KnownType::Unknown;
+        return KnownType::Unknown;
+    case ExprKind::Call:
+        return callType(e);
+    case ExprKind::Case:
+        return e.args.size() >= 2 ? concreteOr(knownType(*e.args[1]), KnownType::Unknown)
+                                  : KnownType::Unknown;
+    case ExprKind::Cast:
+        return e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER" ? KnownType::Number
+                                                                             : KnownType::Text;
+    default:
+        return KnownType::Unknown;
+    }
+}
+
+Comparison comparisonOf(KnownType a, KnownType b)
+{
+    if (a == KnownType::Null || b == KnownType::Null || (a == b && isConcrete(a)))
+        return Comparison::AsWritten;
+    // A column carries its declared type's affinity: SQLite converts the
+    // other operand to a number for a NUMBER column, as Oracle does.
+    if (a == KnownType::Column || b == KnownType::Column)
+        return Comparison::AsWritten;
+    if (a == KnownType::Number)
+        return Comparison::RightToNumber;
+    if (b == KnownType::Number)
+        return Comparison::LeftToNumber;
+    return Comparison::AtRunTime;
+}
+
+std::string numericLiteral(const std::string &text)
+{
+    // Only whole numbers: a decimal point means something else under a
+    // session whose decimal separator is the comma.
+    if (text.empty())
+        return {};
+    std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size())
+        return {};
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9' || k - i >= 18)
+            return {};
+    }
+    return text[0] == '-' ? "(" + text + ")" : text.substr(i);
+}
+
+}  // namespace korva::oracle
