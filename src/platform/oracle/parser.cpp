@@ -10,19 +10,44 @@ namespace {
 
 using namespace ast;
 
-// Words that end a select item, a table reference or an expression, and so
-// can never be an alias without quotes.
+// Oracle's reserved words (SQL Language Reference, "Oracle SQL Reserved
+// Words"): never a name without quotes. Every other keyword (NULLS, FIRST,
+// NAME, TYPE, VALUE, OVER, ...) is a name wherever a name may stand.
 constexpr std::array kReserved = {
-    "ALL",   "AND",       "AS",     "BETWEEN", "BY",    "CASE",  "CONNECT", "CROSS",  "DISTINCT",
-    "ELSE",  "END",       "ESCAPE", "EXISTS",  "FROM",  "FULL",  "GROUP",   "HAVING", "IN",
-    "INNER", "INTERSECT", "IS",     "JOIN",    "LEFT",  "LIKE",  "MINUS",   "NOT",    "NULL",
-    "ON",    "OR",        "ORDER",  "OUTER",   "PRIOR", "RIGHT", "SELECT",  "SET",    "START",
-    "THEN",  "UNION",     "USING",  "VALUES",  "WHEN",  "WHERE", "WITH",    "NULLS",  "OVER",
+    "ACCESS",    "ADD",     "ALL",        "ALTER",      "AND",        "ANY",       "AS",
+    "ASC",       "AUDIT",   "BETWEEN",    "BY",         "CHAR",       "CHECK",     "CLUSTER",
+    "COLUMN",    "COMMENT", "COMPRESS",   "CONNECT",    "CREATE",     "CURRENT",   "DATE",
+    "DECIMAL",   "DEFAULT", "DELETE",     "DESC",       "DISTINCT",   "DROP",      "ELSE",
+    "EXCLUSIVE", "EXISTS",  "FILE",       "FLOAT",      "FOR",        "FROM",      "GRANT",
+    "GROUP",     "HAVING",  "IDENTIFIED", "IMMEDIATE",  "IN",         "INCREMENT", "INDEX",
+    "INITIAL",   "INSERT",  "INTEGER",    "INTERSECT",  "INTO",       "IS",        "LEVEL",
+    "LIKE",      "LOCK",    "LONG",       "MAXEXTENTS", "MINUS",      "MLSLABEL",  "MODE",
+    "MODIFY",    "NOAUDIT", "NOCOMPRESS", "NOT",        "NOWAIT",     "NULL",      "NUMBER",
+    "OF",        "OFFLINE", "ON",         "ONLINE",     "OPTION",     "OR",        "ORDER",
+    "PCTFREE",   "PRIOR",   "PUBLIC",     "RAW",        "RENAME",     "RESOURCE",  "REVOKE",
+    "ROW",       "ROWID",   "ROWNUM",     "ROWS",       "SELECT",     "SESSION",   "SET",
+    "SHARE",     "SIZE",    "SMALLINT",   "START",      "SUCCESSFUL", "SYNONYM",   "SYSDATE",
+    "TABLE",     "THEN",    "TO",         "TRIGGER",    "UID",        "UNION",     "UNIQUE",
+    "UPDATE",    "USER",    "VALIDATE",   "VALUES",     "VARCHAR",    "VARCHAR2",  "VIEW",
+    "WHENEVER",  "WHERE",   "WITH",
 };
+
+// Reserved words that are also pseudo-columns, read as expressions.
+constexpr std::array kPseudoColumns = {"LEVEL", "ROWNUM", "ROWID", "SYSDATE", "USER", "UID"};
+
+// Keywords that may follow a table reference, so never its alias.
+constexpr std::array kJoinWords = {"LEFT", "RIGHT",   "FULL",  "INNER", "CROSS",
+                                   "JOIN", "NATURAL", "OUTER", "USING"};
+
+template <std::size_t N>
+bool listed(const std::array<const char *, N> &list, const std::string &word)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char *w) { return word == w; });
+}
 
 bool isReserved(const std::string &word)
 {
-    return std::find(kReserved.begin(), kReserved.end(), word) != kReserved.end();
+    return listed(kReserved, word);
 }
 
 constexpr int kMaxDepth = 150;
@@ -128,25 +153,38 @@ private:
         fail(std::string("Expected ") + what);
     }
 
-    std::vector<Name> parseDottedName(const char *what)
+    // A leading pseudo-column (SYSDATE, LEVEL, ...) is allowed only where an
+    // expression reads it; after a dot only ROWID is.
+    std::vector<Name> parseDottedName(const char *what, bool pseudoColumn = false)
     {
-        std::vector<Name> parts{parseName(what)};
+        std::vector<Name> parts;
+        if (pseudoColumn && cur().kind == TokenKind::Identifier
+            && listed(kPseudoColumns, cur().value))
+            parts.push_back(Name{next().value, false});
+        else
+            parts.push_back(parseName(what));
         while (peekSymbol(".")
                && (ahead(1).kind == TokenKind::Identifier
                    || ahead(1).kind == TokenKind::QuotedIdentifier)) {
             next();
-            parts.push_back(parseName(what));
+            if (peekWord("ROWID"))
+                parts.push_back(Name{next().value, false});
+            else
+                parts.push_back(parseName(what));
         }
         return parts;
     }
 
+    // allowAs: a select item's alias; otherwise a table's, which a join
+    // keyword never is.
     std::optional<Name> parseOptionalAlias(bool allowAs)
     {
         if (allowAs && acceptWord("AS"))
             return parseName("an alias");
         const Token &t = cur();
         if (t.kind == TokenKind::QuotedIdentifier
-            || (t.kind == TokenKind::Identifier && !isReserved(t.value)))
+            || (t.kind == TokenKind::Identifier && !isReserved(t.value)
+                && (allowAs || !listed(kJoinWords, t.value))))
             return parseName("an alias");
         return std::nullopt;
     }
@@ -939,7 +977,7 @@ private:
                 return parseCase();
             if (at.value == "CAST" && peekSymbol("(", 1))
                 return parseCast();
-            if (isReserved(at.value))
+            if (isReserved(at.value) && !listed(kPseudoColumns, at.value))
                 break;
             return parseNameExpr();
         case TokenKind::QuotedIdentifier:
@@ -1030,7 +1068,7 @@ private:
     {
         const Token &at = cur();
         auto e = make(ExprKind::Column, at);
-        e->parts = parseDottedName("a name");
+        e->parts = parseDottedName("a name", true);
         if (e->parts.size() > 4)
             failAt(at, "Too many name parts");
         if (peekSymbol("(") && peekSymbol("+", 1) && peekSymbol(")", 2)) {
@@ -1058,7 +1096,7 @@ private:
             } while (accept(","));
         }
         expect(")");
-        if (peekWord("OVER")) {
+        if (peekWord("OVER") && peekSymbol("(", 1)) {
             next();
             expect("(");
             e->over = std::make_unique<Window>();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace korva::oracle {
@@ -211,7 +213,7 @@ private:
     {
         Scope scope;
         for (const TableRef &ref : from) {
-            if (isDual(ref))
+            if (isDual(ref) && from.size() > 1)
                 continue;
             Source src;
             if (ref.alias)
@@ -318,6 +320,8 @@ private:
 
     void printSelect(const Select &s, const std::vector<OrderItem> *orderBy)
     {
+        const bool outerRownum = rownumItems_;  // an enclosing select item's
+        rownumItems_ = false;
         scopes_.push_back(scopeOf(s.from));
         std::vector<const TableRef *> entries;
         for (const TableRef &ref : s.from) {
@@ -336,10 +340,16 @@ private:
         std::vector<const Expr *> filters;
         if (s.where)
             splitAnd(s.where.get(), filters);
+        const RowLimit limit = takeRowLimit(s, orderBy, filters);
         if (s.connectBy)
             printHierarchicalFrom(s, entries);
         else
             printFrom(entries, filters);
+        if (entries.empty() && !s.connectBy) {
+            // DUAL alone: Oracle's one-row table with its one column.
+            out_ += " FROM (SELECT 'X' AS \"DUMMY\") AS "
+                    + quote(s.from[0].alias ? s.from[0].alias->text : std::string("DUAL"));
+        }
         std::string from = std::move(out_);
         std::vector<std::string> fromBinds = std::move(binds_);
         out_ = std::move(head);
@@ -356,7 +366,9 @@ private:
                 }
                 continue;
             }
+            rownumItems_ = !groups(s) && !s.connectBy;
             printExpr(*item.expr);
+            rownumItems_ = false;
             out_ += " AS " + quote(item.oracleName);
         }
         out_ += from;
@@ -383,7 +395,105 @@ private:
         }
         if (orderBy)
             printOrderBy(*orderBy);
+        printRowLimit(limit);
         scopes_.pop_back();
+        rownumItems_ = outerRownum;
+    }
+
+    // WHERE ROWNUM <= n (also < n, = 1, n >= ROWNUM) as a top-level
+    // conjunct: Oracle numbers the rows that pass the other conditions and
+    // stops at n, before any grouping or sorting of the same query block.
+    struct RowLimit {
+        const Expr *bound = nullptr;
+        std::string op;  // ROWNUM <op> bound: "<=", "<" or "="
+    };
+
+    static bool isRownum(const Expr &e)
+    {
+        return e.kind == ExprKind::Column && e.parts.size() == 1 && !e.parts[0].quoted
+               && e.parts[0].text == "ROWNUM";
+    }
+
+    static bool hasAggregate(const Expr *e)
+    {
+        if (!e)
+            return false;
+        if (e->kind == ExprKind::Call && !e->over && e->parts.size() == 1
+            && contains(kAggregates, e->parts[0].text))
+            return true;
+        return std::any_of(e->args.begin(), e->args.end(),
+                           [](const ExprPtr &a) { return hasAggregate(a.get()); })
+               || hasAggregate(e->operand.get()) || hasAggregate(e->elseExpr.get());
+    }
+
+    static bool groups(const Select &s)
+    {
+        return !s.groupBy.empty() || s.having || s.distinct
+               || std::any_of(s.items.begin(), s.items.end(),
+                              [](const SelectItem &i) { return hasAggregate(i.expr.get()); });
+    }
+
+    RowLimit takeRowLimit(const Select &s, const std::vector<OrderItem> *orderBy,
+                          std::vector<const Expr *> &filters) const
+    {
+        static const std::array<std::pair<const char *, const char *>, 5> mirrored = {{
+            {"<=", ">="},
+            {"<", ">"},
+            {"=", "="},
+            {">=", "<="},
+            {">", "<"},
+        }};
+        RowLimit limit;
+        std::vector<const Expr *> kept;
+        for (const Expr *f : filters) {
+            const bool binary = f->kind == ExprKind::Binary && f->args.size() == 2;
+            const bool left = binary && isRownum(*f->args[0]);
+            const bool right = binary && isRownum(*f->args[1]);
+            std::string op = f->op;
+            if (right) {
+                for (const auto &[from, to] : mirrored) {
+                    if (op == from)
+                        op = to;
+                }
+            }
+            if (left == right || (op != "<=" && op != "<" && op != "=")) {
+                kept.push_back(f);
+                continue;
+            }
+            const Expr &rownum = *f->args[left ? 0 : 1];
+            const Expr *bound = f->args[left ? 1 : 0].get();
+            if (limit.bound)
+                failAt(rownum.line, rownum.column, "ROWNUM", "Only one ROWNUM limit per query");
+            if ((orderBy && !orderBy->empty()) || groups(s) || s.connectBy)
+                failAt(rownum.line, rownum.column, "ROWNUM",
+                       "A ROWNUM limit with ORDER BY, GROUP BY, DISTINCT, an aggregate or "
+                       "CONNECT BY in the same query is not supported; limit an ordered "
+                       "subquery instead");
+            if (op == "=" && bound->kind != ExprKind::Number)
+                failAt(rownum.line, rownum.column, "ROWNUM", "ROWNUM = needs a number");
+            limit = RowLimit{bound, op};
+        }
+        filters = kept;
+        return limit;
+    }
+
+    void printRowLimit(const RowLimit &limit)
+    {
+        if (!limit.bound)
+            return;
+        out_ += " LIMIT ";
+        const Expr &b = *limit.bound;
+        if (b.kind == ExprKind::Number) {
+            const long double v = std::strtold(b.text.c_str(), nullptr);
+            long double n = limit.op == "<="  ? std::floor(v)
+                            : limit.op == "<" ? std::ceil(v) - 1
+                                              : (v == 1 ? 1 : 0);
+            out_ += std::to_string(static_cast<long long>(std::clamp(n, 0.0L, 1e18L)));
+            return;
+        }
+        out_ += limit.op == "<=" ? "MAX(0, COALESCE(ORA_FLOOR(" : "MAX(0, COALESCE(ORA_CEIL(";
+        printExpr(b);
+        out_ += limit.op == "<=" ? "), 0))" : ") - 1, 0))";
     }
 
     std::string starSource(const SelectItem &item) const
@@ -928,8 +1038,13 @@ private:
                     out_ += "ORA_SYSDATE()";
                     return;
                 }
-                if (n.text == "ROWNUM")
-                    failAt(e.line, e.column, "ROWNUM", "ROWNUM is not supported");
+                if (n.text == "ROWNUM") {
+                    if (!rownumItems_)
+                        failAt(e.line, e.column, "ROWNUM",
+                               "ROWNUM is supported in the select list and as a WHERE limit");
+                    out_ += "ROW_NUMBER() OVER ()";
+                    return;
+                }
                 if (n.text == "LEVEL") {
                     if (scopes_.empty() || scopes_.back().levelRef.empty())
                         failAt(e.line, e.column, "LEVEL", "LEVEL outside a hierarchical query");
@@ -1287,6 +1402,7 @@ private:
     std::vector<Scope> scopes_;
     Hierarchy hier_;
     int counter_ = 0;
+    bool rownumItems_ = false;  // printing a select item where ROWNUM may stand
 };
 
 }  // namespace

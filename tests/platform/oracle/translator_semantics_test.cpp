@@ -185,6 +185,40 @@ const Case kConversionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, ::testing::ValuesIn(kConversionCases),
                          caseName);
 
+// Keywords Oracle does not reserve are names (V$RESERVED_WORDS; the SQL
+// Language Reference lists the reserved ones), DUAL is a table of one row
+// with DUMMY = 'X', and ROWNUM numbers the rows a query block returns before
+// its ORDER BY ("ROWNUM Pseudocolumn": ROWNUM > 1 and ROWNUM = 2 never hold).
+const Case kKeywordAndRownumCases[] = {
+    {"UnreservedKeywordsAsAliases",
+     "SELECT COUNT(*) nulls, MAX(ID) first, MIN(ID) last, MAX(NOME) name, MIN(NOME) type, 1 value, 2 over FROM KORVA_T.PESSOA",
+     "4|4|1|bruno|Ana|1|2"},
+    {"UnreservedKeywordAsTableAlias",
+     "SELECT name.NOME FROM KORVA_T.PESSOA name LEFT JOIN KORVA_T.VENDA value ON value.ID_PESSOA = name.ID WHERE name.ID = 3",
+     "Carla"},
+    {"SelectStarFromDual", "SELECT * FROM DUAL", "X"},
+    {"DummyOfDual", "SELECT DUMMY, D.DUMMY FROM DUAL D", "X|X"},
+    {"RownumLimitsRows", "SELECT COUNT(*) FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ROWNUM <= 2)",
+     "2"},
+    {"RownumLessThan", "SELECT COUNT(*) FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ROWNUM < 4)",
+     "3"},
+    {"RownumEqualsOne",
+     "SELECT COUNT(*) FROM (SELECT ID FROM KORVA_T.PESSOA WHERE 1 = ROWNUM AND ID > 1)", "1"},
+    {"RownumEqualsTwoIsNoRow", "SELECT ID FROM KORVA_T.PESSOA WHERE ROWNUM = 2", ""},
+    {"RownumWithBind", "SELECT COUNT(*) FROM (SELECT ID FROM KORVA_T.PESSOA WHERE ROWNUM <= :U)",
+     "4"},
+    {"RownumTopN",
+     "SELECT ID, NOME FROM (SELECT ID, NOME FROM KORVA_T.PESSOA ORDER BY NOME DESC) WHERE ROWNUM <= 2",
+     "2|bruno;4|Davi"},
+    {"RownumInSelectList",
+     "SELECT R, ID FROM (SELECT ROWNUM R, ID FROM (SELECT ID FROM KORVA_T.PESSOA ORDER BY ID DESC)) WHERE R <= 2",
+     "1|4;2|3"},
+    {"RownumWithOrderByIsRefused", "SELECT ID FROM KORVA_T.PESSOA WHERE ROWNUM <= 2 ORDER BY NOME",
+     "error: A ROWNUM limit with ORDER BY, GROUP BY, DISTINCT, an aggregate or CONNECT BY in the same query is not supported; limit an ordered subquery instead at line 1, column 37: ROWNUM"},
+};
+INSTANTIATE_TEST_SUITE_P(KeywordsAndRownum, TranslatorSemantics,
+                         ::testing::ValuesIn(kKeywordAndRownumCases), caseName);
+
 INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, ::testing::ValuesIn(kValueCases), caseName);
 
 // Ordering, grouping, analytic sums and query shapes.
