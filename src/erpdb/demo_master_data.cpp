@@ -5,6 +5,7 @@
 #include "erpdb/demo_context.h"
 #include "erpdb/demo_inserter.h"
 #include "erpdb/demo_logo.h"
+#include "erpdb/demo_staged.h"
 
 #include <QString>
 
@@ -146,6 +147,8 @@ void writeClients(DemoContext &c, long long count)
         // The first clients cover every region; client 5 has none.
         if (i == 5)
             info.region = 0;
+        else if (i == kClientOutsideItsAgentsRegions + 1)
+            info.region = 2;
         else if (i <= 8)
             info.region = static_cast<int>(i);
         else
@@ -160,8 +163,10 @@ void writeClients(DemoContext &c, long long count)
         }
         if (serving.empty())
             serving = others;
-        if (i == 7) {
+        if (i == kClientOfAgentWithoutFaturar + 1) {
             info.agents.push_back(33);  // the agent without a FATURAR value
+        } else if (i == kClientOutsideItsAgentsRegions + 1) {
+            info.agents.push_back(kAgentOutsideTheClientsRegion);
         } else if (i % 9 == 4 && !others.empty()) {
             info.agents.push_back(
                 others[static_cast<std::size_t>(c.random.below(static_cast<int>(others.size())))]);

@@ -5,6 +5,7 @@
 #include "erpdb/demo_catalog.h"
 #include "erpdb/demo_context.h"
 #include "erpdb/demo_inserter.h"
+#include "erpdb/demo_staged.h"
 
 #include <array>
 #include <cstdio>
@@ -27,7 +28,17 @@ struct PreviousOrder {
     int day = -1;
     int client = -1;  // index into clients
     int agent = 0;
+    long long loadList = 0;
     long long firstTitle = 0;
+};
+
+// The staged anchor order, which the next staged orders join.
+struct Anchor {
+    long long loadList = 0;
+    int company = 0;
+    int day = -1;
+    int client = -1;  // index into clients
+    int agent = 0;
 };
 
 struct Lines {
@@ -131,27 +142,29 @@ public:
 private:
     void writeOrder(long long i);
     double writeItems(long long i, long long orderId, std::map<int, Lines> &byProduct);
-    long long writeInvoice(long long i, long long orderId, int company, char orderStatus, int day,
+    double writeItemOfRemovedProduct(long long orderId);
+    long long writeInvoice(long long i, long long orderId, int company, char status, int day,
                            const std::string &billed, const std::map<int, Lines> &byProduct,
-                           double &total, char &status);
-    long long writeTitles(long long i, long long orderId, int company, int clientCode,
-                          int collectionKind, long long invoiceNumber, int day,
+                           double &total);
+    long long writeTitles(long long i, Staged staged, long long orderId, int company,
+                          int clientCode, int collectionKind, long long invoiceNumber, int day,
                           const std::string &billed, double total);
-    LoadList &loadListFor(int company, int day, bool joinPrevious);
+    LoadList &loadListFor(int company, int day);
 
     DemoContext &c_;
     DemoInserter loadList_, order_, item_, invoice_, invoiceItem_, title_, titleOrder_;
     std::array<LoadList, 5> loadLists_{};  // by company code
     std::array<long long, 5> invoiceNumbers_{};
     PreviousOrder previous_;
+    Anchor anchor_;
     OrderTotals totals_;
     long long itemSequence_ = 0, invoiceSequence_ = 0, invoiceItemSequence_ = 0, titleSequence_ = 0;
 };
 
-LoadList &OrderWriter::loadListFor(int company, int day, bool joinPrevious)
+LoadList &OrderWriter::loadListFor(int company, int day)
 {
     LoadList &list = loadLists_[static_cast<std::size_t>(company)];
-    if (!joinPrevious && (list.day != day || list.orders >= list.capacity)) {
+    if (list.day != day || list.orders >= list.capacity) {
         list.id = ++totals_.loadLists;
         list.day = day;
         list.orders = 0;
@@ -174,29 +187,70 @@ void OrderWriter::writeOrder(long long i)
 {
     DemoRandom &random = c_.random;
     const long long orderId = i + 1;
-    const int day = static_cast<int>(i * c_.days / c_.orderCount);
-    const char status = i % 23 == 4 ? 'C' : i % 41 == 9 ? 'A' : 'F';
+    const Staged staged = stagedCase(i);
+    const bool onAnchor = staged == Staged::NextDay || staged == Staged::OtherCompany
+                          || staged == Staged::OtherAgent || staged == Staged::OtherClient;
+    int day = static_cast<int>(i * c_.days / c_.orderCount);
+    char status = i % 23 == 4 ? 'C' : i % 41 == 9 ? 'A' : 'F';
+    if (staged != Staged::None)
+        status = staged == Staged::CancelledWithValidInvoice ? 'C' : 'F';
     const bool onLoadList = status != 'A';
 
     // Some orders go with the previous order's client on the same load list:
     // with the client's other agent (i % 29 == 7) or the same one (i % 31 == 11);
     // both share the previous order's title.
     const bool twoAgents = i % 29 == 7;
-    const bool join =
-        (twoAgents || i % 31 == 11) && status == 'F' && previous_.billed && previous_.day == day;
+    const bool join = staged == Staged::None && (twoAgents || i % 31 == 11) && status == 'F'
+                      && previous_.billed && previous_.day == day;
 
     int company = join ? previous_.company : pickCompany(random);
-    if (i % 61 == 30 && !join)
+    if (i % 61 == 30 && !join && staged == Staged::None)
         company = 0;  // an order without company: the report never lists it
     int clientIndex;
     int agent;
-    if (join) {
+    if (onAnchor) {
+        clientIndex = anchor_.client;
+        agent = anchor_.agent;
+        company = anchor_.company;
+        day = anchor_.day;
+        const ClientInfo &client = c_.clients[static_cast<std::size_t>(clientIndex)];
+        if (staged == Staged::NextDay)
+            day = anchor_.day + 1 < c_.days ? anchor_.day + 1 : anchor_.day - 1;
+        else if (staged == Staged::OtherCompany)
+            company = anchor_.company == 1 ? 2 : 1;
+        else if (staged == Staged::OtherAgent)
+            agent = client.agents[0] == anchor_.agent ? client.agents[1] : client.agents[0];
+        if (staged == Staged::OtherClient) {
+            clientIndex =
+                (anchor_.client + 1 + random.below(static_cast<int>(c_.clients.size()) - 1))
+                % static_cast<int>(c_.clients.size());
+            agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
+        }
+    } else if (staged == Staged::AgentWithoutFaturar
+               || staged == Staged::ClientOutsideItsAgentsRegions) {
+        clientIndex = staged == Staged::AgentWithoutFaturar ? kClientOfAgentWithoutFaturar
+                                                            : kClientOutsideItsAgentsRegions;
+        agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
+    } else if (staged == Staged::CancelledWithValidInvoice) {
+        // A client whose main agent bills through invoices.
+        const int count = static_cast<int>(c_.clients.size());
+        clientIndex = random.below(count);
+        for (int k = 0; k < count; ++k) {
+            const int candidate = (clientIndex + k) % count;
+            if (agentByCode(c_.clients[static_cast<std::size_t>(candidate)].agents[0]).faturar
+                == 1) {
+                clientIndex = candidate;
+                break;
+            }
+        }
+        agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
+    } else if (join) {
         clientIndex = previous_.client;
         const ClientInfo &client = c_.clients[static_cast<std::size_t>(clientIndex)];
         agent = previous_.agent;
         if (twoAgents && client.agents.size() > 1)
             agent = client.agents[0] == previous_.agent ? client.agents[1] : client.agents[0];
-    } else if (i % 29 == 6 && !c_.twoAgentClients.empty()) {
+    } else if ((i % 29 == 6 || staged == Staged::Anchor) && !c_.twoAgentClients.empty()) {
         clientIndex = c_.twoAgentClients[static_cast<std::size_t>(
             random.below(static_cast<int>(c_.twoAgentClients.size())))];
         agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
@@ -211,15 +265,15 @@ void OrderWriter::writeOrder(long long i)
 
     std::optional<int> region =
         client.region ? client.region : (agentInfo.regions[0] ? agentInfo.regions[0] : 1);
-    if (i % 53 == 13)
+    if (i % 53 == 13 && staged == Staged::None)
         region = *region % 8 + 1;  // sold outside the client's region
-    if (i % 97 == 45)
+    if (i % 97 == 45 && staged == Staged::None)
         region = std::nullopt;
     std::optional<int> team =
         agentInfo.teams[0] ? std::optional<int>(1000 + agentInfo.teams[0]) : std::nullopt;
     if (i % 11 == 3)
         team = std::nullopt;
-    const Category &category = pickCategory(random);
+    const Category &category = staged == Staged::None ? pickCategory(random) : kCategories[0];
     const int collectionKind =
         kCollectionKinds[static_cast<std::size_t>(random.perMille(550) ? 0 : random.below(4))].code;
 
@@ -248,42 +302,62 @@ void OrderWriter::writeOrder(long long i)
     const std::string ordered = c_.dateTime(day - random.below(3), 7 * 3600 + random.below(3600));
     const std::string billed = c_.dateTime(day, billedSecond);
     std::optional<long long> loadListId;
-    if (onLoadList)
-        loadListId = loadListFor(company ? company : 1, day, join).id;
+    if (onAnchor)
+        loadListId = anchor_.loadList;
+    else if (join)
+        loadListId = previous_.loadList;
+    else if (onLoadList)
+        loadListId = loadListFor(company ? company : 1, day).id;
 
     order_.row(orderId, company ? std::optional<int>(company) : std::nullopt, client.code, agent,
                region, team, category.code, loadListId, collectionKind, ordered,
                onLoadList ? std::optional<std::string>(billed) : std::nullopt,
                std::string(1, status), promotional, special, invoiceDiscount);
     ++totals_.orders;
+    if (staged == Staged::Anchor)
+        anchor_ = {*loadListId, company, day, clientIndex, agent};
 
     std::map<int, Lines> byProduct;
-    double total = writeItems(i, orderId, byProduct);
+    double total = 0;
+    if (staged == Staged::OrderWithoutItems)
+        total = 150.0;  // a service billed without goods
+    else if (staged == Staged::ItemOfRemovedProduct)
+        total = writeItemOfRemovedProduct(orderId);
+    else
+        total = writeItems(i, orderId, byProduct);
 
     // Agents with FATURAR 0 bill part of their orders without an invoice.
+    // Staged orders always have a valid invoice.
     const int faturar = agentInfo.faturar.value_or(-1);
-    const bool invoiced = onLoadList && company != 0 && (faturar != 0 || random.perMille(400));
-    char invoiceStatus = 0;
+    const bool invoiced = staged != Staged::None
+                          || (onLoadList && company != 0 && (faturar != 0 || random.perMille(400)));
+    const char invoiceStatus = staged != Staged::None         ? 'A'
+                               : status == 'C' || i % 17 == 2 ? 'C'
+                               : i % 19 == 6                  ? 'R'
+                               : i % 13 == 9                  ? 'N'
+                                                              : 'A';
     long long invoiceNumber = 0;
     if (invoiced)
         invoiceNumber =
-            writeInvoice(i, orderId, company, status, day, billed, byProduct, total, invoiceStatus);
+            writeInvoice(i, orderId, company, invoiceStatus, day, billed, byProduct, total);
 
     long long firstTitle = 0;
     const bool hasTitles =
-        status == 'F' && company != 0 && total > 0
-        && (invoiced ? (invoiceStatus == 'A' || invoiceStatus == 'N') : faturar == 0);
+        staged != Staged::None
+        || (status == 'F' && company != 0 && total > 0
+            && (invoiced ? (invoiceStatus == 'A' || invoiceStatus == 'N') : faturar == 0));
     if (hasTitles) {
         if (join && previous_.firstTitle) {
             titleOrder_.row(previous_.firstTitle, orderId);
             firstTitle = previous_.firstTitle;
         } else {
-            firstTitle = writeTitles(i, orderId, company, client.code, collectionKind,
+            firstTitle = writeTitles(i, staged, orderId, company, client.code, collectionKind,
                                      invoiceNumber, day, billed, total);
         }
     }
 
-    previous_ = {status == 'F', company ? company : 1, day, clientIndex, agent, firstTitle};
+    previous_ = {status == 'F', company ? company : 1,  day,       clientIndex,
+                 agent,         loadListId.value_or(0), firstTitle};
 }
 
 double OrderWriter::writeItems(long long i, long long orderId, std::map<int, Lines> &byProduct)
@@ -357,12 +431,19 @@ double OrderWriter::writeItems(long long i, long long orderId, std::map<int, Lin
     return total;
 }
 
-long long OrderWriter::writeInvoice(long long i, long long orderId, int company, char orderStatus,
-                                    int day, const std::string &billed,
-                                    const std::map<int, Lines> &byProduct, double &total,
-                                    char &status)
+double OrderWriter::writeItemOfRemovedProduct(long long orderId)
 {
-    status = orderStatus == 'C' || i % 17 == 2 ? 'C' : i % 19 == 6 ? 'R' : i % 13 == 9 ? 'N' : 'A';
+    const double quantity = 10, price = 19.9;
+    item_.row(++itemSequence_, orderId, kRemovedProduct, quantity, quantity, quantity, 0.0, price,
+              price, 1);
+    ++totals_.items;
+    return round2(quantity * price);
+}
+
+long long OrderWriter::writeInvoice(long long i, long long orderId, int company, char status,
+                                    int day, const std::string &billed,
+                                    const std::map<int, Lines> &byProduct, double &total)
+{
     const long long id = ++invoiceSequence_;
     const long long number = ++invoiceNumbers_[static_cast<std::size_t>(company)];
     // Invoices older than three weeks are posted; newer ones wait for CTB_ONLINE.
@@ -388,9 +469,9 @@ long long OrderWriter::writeInvoice(long long i, long long orderId, int company,
     return number;
 }
 
-long long OrderWriter::writeTitles(long long i, long long orderId, int company, int clientCode,
-                                   int collectionKind, long long invoiceNumber, int day,
-                                   const std::string &billed, double total)
+long long OrderWriter::writeTitles(long long i, Staged staged, long long orderId, int company,
+                                   int clientCode, int collectionKind, long long invoiceNumber,
+                                   int day, const std::string &billed, double total)
 {
     DemoRandom &random = c_.random;
     const int installments = 1 + random.below(3);
@@ -405,17 +486,18 @@ long long OrderWriter::writeTitles(long long i, long long orderId, int company, 
             std::snprintf(number, sizeof number, "%02d%07lld/%d", company, invoiceNumber, n);
         else
             std::snprintf(number, sizeof number, "P%08lld/%d", orderId, n);
-        const double value = n < installments ? part : round2(total - part * (installments - 1));
+        std::optional<double> value =
+            n < installments ? part : round2(total - part * (installments - 1));
+        if (staged == Staged::TitleWithoutValue && n == 1)
+            value = std::nullopt;
         const std::string due = c_.dateTime(day + 14 * n, 0);
-        if (collectionWithoutBank(collectionKind) || i % 43 == 21) {
-            title_.row(id, company, std::string(number), clientCode, std::nullopt, value, billed,
-                       due);
-        } else {
-            const int bank =
-                kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))]
-                    .code;
-            title_.row(id, company, std::string(number), clientCode, bank, value, billed, due);
-        }
+        std::optional<int> bank;
+        if (staged == Staged::UnknownBank)
+            bank = kUnknownBankCode;
+        else if (!collectionWithoutBank(collectionKind) && i % 43 != 21)
+            bank = kBanks[static_cast<std::size_t>(random.below(static_cast<int>(kBanks.size())))]
+                       .code;
+        title_.row(id, company, std::string(number), clientCode, bank, value, billed, due);
         titleOrder_.row(id, orderId);
         ++totals_.titles;
     }

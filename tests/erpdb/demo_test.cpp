@@ -1,10 +1,11 @@
+#include "demo_db.h"
+#include "report_texts.h"
+
 #include "erpdb/demo_generator.h"
 #include "erpdb/erp_error.h"
 #include "erpdb/packages.h"
 #include "erpdb/role_password.h"
-#include "platform/oracle/translator.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,60 +22,7 @@ namespace {
 constexpr long long kScale = 300;
 constexpr std::uint64_t kSeed = 7;
 
-struct Db {
-    sqlite3 *handle = nullptr;
-    explicit Db(const QString &path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &handle);
-        registerErpFunctions(handle);
-    }
-    ~Db() { sqlite3_close(handle); }
-
-    // Runs a query and returns its first column of the first row as text.
-    std::string scalar(const std::string &sql) const
-    {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            return "error: " + std::string(sqlite3_errmsg(handle));
-        std::string value;
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            value = "error: " + std::string(sqlite3_errmsg(handle));
-        sqlite3_finalize(stmt);
-        return value;
-    }
-
-    // Every row of the demo's tables, in key order, as one digest.
-    QByteArray contentDigest() const
-    {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        sqlite3_stmt *tables = nullptr;
-        sqlite3_prepare_v2(
-            handle,
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'KORVA%' ORDER BY name",
-            -1, &tables, nullptr);
-        while (sqlite3_step(tables) == SQLITE_ROW) {
-            const std::string table =
-                reinterpret_cast<const char *>(sqlite3_column_text(tables, 0));
-            hash.addData(QByteArray::fromStdString(table));
-            sqlite3_stmt *rows = nullptr;
-            sqlite3_prepare_v2(handle, ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1,
-                               &rows, nullptr);
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-                    hash.addData(QByteArray::number(sqlite3_column_type(rows, c)));
-                    hash.addData(QByteArray(static_cast<const char *>(sqlite3_column_blob(rows, c)),
-                                            sqlite3_column_bytes(rows, c)));
-                }
-            }
-            sqlite3_finalize(rows);
-        }
-        sqlite3_finalize(tables);
-        return hash.result();
-    }
-};
+using testing::DemoDb;
 
 class Demo : public ::testing::Test {
 protected:
@@ -279,11 +227,47 @@ TEST_F(Demo, EveryCaseIsPresentAtASmallScale)
          "JOIN KORVA_VEN__PEDIDO P USING (SEQUENCIAL_PEDIDO) GROUP BY 1, 2 "
          "HAVING count(DISTINCT round(I.VALOR_UNITARIO, 2)) > 1)",
          1},
+        {"cancelled order of an invoicing agent with a valid invoice and titles",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__REPRESENTANTE R USING (CODIGO_REPRESENTANTE) "
+         "JOIN KORVA_MAT__NOTA_SAIDA N USING (SEQUENCIAL_PEDIDO) WHERE P.SITUACAO = 'C' AND R.FATURAR = 1 "
+         "AND N.SITUACAO NOT IN ('C', 'R') AND EXISTS (SELECT 1 FROM KORVA_FIN__RELACIONAMENTO_TITULO_RECEBER T "
+         "WHERE T.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
+         1},
+        {"client billed on two days of one load list",
+         "SELECT count(*) FROM (SELECT SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE FROM KORVA_VEN__PEDIDO "
+         "WHERE SEQUENCIAL_ROMANEIO IS NOT NULL GROUP BY 1, 2 "
+         "HAVING count(DISTINCT substr(DATA_FATURAMENTO, 1, 10)) > 1)",
+         1},
+        {"load list of two companies",
+         "SELECT count(*) FROM (SELECT SEQUENCIAL_ROMANEIO FROM KORVA_VEN__PEDIDO "
+         "WHERE SEQUENCIAL_ROMANEIO IS NOT NULL GROUP BY 1 HAVING count(DISTINCT CODIGO_EMPRESA) > 1)",
+         1},
+        {"titles with a bank the bank table lacks",
+         "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER T WHERE CODIGO_BANCO NOT IN "
+         "(SELECT CODIGO_BANCO FROM KORVA_FIN__BANCO)",
+         1},
+        {"titles without value",
+         "SELECT count(*) FROM KORVA_FIN__TITULO_RECEBER WHERE VALOR IS NULL", 1},
+        {"invoiced order with titles and without items",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN__ITEM_PEDIDO I "
+         "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) AND EXISTS (SELECT 1 FROM "
+         "KORVA_FIN__RELACIONAMENTO_TITULO_RECEBER T WHERE T.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
+         1},
+        {"items of a product no longer listed",
+         "SELECT count(*) FROM KORVA_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PRODUTO NOT IN "
+         "(SELECT SEQUENCIAL_PRODUTO FROM KORVA_VEN__PRODUTO)",
+         1},
+        {"client whose agents do not serve its region",
+         "SELECT count(*) FROM KORVA_VEN__PEDIDO P JOIN KORVA_FIN__CLIENTE C USING (CODIGO_CLIENTE) "
+         "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN__CLIENTE_REPRESENTANTE CR JOIN KORVA_FIN__REGIAO_REPRESENTANTE RR "
+         "USING (CODIGO_REPRESENTANTE) WHERE CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+         "AND RR.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA)",
+         1},
         {"invoices waiting for posting",
          "SELECT count(*) FROM KORVA_MAT__NOTA_SAIDA WHERE DATA_CONTABILIZACAO IS NULL AND SITUACAO IN ('N', 'A')",
          1},
     };
-    Db db(path());
+    DemoDb db(path());
     for (const Case &c : cases) {
         const std::string value = db.scalar(c.sql);
         EXPECT_GE(std::atoll(value.c_str()), c.minimum) << c.name << ": " << value;
@@ -313,7 +297,7 @@ TEST_F(Demo, DataKeepsTheInvariantsTheReportReliesOn)
         {"billing dates within the demo period",
          "SELECT count(*) FROM KORVA_VEN__PEDIDO WHERE DATA_FATURAMENTO NOT LIKE '____-__-__ __:__:__'"},
     };
-    Db db(path());
+    DemoDb db(path());
     db.scalar("PRAGMA foreign_keys = ON");
     for (const Case &c : cases)
         EXPECT_EQ(db.scalar(c.sql), "0") << c.name;
@@ -329,9 +313,9 @@ TEST_F(Demo, DataKeepsTheInvariantsTheReportReliesOn)
 
 TEST_F(Demo, LogosAreBitmapsThatLoad)
 {
-    Db db(path());
+    DemoDb db(path());
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle,
+    sqlite3_prepare_v2(db.handle(),
                        "SELECT LOGOTIPO FROM KORVA_FIS__EMPRESA WHERE LOGOTIPO IS NOT NULL", -1,
                        &stmt, nullptr);
     int logos = 0;
@@ -350,14 +334,15 @@ TEST_F(Demo, LogosAreBitmapsThatLoad)
 
 TEST_F(Demo, RolePasswordIsTheDeploymentSetting)
 {
-    Db db(path());
-    EXPECT_TRUE(checkRolePassword(db.handle, "KORVA_USER", password_->toStdString()));
-    EXPECT_FALSE(checkRolePassword(db.handle, "KORVA_USER", generateRolePassword().toStdString()));
+    DemoDb db(path());
+    EXPECT_TRUE(checkRolePassword(db.handle(), "KORVA_USER", password_->toStdString()));
+    EXPECT_FALSE(
+        checkRolePassword(db.handle(), "KORVA_USER", generateRolePassword().toStdString()));
 }
 
 TEST_F(Demo, PostingTheRecentInvoicesFailsWithPendingErrors)
 {
-    Db db(path());
+    DemoDb db(path());
     const std::string failure = db.scalar("SELECT KORVA_FIS__PKG_CONTABIL__CTB_ONLINE(0)");
     EXPECT_NE(failure.find("CTB_ONLINE"), std::string::npos) << failure;
     EXPECT_NE(db.scalar("SELECT count(*) FROM KORVA_FIS__PENDENCIA_CONTABILIZACAO"), "0");
@@ -367,40 +352,11 @@ TEST_F(Demo, PostingTheRecentInvoicesFailsWithPendingErrors)
 // The billing statement of the report runs on the demo and finds rows.
 TEST_F(Demo, BillingStatementRunsOverTheDemoPeriod)
 {
-    QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/report_billing.sql"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    const qsizetype start = text.indexOf("SELECT   TRUNC(DATA_FATURAMENTO)");
-    const qsizetype end = text.indexOf("\n/\n", start);
-    ASSERT_GE(start, 0);
-    const auto translation = oracle::translate(text.mid(start, end - start).toStdString());
-    ASSERT_EQ(translation->statements.size(), 1u);
-    const oracle::SqliteStatement &s = translation->statements.front();
-
-    Db db(path());
-    sqlite3_stmt *stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.handle, s.sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db.handle);
-    const std::string from =
-        summary_.baseDate.addDays(-180).toString(Qt::ISODate).toStdString() + " 00:00:00";
-    const std::string to = summary_.baseDate.toString(Qt::ISODate).toStdString() + " 00:00:00";
-    for (std::size_t i = 0; i < s.binds.size(); ++i) {
-        const int index = static_cast<int>(i + 1);
-        if (s.binds[i] == "DATA_FATURAMENTO_INICIO")
-            sqlite3_bind_text(stmt, index, from.c_str(), -1, SQLITE_TRANSIENT);
-        else if (s.binds[i] == "DATA_FATURAMENTO_FIM")
-            sqlite3_bind_text(stmt, index, to.c_str(), -1, SQLITE_TRANSIENT);
-        else if (s.binds[i] == "INCLUIR_FILHOS")
-            sqlite3_bind_text(stmt, index, "N", -1, SQLITE_STATIC);
-        else
-            sqlite3_bind_double(stmt, index, 0.0);
-    }
-    int rows = 0, rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        ++rows;
-    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db.handle);
-    sqlite3_finalize(stmt);
-    EXPECT_GT(rows, 50);
+    const DemoDb db(path());
+    EXPECT_GT(db.oracleRows(testing::reportText("Q_RelatorioSemQuebra"),
+                            testing::unfilteredReportBinds(summary_.baseDate))
+                  .size(),
+              50u);
 }
 
 TEST(DemoGeneration, SameSeedGivesTheSameContent)
@@ -412,7 +368,7 @@ TEST(DemoGeneration, SameSeedGivesTheSameContent)
         options.seed = seed;
         const QString file = dir.filePath(QString::fromLatin1(name));
         createDemoDatabase(file, options, generateRolePassword());
-        return Db(file).contentDigest();
+        return DemoDb(file).contentDigest();
     };
     const QByteArray first = build("a.db", 42);
     EXPECT_EQ(build("b.db", 42), first);
