@@ -1,6 +1,8 @@
 // Exported entry points of the plug-in and its load-time set-up and release.
 // A C host cannot catch C++ exceptions: every export catches at the boundary
 // and keeps the failure's text for KorvaLastError (see faturamento_agente.h).
+// The definitions sit in an extern "C" block, so a definition that does not
+// match its declaration in the header is a compile error, not an overload.
 #include "library/faturamento_agente.h"
 #include "library/library.h"
 
@@ -8,8 +10,6 @@
 
 #include <exception>
 #include <string>
-
-#define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -67,22 +67,26 @@ __attribute__((destructor)) void libraryUnloaded()
 
 }  // namespace
 
-KORVA_EXPORT void DBSync(void *, void *handle, void *)
+extern "C" {
+
+void DBSync(void *, void *handle, void *)
 {
     boundary([&] { korva::library::DBSync(static_cast<const KorvaHostHandle *>(handle)); });
 }
 
-KORVA_EXPORT void Ex_F_RFaturamentoAgente(void *, unsigned char modal)
+void Ex_F_RFaturamentoAgente(void *, unsigned char modal)
 {
     boundary([&] { korva::library::Ex_F_RFaturamentoAgente(modal != 0); });
 }
 
-KORVA_EXPORT void LibExit(void)
+void LibExit(void)
 {
     boundary([] { korva::library::LibExit(); });
 }
 
-KORVA_EXPORT const char *KorvaLastError(void)
+const char *KorvaLastError(void)
 {
     return lastError().c_str();
 }
+
+}  // extern "C"
