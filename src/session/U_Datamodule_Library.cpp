@@ -62,6 +62,10 @@ void TDataModule_Library::DataModuleCreate()
     if (!QFileInfo::exists(file))
         return;
     cxLocalizer.LoadFromFile(file);
+    // The second language of the file. A file that defines fewer keeps the
+    // built-in texts; only an unreadable or unparseable file is an error.
+    if (cxLocalizer.languages().size() < 2)
+        return;
     cxLocalizer.setLanguageIndex(1);
     cxLocalizer.setActive(true);
 }

@@ -123,9 +123,11 @@ TEST_F(SessionTest, DesignTimeParametersComeFromSettings)
 }
 
 // traducaodevexpress.ini beside the host executable.
+const char kFolder[] = "";  // content: a folder of that name instead of a file
+
 struct LocalizerCase {
     const char *name;
-    const char *content;  // nullptr: no file
+    const char *content;  // nullptr: no file; kFolder: a folder
     bool constructs;
     bool active;
     const char *text;  // what "cxSFilterBoxCaption" gives
@@ -138,7 +140,9 @@ TEST_P(LocalizerTest, LoadsTheSecondLanguageOfTheFile)
     StandInDatabase db;
     QTemporaryDir host;
     const LocalizerCase &c = GetParam();
-    if (c.content) {
+    if (c.content == kFolder) {
+        ASSERT_TRUE(QDir(host.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+    } else if (c.content) {
         QFile f(host.filePath(QStringLiteral("traducaodevexpress.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.content);
@@ -163,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "[English]\ncxSFilterBoxCaption=Filter\n; comment\n[Português]\n"
                       "cxSFilterBoxCaption=Filtro\n",
                       true, true, "Filtro"},
-        LocalizerCase{"one_language", "[English]\ncxSFilterBoxCaption=Filter\n", false, false, ""},
+        LocalizerCase{"one_language", "[English]\ncxSFilterBoxCaption=Filter\n", true, false,
+                      "built-in"},
+        LocalizerCase{"no_language", "; only a comment\n", true, false, "built-in"},
+        LocalizerCase{"unreadable", kFolder, false, false, ""},
         LocalizerCase{"malformed", "[English\ncxSFilterBoxCaption=Filter\n", false, false, ""},
         LocalizerCase{"text_outside_section", "cxSFilterBoxCaption=Filter\n", false, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
