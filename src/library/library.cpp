@@ -165,10 +165,10 @@ void createGlobals()
 
 void unload()
 {
-    // Without a QApplication the process is ending: the plug-in holds GNU
-    // unique symbols (C++ template statics), so dlclose leaves it mapped and
-    // its finalisation runs at exit, after the host's statics (which the
-    // registrations may live in) were destroyed. Nothing is touched then.
+    // Without a QApplication the process is ending: the plug-in is linked
+    // nodelete, so dlclose leaves it mapped and its finalisation runs at
+    // exit, after the host's application object was destroyed. Nothing is
+    // touched then.
     if (!QCoreApplication::instance())
         return;
     LibExit();
@@ -182,7 +182,7 @@ void DBSync(const KorvaHostHandle *handle)
 {
     if (!Application)
         throw std::runtime_error("The library is not loaded");
-    // dlclose leaves the plug-in mapped (GNU unique symbols), so a host that
+    // dlclose leaves the plug-in mapped (linked nodelete), so a host that
     // loads it again after LibExit finds it released: set it up again.
     if (!DataModule_Library)
         createGlobals();

@@ -4,11 +4,12 @@
 #include "../session/stand_in.h"
 
 #include "library/faturamento_agente.h"
+#include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
+#include "platform/oracle/functions.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/scripted_prompter.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,15 +27,6 @@
 #include <dlfcn.h>
 
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The plug-in binds to this executable's copy of the core (see
-// docs/architecture.md, "Host boundary"); same definitions, same sizes.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_odr_violation=1";
-}
-#endif
 
 namespace korva::testing {
 namespace {
@@ -90,6 +83,15 @@ protected:
         return static_cast<int>(q.fields(0).asInteger());
     }
 
+    QString text(const QString &sql)
+    {
+        data::TQuery q;
+        q.setDatabase(&hostDb);
+        q.setSqlText(sql);
+        q.open();
+        return q.fields(0).asString();
+    }
+
     StandInDatabase db;
     QSqlDatabase host;
     KorvaHostHandle handle{KORVA_HOST_HANDLE_MAGIC, KORVA_HOST_HANDLE_VERSION, {}};
@@ -124,34 +126,61 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
     libExit();
     EXPECT_STREQ(lastError(), "");
     EXPECT_FALSE(form.isNull());  // modeless forms go with the unload
-    // The plug-in holds GNU unique symbols, so dlclose does not unmap it:
+    // The plug-in is linked nodelete, so dlclose does not unmap it:
     // its windows stay until the process ends, and nothing may fail here.
     dlclose(plugin);
     plugin = nullptr;
 }
 
+TEST_F(PluginHostTest, DBSyncKeepsTheSessionTheHostPrepared)
+{
+    // The plug-in finds the session settings on the shared connection and
+    // does not prepare it again: the user and formats the host set survive.
+    sqlite3 *connection = data::sqliteHandle(host);
+    oracle::SessionSettings *settings = oracle::sessionSettings(connection);
+    ASSERT_NE(settings, nullptr);
+    settings->user = "MARCIA";
+    run(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
+
+    dbSync(nullptr, &handle, nullptr);
+    ASSERT_STREQ(lastError(), "");
+    EXPECT_EQ(oracle::sessionSettings(connection), settings);
+    EXPECT_EQ(text(QStringLiteral("SELECT USER FROM DUAL")), QStringLiteral("MARCIA"));
+    EXPECT_EQ(text(QStringLiteral("SELECT TO_CHAR(1.5) FROM DUAL")), QStringLiteral("1,5"));
+    libExit();
+}
+
 TEST_F(PluginHostTest, HostAccountingFailureTakesTheLibrarysAccountingPath)
 {
-    // One Qt application, one exception handler: after DBSync a failure in
-    // a host's event handler reaches the library's error dialog.
-    ui::ScriptedPrompterScope prompter;
+    // One Qt application, one exception handler (kept with the application
+    // object): after DBSync a failure in a host's event handler reaches the
+    // library's error dialog, which shows the inconsistency window modally.
+    // The plug-in's dialogs are real ones here: the host cannot script them.
     dbSync(nullptr, &handle, nullptr);
     ASSERT_STREQ(lastError(), "");
     run(QStringLiteral(
         "INSERT INTO KORVA_FIS.PENDENCIA_CONTABILIZACAO (USUARIO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
         "DOCUMENTO, DESCRICAO_ERRO) VALUES ('KORVA', 1, SYSDATE, 7, 'NF', '7', 'sem objeto de custo')"));
+    QStringList shown;
     int listed = -1;
-    prompter->answerModal([&](QDialog &d) {
-        listed = d.findChild<QAbstractItemView *>()->model()->rowCount();
-        return int(QDialog::Accepted);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown << dialog->objectName();
+        if (auto *view = dialog->findChild<QAbstractItemView *>())
+            listed = view->model()->rowCount();
+        dialog->accept();
     });
+    answer.start(10);
     ui::guard([] {
         throw data::DatabaseError(
             QStringLiteral("ORA-20100: KORVA_FIS.PKG_CONTABIL.CTB_ONLINE: 1"));
     });
+    answer.stop();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(prompter->modalDialogs(),
-              QList<QString>{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KORVA_FIS.PENDENCIA_CONTABILIZACAO")), 0);
     libExit();
     EXPECT_FALSE(ui::hasExceptionHandler());

@@ -35,16 +35,6 @@
 #include <memory>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The plug-in carries its own copy of the core and binds to the copy in this
-// executable (exported symbols), so both modules register the same globals
-// with the same sizes; only size mismatches are real violations here.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_odr_violation=1";
-}
-#endif
-
 namespace korva::apps {
 
 namespace {

@@ -11,9 +11,7 @@
 #include <QString>
 
 #include <array>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 #include "platform/oracle/functions_extra.h"
 #include "platform/oracle/oracle_format_value.h"
@@ -22,30 +20,27 @@ namespace korva::oracle {
 
 namespace {
 
-std::mutex &sessionsMutex()
-{
-    static std::mutex m;
-    return m;
-}
+// The settings travel with the connection: ORA_X_SESSION returns them as a
+// SQLite pointer value of this type, so every copy of this layer in the
+// process (a host's and a plug-in's each link their own) finds the same
+// settings on a shared connection. The version in the type name keeps a
+// build with another layout from reading them.
+const char kSessionPointerType[] = "korva.oracle.SessionSettings/1";
 
-std::unordered_map<sqlite3 *, std::unique_ptr<SessionSettings>> &sessions()
-{
-    static std::unordered_map<sqlite3 *, std::unique_ptr<SessionSettings>> map;
-    return map;
-}
+// Settings alive in this copy of the layer.
+std::atomic<std::size_t> liveSessions{0};
 
-// xDestroy of ORA_USER: SQLite calls it when the connection closes or the
+// xDestroy of ORA_X_SESSION: SQLite calls it when the connection closes or the
 // function is registered anew.
 void releaseSettings(void *p)
 {
-    std::lock_guard lock(sessionsMutex());
-    auto &map = sessions();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (it->second.get() == p) {
-            map.erase(it);
-            return;
-        }
-    }
+    delete static_cast<SessionSettings *>(p);
+    --liveSessions;
+}
+
+void oraSession(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_pointer(ctx, sqlite3_user_data(ctx), kSessionPointerType, nullptr);
 }
 
 using Chars = std::u32string;
@@ -413,16 +408,16 @@ std::span<const FunctionSpec> textFunctions()
 
 int registerFunctions(sqlite3 *db)
 {
-    auto owned = std::make_unique<SessionSettings>();
-    SessionSettings *settings = owned.get();
-    {
-        std::lock_guard lock(sessionsMutex());
-        sessions()[db] = std::move(owned);
-    }
-    // ORA_USER owns the settings: its destructor frees them with the
+    auto *settings = new SessionSettings;
+    ++liveSessions;
+    // ORA_X_SESSION owns the settings: its destructor frees them with the
     // connection. SQLite also calls it when this registration fails.
-    int rc = sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                        settings, oraUser, nullptr, nullptr, releaseSettings);
+    int rc = sqlite3_create_function_v2(db, "ORA_X_SESSION", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                        settings, oraSession, nullptr, nullptr, releaseSettings);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, settings,
+                                    oraUser, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     for (auto family :
@@ -439,15 +434,18 @@ int registerFunctions(sqlite3 *db)
 
 SessionSettings *sessionSettings(sqlite3 *db)
 {
-    std::lock_guard lock(sessionsMutex());
-    auto it = sessions().find(db);
-    return it == sessions().end() ? nullptr : it->second.get();
+    sqlite3_stmt *statement = nullptr;
+    void *settings = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ORA_X_SESSION()", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        settings = sqlite3_value_pointer(sqlite3_column_value(statement, 0), kSessionPointerType);
+    sqlite3_finalize(statement);
+    return static_cast<SessionSettings *>(settings);
 }
 
 std::size_t sessionCount()
 {
-    std::lock_guard lock(sessionsMutex());
-    return sessions().size();
+    return liveSessions;
 }
 
 }  // namespace korva::oracle

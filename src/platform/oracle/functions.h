@@ -27,10 +27,13 @@ struct SessionSettings {
 int registerFunctions(sqlite3 *db);
 
 // The settings of a connection on which registerFunctions ran, or nullptr.
+// They are asked of the connection itself (one small statement), so a host
+// and a plug-in that each link this layer find the same settings on a
+// connection they share.
 SessionSettings *sessionSettings(sqlite3 *db);
 
-// How many connections currently hold settings (each is freed when its
-// connection closes).
+// How many settings made by this module's registerFunctions are alive (each
+// is freed when its connection closes).
 std::size_t sessionCount();
 
 }  // namespace korva::oracle
