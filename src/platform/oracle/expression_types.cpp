@@ -77,7 +77,7 @@ KnownType knownType(const Expr &e)
     case ExprKind::Column:
         return columnType(e);
     case ExprKind::Unary:
-        if (e.op == "PRIOR")
+        if (e.op == "PRIOR" || e.op == "CONNECT_BY_ROOT")
             return knownType(*e.args[0]);
         if (e.op == "-" || e.op == "+")
             return knownType(*e.args[0]) == KnownType::Number ? KnownType::Number

@@ -551,6 +551,8 @@ private:
                 query->terms.push_back(parseQueryTerm());
             }
         }
+        if (peekWord("ORDER") && peekWord("SIBLINGS", 1))
+            fail("ORDER SIBLINGS BY is not supported");
         if (peekOrderBy()) {
             if (!query->orderBy.empty())
                 fail("A query has one ORDER BY");
@@ -922,7 +924,8 @@ private:
         const Token &at = cur();
         if (!pending_
             && ((at.kind == TokenKind::Symbol && (at.value == "-" || at.value == "+"))
-                || (at.kind == TokenKind::Identifier && at.value == "PRIOR"))) {
+                || (at.kind == TokenKind::Identifier
+                    && (at.value == "PRIOR" || at.value == "CONNECT_BY_ROOT")))) {
             DepthGuard guard(*this);
             next();
             auto e = make(ExprKind::Unary, at);

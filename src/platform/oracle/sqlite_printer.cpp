@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace korva::oracle {
@@ -188,14 +189,27 @@ private:
         std::string visible;      // the name the statement uses for it
         std::vector<Name> table;  // [schema.]table; empty for a subquery
     };
+    // What a hierarchical query's walk ("__H<n>") carries for its rows.
+    struct Walk {
+        std::string alias;                // the walk's alias, "__H<n>"
+        std::string table;                // the table, printed
+        std::string visible;              // the table's name in the statement
+        const Expr *connectBy = nullptr;  // for CONNECT_BY_ISLEAF
+        std::vector<const Expr *> paths;  // SYS_CONNECT_BY_PATH calls, in order
+    };
     struct Scope {
         std::vector<Source> sources;
         std::string levelRef;  // LEVEL of a hierarchical query
+        Walk walk;
     };
+    // Columns of the hierarchical table print qualified by `child`, those
+    // under PRIOR by `prior` ("__PRIOR" while the walk steps to a child).
     struct Hierarchy {
         bool active = false;
         bool inPrior = false;
         std::string alias;
+        std::string child;
+        std::string prior = "__PRIOR";
     };
 
     SqliteStatement take()
@@ -393,8 +407,14 @@ private:
             out_ += " HAVING ";
             printExpr(*s.having);
         }
-        if (orderBy)
+        if (orderBy && orderBy->empty() && s.connectBy && !groups(s)) {
+            // Oracle returns a hierarchy depth first, each row before its
+            // children; the walk's path of rowids sorts that way (',' sorts
+            // before the digits).
+            out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__PATH\"";
+        } else if (orderBy) {
             printOrderBy(*orderBy);
+        }
         printRowLimit(limit);
         scopes_.pop_back();
         rownumItems_ = outerRownum;
@@ -706,17 +726,35 @@ private:
         const int n = ++counter_;
         const std::string cte = quote("__CB" + std::to_string(n));
         const std::string h = quote("__H" + std::to_string(n));
-        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\") AS (SELECT "
-                + vis + ".rowid, 1, ',' || " + vis + ".rowid || ',' FROM " + table + " AS " + vis;
+        // A copy: printing subqueries below grows scopes_.
+        Walk walk{h, table, visibleName(ref), s.connectBy.get(), {}};
+        for (const SelectItem &item : s.items)
+            collectPaths(item.expr.get(), walk.paths);
+        collectPaths(s.where.get(), walk.paths);
+        scopes_.back().walk = walk;
+        std::string pathColumns;
+        for (std::size_t i = 0; i < walk.paths.size(); ++i)
+            pathColumns += ", \"__P" + std::to_string(i + 1) + "\"";
+        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\", \"__ROOT\""
+                + pathColumns + ") AS (SELECT " + vis + ".rowid, 1, ',' || " + vis
+                + ".rowid || ',', " + vis + ".rowid";
+        for (const Expr *path : walk.paths)
+            printPathStep(*path);
+        out_ += " FROM " + table + " AS " + vis;
         if (s.startWith) {
             out_ += " WHERE ";
             printExpr(*s.startWith);
         }
+        hier_ = Hierarchy{true, false, visibleName(ref), visibleName(ref)};
         out_ += " UNION ALL SELECT " + vis + ".rowid, " + cte + ".\"__LVL\" + 1, " + cte
-                + ".\"__PATH\" || " + vis + ".rowid || ',' FROM " + cte + " JOIN " + table
-                + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte + ".\"__RID\" JOIN " + table
-                + " AS " + vis + " ON ";
-        hier_ = Hierarchy{true, false, visibleName(ref)};
+                + ".\"__PATH\" || " + vis + ".rowid || ',', " + cte + ".\"__ROOT\"";
+        for (std::size_t i = 0; i < walk.paths.size(); ++i) {
+            out_ += ", ORA_CONCAT(" + cte + ".\"__P" + std::to_string(i + 1) + "\"";
+            printPathStep(*walk.paths[i]);
+            out_ += ")";
+        }
+        out_ += " FROM " + cte + " JOIN " + table + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte
+                + ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
         printExpr(*s.connectBy);
         out_ += " WHERE CASE WHEN instr(" + cte + ".\"__PATH\", ',' || " + vis
                 + ".rowid || ',') = 0 THEN 1 WHEN coalesce((";
@@ -725,9 +763,99 @@ private:
         out_ += s.noCycle ? "0" : "ORA_X_RAISE('ORA-01436: CONNECT BY loop in user data')";
         out_ += " END";
         hier_ = Hierarchy{};
-        out_ += ") SELECT \"__RID\", \"__LVL\" FROM " + cte + ") AS " + h + " JOIN " + table
-                + " AS " + vis + " ON " + vis + ".rowid = " + h + ".\"__RID\"";
+        out_ += ") SELECT \"__RID\", \"__LVL\", \"__PATH\", \"__ROOT\"" + pathColumns + " FROM "
+                + cte + ") AS " + h + " JOIN " + table + " AS " + vis + " ON " + vis
+                + ".rowid = " + h + ".\"__RID\"";
         scopes_.back().levelRef = h + ".\"__LVL\"";
+    }
+
+    // ", ORA_CONCAT(sep, x)": one step of SYS_CONNECT_BY_PATH(x, sep).
+    void printPathStep(const Expr &path)
+    {
+        out_ += ", ORA_CONCAT(";
+        printExpr(*path.args[1]);
+        out_ += ", ";
+        printExpr(*path.args[0]);
+        out_ += ")";
+    }
+
+    // SYS_CONNECT_BY_PATH calls of an expression, not inside subqueries.
+    static void collectPaths(const Expr *e, std::vector<const Expr *> &out)
+    {
+        if (!e)
+            return;
+        if (e->kind == ExprKind::Call && e->parts.size() == 1 && !e->parts[0].quoted
+            && e->parts[0].text == "SYS_CONNECT_BY_PATH") {
+            if (e->args.size() != 2)
+                failAt(e->line, e->column, "SYS_CONNECT_BY_PATH",
+                       "SYS_CONNECT_BY_PATH takes two arguments");
+            out.push_back(e);
+            return;
+        }
+        for (const ExprPtr &a : e->args)
+            collectPaths(a.get(), out);
+        collectPaths(e->operand.get(), out);
+        collectPaths(e->elseExpr.get(), out);
+    }
+
+    // A copy: printing subqueries grows scopes_, so no reference into it
+    // may be held while printing.
+    std::optional<Walk> currentWalk() const
+    {
+        if (scopes_.empty() || scopes_.back().walk.alias.empty())
+            return std::nullopt;
+        return scopes_.back().walk;
+    }
+
+    // SYS_CONNECT_BY_PATH(x, sep): sep || x of every row from the root down
+    // to this one, built while the walk steps.
+    void printPath(const Expr &e)
+    {
+        const std::optional<Walk> walk = currentWalk();
+        const auto at = walk ? std::find(walk->paths.begin(), walk->paths.end(), &e)
+                             : std::vector<const Expr *>::iterator();
+        if (!walk || at == walk->paths.end())
+            failAt(e.line, e.column, "SYS_CONNECT_BY_PATH",
+                   "SYS_CONNECT_BY_PATH is allowed only in the select list or WHERE of a "
+                   "hierarchical query");
+        out_ += walk->alias + ".\"__P" + std::to_string(at - walk->paths.begin() + 1) + "\"";
+    }
+
+    // The walk of the hierarchical query whose select list or WHERE is
+    // being printed; refuses `what` anywhere else.
+    Walk walkFor(const Expr &e, const char *what) const
+    {
+        const std::optional<Walk> walk = currentWalk();
+        if (!walk || hier_.active)
+            failAt(e.line, e.column, what,
+                   std::string(what)
+                       + " is allowed only in a hierarchical query's select list or WHERE");
+        return *walk;
+    }
+
+    // CONNECT_BY_ROOT x: x read from the root row of this row's walk.
+    void printRoot(const Expr &e)
+    {
+        const Walk walk = walkFor(e, "CONNECT_BY_ROOT");
+        const Hierarchy saved = hier_;
+        hier_ = Hierarchy{true, false, walk.visible, "__ROOT", "__ROOT"};
+        out_ += "(SELECT ";
+        printExpr(*e.args[0]);
+        out_ += " FROM " + walk.table + " AS \"__ROOT\" WHERE \"__ROOT\".rowid = " + walk.alias
+                + ".\"__ROOT\")";
+        hier_ = saved;
+    }
+
+    // CONNECT_BY_ISLEAF: 1 when no row is this row's child by CONNECT BY.
+    void printIsLeaf(const Expr &e)
+    {
+        const Walk walk = walkFor(e, "CONNECT_BY_ISLEAF");
+        const Hierarchy saved = hier_;
+        hier_ = Hierarchy{true, false, walk.visible, "__CHILD", walk.visible};
+        out_ += "(NOT EXISTS (SELECT 1 FROM " + walk.table + " AS \"__CHILD\" WHERE ";
+        printExpr(*walk.connectBy);
+        out_ += "))";
+        hier_ = saved;
     }
 
     // --- expressions -----------------------------------------------------
@@ -942,6 +1070,8 @@ private:
                 printExpr(arg);
                 out_ += ")";
             }
+        } else if (e.op == "CONNECT_BY_ROOT") {
+            printRoot(e);
         } else {  // PRIOR
             if (!hier_.active || hier_.inPrior)
                 failAt(e.line, e.column, "PRIOR", "PRIOR is allowed only in CONNECT BY");
@@ -1059,8 +1189,12 @@ private:
                     return;
                 }
             }
+            if (!n.quoted && n.text == "CONNECT_BY_ISLEAF") {
+                printIsLeaf(e);
+                return;
+            }
             if (hier_.active)
-                out_ += quote(hier_.inPrior ? "__PRIOR" : hier_.alias) + ".";
+                out_ += quote(hier_.inPrior ? hier_.prior : hier_.child) + ".";
             out_ += quote(n.text);
             return;
         }
@@ -1076,8 +1210,8 @@ private:
             return;
         }
         std::string qualifier = src->visible;
-        if (hier_.active && hier_.inPrior && qualifier == hier_.alias)
-            qualifier = "__PRIOR";
+        if (hier_.active && qualifier == hier_.alias)
+            qualifier = hier_.inPrior ? hier_.prior : hier_.child;
         const Name &col = p.back();
         if (!col.quoted && col.text == "ROWID")
             out_ += quote(qualifier) + ".rowid";
@@ -1131,6 +1265,10 @@ private:
         }
         if (name == "DECODE") {
             printDecode(e);
+            return;
+        }
+        if (name == "SYS_CONNECT_BY_PATH") {
+            printPath(e);
             return;
         }
         if (contains(kOracleFunctions, name))

@@ -65,6 +65,7 @@ struct Case {
     const char *name;
     const char *sql;
     const char *expected;
+    friend void PrintTo(const Case &c, std::ostream *os) { *os << c.sql; }
 };
 
 class TranslatorSemantics : public ::testing::TestWithParam<Case> {};
@@ -330,6 +331,27 @@ const Case kHierarchyCases[] = {
     {"CycleRaisesInsteadOfHanging",
      "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI",
      "error: ORA-01436: CONNECT BY loop in user data"},
+    // A hierarchy comes back depth first, each row before its children
+    // ("Hierarchical Queries"); siblings come in no set order in Oracle, here
+    // in the order the rows were stored.
+    {"DepthFirstOrder",
+     "SELECT CODIGO, LEVEL FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI",
+     "1|1;2|2;4|3;3|2;5|1;6|2"},
+    {"LevelInWhere",
+     "SELECT CODIGO FROM KORVA_T.NO WHERE LEVEL = 2 START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
+     "2;3;6"},
+    {"SysConnectByPath",
+     "SELECT SYS_CONNECT_BY_PATH(CODIGO, '/') FROM KORVA_T.NO START WITH CODIGO = 1 CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
+     "/1;/1/2;/1/2/4;/1/3"},
+    {"ConnectByRoot",
+     "SELECT CODIGO, CONNECT_BY_ROOT CODIGO FROM KORVA_T.NO N START WITH PAI IS NULL CONNECT BY PRIOR N.CODIGO = N.PAI ORDER BY 1",
+     "1|1;2|1;3|1;4|1;5|5;6|5"},
+    {"ConnectByIsLeaf",
+     "SELECT CODIGO, CONNECT_BY_ISLEAF FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
+     "1|0;2|0;3|1;4|1;5|0;6|1"},
+    {"OrderSiblingsByIsRefused",
+     "SELECT CODIGO FROM KORVA_T.NO CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY CODIGO",
+     "error: ORDER SIBLINGS BY is not supported at line 1, column 61: ORDER"},
     {"NoCycleStopsAtTheLoop",
      "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1",
      "1;2"},
