@@ -107,7 +107,8 @@ TEST_F(PreviewTest, OpensAtPageWidthOnTheFirstPage)
         EXPECT_FALSE(p.L_Status->text().isEmpty());
         EXPECT_FALSE(p.IsExecuted());
         EXPECT_FALSE(p.NumEdit1->hasFocus());
-        p.grab().save("/tmp/preview.png");
+        if (const QString dir = qEnvironmentVariable("KORVA_GRAB_DIR"); !dir.isEmpty())
+            p.grab().save(dir + "/preview.png");  // to look at, when asked for
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(prompts->modalDialogs(), QList<QString>{"F_Preview"});
