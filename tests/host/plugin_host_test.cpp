@@ -27,6 +27,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <string>
 
 namespace korva::testing {
 namespace {
@@ -83,13 +84,13 @@ protected:
         return static_cast<int>(q.fields(0).asInteger());
     }
 
-    QString text(const QString &sql)
+    std::string text(const QString &sql)
     {
         data::TQuery q;
         q.setDatabase(&hostDb);
         q.setSqlText(sql);
         q.open();
-        return q.fields(0).asString();
+        return q.fields(0).asString().toStdString();
     }
 
     StandInDatabase db;
@@ -145,8 +146,8 @@ TEST_F(PluginHostTest, DBSyncKeepsTheSessionTheHostPrepared)
     dbSync(nullptr, &handle, nullptr);
     ASSERT_STREQ(lastError(), "");
     EXPECT_EQ(oracle::sessionSettings(connection), settings);
-    EXPECT_EQ(text(QStringLiteral("SELECT USER FROM DUAL")), QStringLiteral("MARCIA"));
-    EXPECT_EQ(text(QStringLiteral("SELECT TO_CHAR(1.5) FROM DUAL")), QStringLiteral("1,5"));
+    EXPECT_EQ(text(QStringLiteral("SELECT USER FROM DUAL")), "MARCIA");
+    EXPECT_EQ(text(QStringLiteral("SELECT TO_CHAR(1.5) FROM DUAL")), "1,5");
     libExit();
 }
 
