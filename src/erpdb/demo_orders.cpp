@@ -7,6 +7,7 @@
 #include "erpdb/demo_inserter.h"
 #include "erpdb/demo_staged.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -134,6 +135,8 @@ public:
 
     OrderTotals run()
     {
+        for (int k = 0; k < static_cast<int>(c_.clients.size()); ++k)
+            allClients_.push_back(k);
         for (long long i = 0; i < c_.orderCount; ++i)
             writeOrder(i);
         return totals_;
@@ -150,6 +153,10 @@ private:
                           int clientCode, int collectionKind, long long invoiceNumber, int day,
                           const std::string &billed, double total);
     LoadList &loadListFor(int company, int day);
+    // The first of candidates (indexes into the clients), from a drawn start,
+    // that meets the test; the drawn one when none does.
+    template <typename Test>
+    int pickClient(const std::vector<int> &candidates, Test test);
 
     DemoContext &c_;
     DemoInserter loadList_, order_, item_, invoice_, invoiceItem_, title_, titleOrder_;
@@ -157,9 +164,23 @@ private:
     std::array<long long, 5> invoiceNumbers_{};
     PreviousOrder previous_;
     Anchor anchor_;
+    std::vector<int> allClients_;
     OrderTotals totals_;
     long long itemSequence_ = 0, invoiceSequence_ = 0, invoiceItemSequence_ = 0, titleSequence_ = 0;
 };
+
+template <typename Test>
+int OrderWriter::pickClient(const std::vector<int> &candidates, Test test)
+{
+    const int count = static_cast<int>(candidates.size());
+    const int start = c_.random.below(count);
+    for (int k = 0; k < count; ++k) {
+        const int candidate = candidates[static_cast<std::size_t>((start + k) % count)];
+        if (test(c_.clients[static_cast<std::size_t>(candidate)]))
+            return candidate;
+    }
+    return candidates[static_cast<std::size_t>(start)];
+}
 
 LoadList &OrderWriter::loadListFor(int company, int day)
 {
@@ -232,17 +253,21 @@ void OrderWriter::writeOrder(long long i)
                                                             : kClientOutsideItsAgentsRegions;
         agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
     } else if (staged == Staged::CancelledWithValidInvoice) {
-        // A client whose main agent bills through invoices.
-        const int count = static_cast<int>(c_.clients.size());
-        clientIndex = random.below(count);
-        for (int k = 0; k < count; ++k) {
-            const int candidate = (clientIndex + k) % count;
-            if (agentByCode(c_.clients[static_cast<std::size_t>(candidate)].agents[0]).faturar
-                == 1) {
-                clientIndex = candidate;
-                break;
-            }
-        }
+        clientIndex = pickClient(allClients_, [](const ClientInfo &client) {
+            return agentByCode(client.agents[0]).faturar == 1;
+        });
+        agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
+    } else if (staged == Staged::Anchor) {
+        // A client that every text of the report lists: in a region of the
+        // default user, whose main agent serves it, has a team and bills
+        // through invoices; and with a second agent.
+        clientIndex = pickClient(c_.twoAgentClients, [](const ClientInfo &client) {
+            const Agent &main = agentByCode(client.agents[0]);
+            const auto &seen = kUsers[0].regions;
+            return main.faturar == 1 && main.teams[0] != 0 && client.region != 0
+                   && (main.regions[0] == client.region || main.regions[1] == client.region)
+                   && std::find(seen.begin(), seen.end(), client.region) != seen.end();
+        });
         agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
     } else if (join) {
         clientIndex = previous_.client;
@@ -250,7 +275,7 @@ void OrderWriter::writeOrder(long long i)
         agent = previous_.agent;
         if (twoAgents && client.agents.size() > 1)
             agent = client.agents[0] == previous_.agent ? client.agents[1] : client.agents[0];
-    } else if ((i % 29 == 6 || staged == Staged::Anchor) && !c_.twoAgentClients.empty()) {
+    } else if (i % 29 == 6 && !c_.twoAgentClients.empty()) {
         clientIndex = c_.twoAgentClients[static_cast<std::size_t>(
             random.below(static_cast<int>(c_.twoAgentClients.size())))];
         agent = c_.clients[static_cast<std::size_t>(clientIndex)].agents[0];
@@ -271,7 +296,7 @@ void OrderWriter::writeOrder(long long i)
         region = std::nullopt;
     std::optional<int> team =
         agentInfo.teams[0] ? std::optional<int>(1000 + agentInfo.teams[0]) : std::nullopt;
-    if (i % 11 == 3)
+    if (i % 11 == 3 && staged == Staged::None)
         team = std::nullopt;
     const Category &category = staged == Staged::None ? pickCategory(random) : kCategories[0];
     const int collectionKind =

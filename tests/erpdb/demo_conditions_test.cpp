@@ -195,25 +195,42 @@ Scenario scenario(const QDate &base, std::string name,
     return s;
 }
 
-// The report's filters one at a time.
+// The report's filters one at a time, set to the values of the first order
+// of a client billed on two days of one load list (an order that every text
+// lists), plus the category and cost-object filters.
 std::vector<Scenario> filterScenarios(const DemoDb &db, const QDate &base)
 {
-    const double client = std::stod(db.scalar(
-        "SELECT CODIGO_CLIENTE FROM KORVA_VEN__PEDIDO GROUP BY 1 ORDER BY count(*) DESC, 1"));
+    const QStringList order =
+        QString::fromStdString(
+            db.scalar("SELECT P.CODIGO_EMPRESA || '|' || P.SEQUENCIAL_REGIAO_VENDA || '|' || "
+                      "E.CODIGO_EQUIPE_VENDA || '|' || P.CODIGO_REPRESENTANTE || '|' || "
+                      "P.CODIGO_CLIENTE || '|' || substr(P.DATA_FATURAMENTO, 1, 10) "
+                      "FROM KORVA_VEN__PEDIDO P JOIN KORVA_VEN__EQUIPE_VENDA E USING "
+                      "(ID_EQUIPE_VENDA) WHERE (P.SEQUENCIAL_ROMANEIO, P.CODIGO_CLIENTE) IN "
+                      "(SELECT SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE FROM KORVA_VEN__PEDIDO "
+                      "GROUP BY 1, 2 HAVING count(DISTINCT substr(DATA_FATURAMENTO, 1, 10)) > 1) "
+                      "ORDER BY P.SEQUENCIAL_PEDIDO"))
+            .split(u'|');
+    if (order.size() != 6) {
+        ADD_FAILURE() << "the demo has no client billed on two days of one load list";
+        return {};
+    }
+    const auto number = [&](int k) { return order[k].toDouble(); };
+    const QDate day = QDate::fromString(order[5], Qt::ISODate);
     return {
         scenario(base, "no filter", {}),
-        scenario(base, "30 days",
-                 {{"DATA_FATURAMENTO_INICIO", dayText(base.addDays(-120))},
-                  {"DATA_FATURAMENTO_FIM", dayText(base.addDays(-90))}}),
-        scenario(base, "company 2", {{"CODIGO_EMPRESA", 2.0}}),
-        scenario(base, "region 4", {{"SEQUENCIAL_REGIAO_VENDA", 4.0}}),
-        scenario(base, "team 2", {{"CODIGO_EQUIPE_VENDA", 2.0}}),
-        scenario(base, "agent 10", {{"CODIGO_REPRESENTANTE", 10.0}}),
-        scenario(base, "the busiest client", {{"CODIGO_CLIENTE", client}}),
-        scenario(base, "category 2", {{"CATEGORIA", 1.0}, {"SEQUENCIAL_CATEGORIA", 2.0}}),
+        scenario(base, "30 days around it",
+                 {{"DATA_FATURAMENTO_INICIO", dayText(day.addDays(-15))},
+                  {"DATA_FATURAMENTO_FIM", dayText(day.addDays(15))}}),
+        scenario(base, "its company", {{"CODIGO_EMPRESA", number(0)}}),
+        scenario(base, "its region", {{"SEQUENCIAL_REGIAO_VENDA", number(1)}}),
+        scenario(base, "its team", {{"CODIGO_EQUIPE_VENDA", number(2)}}),
+        scenario(base, "its agent", {{"CODIGO_REPRESENTANTE", number(3)}}),
+        scenario(base, "its client", {{"CODIGO_CLIENTE", number(4)}}),
+        scenario(base, "category 1", {{"CATEGORIA", 1.0}, {"SEQUENCIAL_CATEGORIA", 1.0}}),
         scenario(base, "cost object 111 alone", {{"CODIGO_OBJETO_CUSTO", 1.0}}, {111}),
-        scenario(base, "cost object 112 and below",
-                 {{"CODIGO_OBJETO_CUSTO", 1.0}, {"INCLUIR_FILHOS", std::string("S")}}, {112}),
+        scenario(base, "cost object 11 and below",
+                 {{"CODIGO_OBJETO_CUSTO", 1.0}, {"INCLUIR_FILHOS", std::string("S")}}, {11}),
     };
 }
 
@@ -301,6 +318,7 @@ TEST_P(DemoConditions, EachConditionChangesTheRows)
     const DemoDb db(path());
     const std::vector<Scenario> scenarios =
         testing::isPerClientText(name) ? perClientScenarios(db, base_) : filterScenarios(db, base_);
+    ASSERT_FALSE(scenarios.empty());
     // The rows of one text in one scenario, sorted: only their content counts.
     auto rowsOf = [&](const std::string &statement, const Scenario &s) {
         db.scalar("DELETE FROM KORVA__CLAUSULA_IN");

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace korva::erpdb {
@@ -357,6 +358,27 @@ TEST_F(Demo, BillingStatementRunsOverTheDemoPeriod)
                             testing::unfilteredReportBinds(summary_.baseDate))
                   .size(),
               50u);
+}
+
+// An invoice holding one product twice fails the billing statement as a whole
+// (the ICMS ST subquery returns two rows), which is why the demo never has
+// one; here the demo's invoices get each product a second time.
+TEST_F(Demo, AnInvoiceHoldingAProductTwiceFailsTheBillingStatement)
+{
+    const DemoDb db(path());
+    ASSERT_EQ(db.scalar("BEGIN"), "");
+    ASSERT_EQ(db.scalar("INSERT INTO KORVA_NFE__ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, "
+                        "CODIGO_PRODUTO, VALOR_ICMS_ST) SELECT ID_ITEM_NOTA + 1000000, "
+                        "ID_NOTA_FISCAL, CODIGO_PRODUTO, 1 FROM KORVA_NFE__ITEM_NOTA"),
+              "");
+    try {
+        db.oracleRows(testing::reportText("Q_RelatorioSemQuebra"),
+                      testing::unfilteredReportBinds(summary_.baseDate));
+        ADD_FAILURE() << "the billing statement ran";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-01427"), std::string::npos) << e.what();
+    }
+    db.scalar("ROLLBACK");
 }
 
 TEST(DemoGeneration, SameSeedGivesTheSameContent)
