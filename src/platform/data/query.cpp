@@ -10,10 +10,13 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <cstdint>
 
 namespace korva::data {
 
@@ -62,6 +65,55 @@ sqlite3_stmt *statementHandle(const QSqlQuery &q)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+// The field type of an Oracle declared column type; Unknown without one.
+FieldType declaredType(const char *decl)
+{
+    if (!decl)
+        return FieldType::Unknown;
+    const QByteArray t = QByteArray(decl).trimmed().toUpper();
+    if (t.contains("DATE") || t.contains("TIMESTAMP"))
+        return FieldType::DateTime;
+    if (t.contains("INT"))
+        return FieldType::Integer;
+    if (t.startsWith("NUMBER")) {
+        // NUMBER(p) and NUMBER(p,0) with p up to 9 digits fit 32 bits.
+        const qsizetype open = t.indexOf('(');
+        if (open < 0)
+            return FieldType::Float;
+        const QList<QByteArray> parts = t.mid(open + 1).chopped(1).split(',');
+        bool ok = false;
+        const int precision = parts.value(0).trimmed().toInt(&ok);
+        const bool noScale = parts.size() == 1 || parts.value(1).trimmed().toInt() == 0;
+        return ok && noScale && precision <= 9 ? FieldType::Integer : FieldType::Float;
+    }
+    if (t.contains("FLOAT") || t.contains("REAL") || t.contains("DOUB") || t.contains("DEC")
+        || t.contains("NUMERIC"))
+        return FieldType::Float;
+    return FieldType::String;
+}
+
+// The field type of a value (of a column without a declared type).
+FieldType valueType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qint64 i = v.toLongLong();
+        return i >= INT32_MIN && i <= INT32_MAX ? FieldType::Integer : FieldType::Float;
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    default:
+        return v.isNull() ? FieldType::Unknown : FieldType::String;
+    }
 }
 
 std::vector<ColumnKind> columnKinds(const QSqlQuery &q, int count, bool sqlite)
@@ -271,6 +323,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 } else {
                     readRows(*q, -1);
                 }
+                settleFieldTypes();
             } else if (q->isSelect()) {
                 while (q->next()) {}
                 if (q->lastError().isValid())
@@ -312,8 +365,13 @@ void TQuery::startResult(QSqlQuery &q, const QStringList &columns)
     reader_->kinds = columnKinds(q, n, reader_->sqlite);
     fields_.clear();
     fields_.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        fields_.push_back(TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i)));
+    sqlite3_stmt *stmt = reader_->sqlite ? statementHandle(q) : nullptr;
+    for (int i = 0; i < n; ++i) {
+        const FieldType type = stmt ? declaredType(sqlite3_column_decltype(stmt, i))
+                                    : valueType(QVariant(rec.field(i).metaType()));
+        fields_.push_back(
+            TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i), type));
+    }
     cells_.clear();
     rowCount_ = 0;
     state_ = DataSetState::Browse;
@@ -377,6 +435,20 @@ void TQuery::fetchTo(qint64 rows)
     } catch (...) {
         finishCursor();
         throw;
+    }
+}
+
+// Fields without a declared type take the type of their first non-null
+// value read so far.
+void TQuery::settleFieldTypes()
+{
+    const size_t n = fields_.size();
+    for (size_t c = 0; c < n; ++c) {
+        TField &f = fields_[c];
+        for (qint64 r = 0; f.type_ == FieldType::Unknown && r < rowCount_; ++r)
+            f.type_ = valueType(cells_[static_cast<size_t>(r) * n + c]);
+        if (f.type_ == FieldType::Unknown)
+            f.type_ = FieldType::String;
     }
 }
 

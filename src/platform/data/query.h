@@ -24,6 +24,13 @@
 //
 // With CachedUpdates on, Edit / Fields[i].setValue / Post change the
 // buffered row only; nothing is written to the database.
+//
+// A field's data type comes from the column's declared type (DATE and
+// TIMESTAMP: DateTime; INTEGER, or NUMBER(p) / NUMBER(p,0) with p up to 9:
+// Integer; other numbers: Float; texts: String). A column without a declared
+// type (an expression) takes the type of its first non-null value among the
+// rows read by Open, String when there is none. A field's display label
+// lives as long as the result: set it after Open.
 #include "platform/data/sql_params.h"
 
 #include <QObject>
@@ -47,6 +54,12 @@ class TField {
 public:
     const QString &fieldName() const { return name_; }
     int index() const { return index_; }
+    FieldType dataType() const { return type_; }
+    // The heading a person sees: the display label, or the name without one.
+    QString displayLabel() const { return label_.isEmpty() ? name_ : label_; }
+    void setDisplayLabel(const QString &label) { label_ = label; }
+    // The value as shown on screen (the library's text of asString).
+    QString displayText() const { return asString(); }
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
     // Text as the library shows values: numbers without trailing zeros,
@@ -61,10 +74,15 @@ public:
 
 private:
     friend class TQuery;
-    TField(TQuery *q, int index, QString name) : query_(q), index_(index), name_(std::move(name)) {}
+    TField(TQuery *q, int index, QString name, FieldType type)
+        : query_(q), index_(index), name_(std::move(name)), type_(type)
+    {
+    }
     TQuery *query_;
     int index_;
     QString name_;
+    FieldType type_;
+    QString label_;
 };
 
 struct TBookmark {
@@ -164,6 +182,7 @@ private:
     void startResult(QSqlQuery &q, const QStringList &columns);
     qint64 readRows(QSqlQuery &q, qint64 limit);
     void fetchTo(qint64 rows);
+    void settleFieldTypes();
     void finishCursor();
     void checkActive() const;
     void checkBrowseMode();

@@ -148,5 +148,46 @@ TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
     EXPECT_EQ(q.fieldByName(QStringLiteral("M")).value(), expected);
 }
 
+TEST_F(QueryValues, FieldsCarryTheirTypeAndDisplayLabel)
+{
+    exec(QStringLiteral("CREATE TABLE K (N NUMBER, N9 NUMBER(9), N10 NUMBER(10), "
+                        "N92 NUMBER(9,2), C CHAR(3), V VARCHAR2(9), TS TIMESTAMP)"));
+    exec(QStringLiteral("INSERT INTO T (F, I, S, D) VALUES (1.5, 7, 'x', "
+                        "TO_DATE('2024-01-02', 'YYYY-MM-DD'))"));
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(QStringLiteral(
+        "SELECT K.*, T.F, T.D, 2 * T.I E_INT, T.F + 1 E_FLOAT, 3000000000 E_BIG, "
+        "MAX(T.D) E_DATE, T.S || 'y' E_TEXT, NULL E_NULL FROM T LEFT JOIN K ON 1 = 0 "
+        "GROUP BY T.F, T.D, T.I, T.S"));
+    q.open();
+    const struct {
+        const char *field;
+        FieldType type;
+    } cases[] = {
+        {"N", FieldType::Float},         {"N9", FieldType::Integer},
+        {"N10", FieldType::Float},       {"N92", FieldType::Float},
+        {"C", FieldType::String},        {"V", FieldType::String},
+        {"TS", FieldType::DateTime},     {"F", FieldType::Float},
+        {"D", FieldType::DateTime},      {"E_INT", FieldType::Integer},
+        {"E_FLOAT", FieldType::Float},   {"E_BIG", FieldType::Float},
+        {"E_DATE", FieldType::DateTime}, {"E_TEXT", FieldType::String},
+        {"E_NULL", FieldType::String},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(q.fieldByName(QString::fromLatin1(c.field)).dataType(), c.type) << c.field;
+
+    TField &f = q.fieldByName(QStringLiteral("F"));
+    EXPECT_EQ(f.displayLabel(), QStringLiteral("F"));
+    f.setDisplayLabel(QStringLiteral("Valor Frete"));
+    EXPECT_EQ(q.fields(f.index()).displayLabel(), QStringLiteral("Valor Frete"));
+    EXPECT_EQ(f.displayText(), QStringLiteral("1.5"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("E_NULL")).displayText(), QString());
+    // a new result starts from the names again
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("F")).displayLabel(), QStringLiteral("F"));
+}
+
 }  // namespace
 }  // namespace korva::data::testing
