@@ -1,5 +1,7 @@
 #include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "forms/query_pipeline.h"
+
 #include "platform/data/query.h"
 #include "platform/report/layout.h"
 #include "platform/report/pipeline.h"
@@ -21,27 +23,6 @@
 namespace korva::forms {
 
 namespace {
-
-// The open query as the report's rows.
-class QueryPipeline : public report::Pipeline {
-public:
-    QueryPipeline(QString name, data::TQuery *query) : name_(std::move(name)), query_(query) {}
-    QString name() const override { return name_; }
-    void first() override { query_->first(); }
-    void next() override { query_->next(); }
-    bool eof() const override { return query_->eof(); }
-    QStringList fieldNames() const override { return query_->fieldNames(); }
-    QVariant value(const QString &field) const override
-    {
-        data::TField *f = query_->findField(field);
-        return f ? f->value() : QVariant();
-    }
-    int rowCount() const override { return query_->recordCount(); }
-
-private:
-    QString name_;
-    data::TQuery *query_;
-};
 
 struct Column {
     const char *field;

@@ -3,6 +3,7 @@
 #include "erpdb/schema.h"
 #include "platform/oracle/translator.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -14,14 +15,21 @@ namespace {
 
 using testing::StandInDb;
 
-// The library's statements are kept once, as the Oracle layer's corpus
-// (statements separated by lines holding only "/"); schema.sql there is the
-// translator's own test schema and is left out.
+// The library's statements are kept once: the Oracle layer's corpus
+// (statements separated by lines holding only "/"; schema.sql there is the
+// translator's own test schema and is left out) and the report's statements,
+// one per file.
 std::vector<std::string> libraryStatements()
 {
     std::vector<std::string> statements;
-    for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql",
-                             "report_queries.sql", "report_billing.sql"}) {
+    for (const QString &file : QDir(QStringLiteral(KORVA_SOURCE_DIR "/src/reports/statements"))
+                                   .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile text(QStringLiteral(KORVA_SOURCE_DIR "/src/reports/statements/") + file);
+        if (!text.open(QIODevice::ReadOnly))
+            return {};
+        statements.push_back(text.readAll().toStdString());
+    }
+    for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql"}) {
         QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/")
                    + QString::fromLatin1(name));
         if (!file.open(QIODevice::ReadOnly))

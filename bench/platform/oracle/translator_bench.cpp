@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,10 +41,13 @@ std::vector<std::string> statements(const std::string &text)
 std::string longestStatement()
 {
     std::string longest;
-    for (const char *file : {"report_billing.sql", "report_queries.sql"}) {
-        for (const std::string &s : statements(corpusFile(file)))
-            if (s.size() > longest.size())
-                longest = s;
+    for (const auto &entry : std::filesystem::directory_iterator(
+             std::filesystem::path(KORVA_SOURCE_DIR) / "src/reports/statements")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().size() > longest.size())
+            longest = text.str();
     }
     return longest;
 }

@@ -299,12 +299,17 @@ FormatSettings::Printed FormatSettings::printValue(const QVariant &value,
         return {formatNumber(value.toDouble(), pattern), true};
     switch (type) {
     case QMetaType::QDate:
-        return {formatDate(value.toDate())};
+        if (!pattern.isEmpty())
+            return {value.toDate().toString(pattern), true};
+        return {formatDate(value.toDate()), true};
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
+        if (!pattern.isEmpty())
+            return {dt.toString(pattern), true};
         if (dt.time() == QTime(0, 0))
-            return {formatDate(dt.date())};
-        return {formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(longTimeFormat)};
+            return {formatDate(dt.date()), true};
+        return {formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(longTimeFormat),
+                true};
     }
     case QMetaType::QString:
         // Without a pattern a text prints as it came (codes keep their zeros).

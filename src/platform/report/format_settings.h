@@ -46,13 +46,16 @@ struct FormatSettings {
     // 15 significant digits, no grouping).
     QString formatNumber(double value, const QString &pattern) const;
     // The text a data value prints as: numbers through the pattern, dates in
-    // the short date format (with the time when it is not midnight), text as
-    // it is (a number in text through the pattern when there is one), null as
-    // empty text.
+    // the short date format (with the time when it is not midnight) or, with
+    // a pattern, through it as a Qt date-time pattern ("dd/MM/yyyy" prints
+    // the date alone), text as it is (a number in text through the pattern
+    // when there is one), null as empty text.
     QString formatValue(const QVariant &value, const QString &pattern) const;
     struct Printed {
         QString text;
-        bool number = false;  // the text is a formatted number
+        // A formatted number or date: too wide for its box it prints smaller
+        // or marked, never cut.
+        bool number = false;
     };
     Printed printValue(const QVariant &value, const QString &pattern) const;
     // The number a value holds: numeric types as they are, text read with the

@@ -1,5 +1,6 @@
 // Every statement text the library runs (corpus/*.sql, statements separated
-// by lines holding only "/") translates and runs on an empty schema of its
+// by lines holding only "/", and the report's statements, one per file in
+// src/reports/statements) translates and runs on an empty schema of its
 // tables (corpus/schema.sql, itself Oracle DDL run through the translator).
 #include "translator_fixture.h"
 
@@ -38,6 +39,8 @@ std::vector<std::string> splitStatements(const std::string &text)
 
 const std::filesystem::path kCorpus =
     std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus";
+const std::filesystem::path kReportStatements =
+    std::filesystem::path(KORVA_SOURCE_DIR) / "src/reports/statements";
 
 // Stand-ins for the ERP packages, enough for the statements to run.
 void registerPackageStubs(sqlite3 *db)
@@ -64,14 +67,11 @@ void registerPackageStubs(sqlite3 *db)
     }
 }
 
-class Corpus : public ::testing::TestWithParam<const char *> {};
-
-TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+void expectEveryStatementRuns(const std::vector<std::string> &statements)
 {
     TranslatorDb db;
     db.script(readFile(kCorpus / "schema.sql"));
     registerPackageStubs(db.handle());
-    const std::vector<std::string> statements = splitStatements(readFile(kCorpus / GetParam()));
     ASSERT_FALSE(statements.empty());
     for (const std::string &sql : statements) {
         const std::string result = db.run(sql, {{"CHAVE", 1LL}, {"DADOS", std::string("42")}});
@@ -79,14 +79,30 @@ TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
     }
 }
 
+class Corpus : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+{
+    expectEveryStatementRuns(splitStatements(readFile(kCorpus / GetParam())));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Corpus,
                          ::testing::Values("session.sql", "forms.sql", "report_form.sql",
-                                           "lookup.sql", "report_billing.sql",
-                                           "report_queries.sql"),
+                                           "lookup.sql"),
                          [](const auto &info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+TEST(ReportStatements, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+{
+    std::vector<std::string> statements;
+    for (const auto &entry : std::filesystem::directory_iterator(kReportStatements))
+        if (entry.path().extension() == ".sql")
+            statements.push_back(readFile(entry.path()));
+    EXPECT_EQ(statements.size(), 9u);
+    expectEveryStatementRuns(statements);
+}
 
 TEST(CorpusShapes, BlocksBecomeCallsAndDml)
 {
@@ -105,7 +121,7 @@ TEST(CorpusShapes, BlocksBecomeCallsAndDml)
 
 TEST(CorpusShapes, BillingStatementBindsEveryFilterByName)
 {
-    const std::string sql = splitStatements(readFile(kCorpus / "report_billing.sql")).at(0);
+    const std::string sql = readFile(kReportStatements / "Q_RelatorioSemQuebra.sql");
     const auto t = translate(sql);
     ASSERT_EQ(t->statements.size(), 1u);
     const std::vector<std::string> &binds = t->statements[0].binds;

@@ -89,9 +89,11 @@ TEST_P(BillingStatement, GivesOraclesRows)
     for (int numero : c.scratch)
         db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, " + std::to_string(numero)
                + ")");
-    const std::string billing =
-        corpus("report_billing.sql").substr(0, corpus("report_billing.sql").find("\n/\n"));
-    EXPECT_EQ(db.run(billing, filters(c.costObject, c.children)), c.expected);
+    std::ifstream file(std::filesystem::path(KORVA_SOURCE_DIR)
+                       / "src/reports/statements/Q_RelatorioSemQuebra.sql");
+    std::stringstream billing;
+    billing << file.rdbuf();
+    EXPECT_EQ(db.run(billing.str(), filters(c.costObject, c.children)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,6 +74,13 @@ TEST(ValueFormat, PrintsEachKindOfValue)
               "07/03/2024");
     EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))), ""),
               "07/03/2024 14:05:09");
+    // A date pattern prints the date alone, whatever the time.
+    EXPECT_EQ(fs.formatValue(QVariant(QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))), "dd/MM/yyyy"),
+              "07/03/2024");
+    EXPECT_EQ(fs.formatValue(QVariant(QDate(2024, 3, 7)), "yyyy-MM-dd"), "2024-03-07");
+    // Dates, like numbers, are never cut at their box.
+    EXPECT_TRUE(fs.printValue(QVariant(QDate(2024, 3, 7)), "").number);
+    EXPECT_FALSE(fs.printValue(QVariant(QStringLiteral("07/03/2024")), "").number);
 }
 
 }  // namespace

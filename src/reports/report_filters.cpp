@@ -1,0 +1,35 @@
+#include "reports/report_filters.h"
+
+#include "platform/data/query.h"
+
+namespace korva::reports {
+
+namespace {
+
+void bindNumber(data::TQuery &query, const char *name, double value)
+{
+    if (data::TParam *p = query.params().findParam(QString::fromLatin1(name)))
+        p->setAsFloat(value);
+}
+
+}  // namespace
+
+void bindFilters(data::TQuery &query, const ReportFilters &filters)
+{
+    bindNumber(query, "SEQUENCIAL_REGIAO_VENDA", filters.regiao);
+    bindNumber(query, "CODIGO_EQUIPE_VENDA", filters.equipe);
+    bindNumber(query, "CODIGO_REPRESENTANTE", filters.representante);
+    bindNumber(query, "CODIGO_EMPRESA", filters.empresa);
+    bindNumber(query, "CODIGO_CLIENTE", filters.cliente);
+    bindNumber(query, "CATEGORIA", filters.outrasCategorias ? 1 : 0);
+    bindNumber(query, "SEQUENCIAL_CATEGORIA", filters.outrasCategorias ? filters.categoria : 0);
+    bindNumber(query, "CODIGO_OBJETO_CUSTO", filters.objetoCusto ? 1 : 0);
+    if (data::TParam *p = query.params().findParam(QStringLiteral("DATA_FATURAMENTO_INICIO")))
+        p->setAsDate(filters.inicio);
+    if (data::TParam *p = query.params().findParam(QStringLiteral("DATA_FATURAMENTO_FIM")))
+        p->setAsDate(filters.fim);
+    if (data::TParam *p = query.params().findParam(QStringLiteral("INCLUIR_FILHOS")))
+        p->setAsString(filters.incluirFilhos ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+}  // namespace korva::reports
