@@ -156,3 +156,26 @@ void pageSetup(report::Report &report)
 }
 
 }  // namespace korva::reports::parts
+
+namespace korva::reports::parts {
+
+std::unique_ptr<report::Report> newLayout(const char *name, report::Pipeline &main,
+                                          report::Pipeline &empresa, const FooterPlaces &footer)
+{
+    auto report = std::make_unique<report::Report>(QString::fromLatin1(name));
+    pageSetup(*report);
+    report->setPipeline(&main);
+    report->addPipeline(&empresa);
+    pageFooter(*report, footer);
+    return report;
+}
+
+report::Group &group(report::Report &report, const char *name, const char *breakField, bool newPage)
+{
+    report::Group &g = report.addGroup(QString::fromLatin1(name));
+    g.breakField = QString::fromLatin1(breakField);
+    g.newPage = newPage;
+    return g;
+}
+
+}  // namespace korva::reports::parts

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <array>
+#include <memory>
 
 namespace korva::reports::parts {
 
@@ -77,6 +78,15 @@ void pageFooter(report::Report &report, const FooterPlaces &places);
 
 // Page set-up, devices and file names shared by every layout.
 void pageSetup(report::Report &report);
+
+// A layout with the common page set-up, its main pipeline, the company list
+// for the headers and the common page footer.
+std::unique_ptr<report::Report> newLayout(const char *name, report::Pipeline &main,
+                                          report::Pipeline &empresa, const FooterPlaces &footer);
+
+// A group breaking on a field of the main pipeline.
+report::Group &group(report::Report &report, const char *name, const char *breakField,
+                     bool newPage = false);
 
 // The brand caption of the footers.
 QString brandCaption();

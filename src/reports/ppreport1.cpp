@@ -64,27 +64,19 @@ void totals(Band &b, const TotalsRow &t, const char *resetGroup)
 std::unique_ptr<report::Report> createPpReport1(report::Pipeline &relatorio,
                                                 report::Pipeline &empresa)
 {
-    auto report = std::make_unique<report::Report>(QStringLiteral("ppReport1"));
+    auto report = newLayout("ppReport1", relatorio, empresa,
+                            {{"ppLine6", "ppLabel28", "ppSystemVariable4", "ppNomeUsuario1",
+                              "ppLabel29", "ppSystemVariable5", "ppLabel30", "ppSystemVariable6"},
+                             83.1,
+                             139.7,
+                             155.0,
+                             0.5});
     report::Report &r = *report;
-    pageSetup(r);
-    r.setPipeline(&relatorio);
-    r.addPipeline(&empresa);
-
     pageHeader(r);
-    pageFooter(r, {{"ppLine6", "ppLabel28", "ppSystemVariable4", "ppNomeUsuario1", "ppLabel29",
-                    "ppSystemVariable5", "ppLabel30", "ppSystemVariable6"},
-                   83.1,
-                   139.7,
-                   155.0,
-                   0.5});
 
-    report::Group &date = r.addGroup(QStringLiteral("ppGroup4"));
-    date.breakField = QStringLiteral("DATA_FATURAMENTO");
-    date.newPage = true;
-    report::Group &load = r.addGroup(QStringLiteral("ppGroup6"));
-    load.breakField = QStringLiteral("ROMANEIO");
-    report::Group &agent = r.addGroup(QStringLiteral("ppGroup7"));
-    agent.breakField = QStringLiteral("CODIGO_REPRESENTANTE");
+    report::Group &date = group(r, "ppGroup4", "DATA_FATURAMENTO", true);
+    report::Group &load = group(r, "ppGroup6", "ROMANEIO");
+    report::Group &agent = group(r, "ppGroup7", "CODIGO_REPRESENTANTE");
 
     Band &dh = date.header;
     dh.height = 5.6;

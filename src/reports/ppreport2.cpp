@@ -64,24 +64,18 @@ void total(Band &b, const char *labelName, const char *caption, double labelLeft
 
 std::unique_ptr<report::Report> createPpReport2(report::Pipeline &titulo, report::Pipeline &empresa)
 {
-    auto report = std::make_unique<report::Report>(QStringLiteral("ppReport2"));
+    auto report = newLayout("ppReport2", titulo, empresa,
+                            {{"ppLine23", "ppLabel68", "ppSystemVariable7", "ppNomeUsuario2",
+                              "ppLabel75", "ppSystemVariable8", "ppLabel76", "ppSystemVariable9"},
+                             84.4,
+                             132.8,
+                             148.2,
+                             0.5});
     report::Report &r = *report;
-    pageSetup(r);
-    r.setPipeline(&titulo);
-    r.addPipeline(&empresa);
-
     pageHeader(r);
-    pageFooter(r, {{"ppLine23", "ppLabel68", "ppSystemVariable7", "ppNomeUsuario2", "ppLabel75",
-                    "ppSystemVariable8", "ppLabel76", "ppSystemVariable9"},
-                   84.4,
-                   132.8,
-                   148.2,
-                   0.5});
 
-    report::Group &kind = r.addGroup(QStringLiteral("ppGroup2"));
-    kind.breakField = QStringLiteral("ESPECIE_COBRANCA");
-    report::Group &bank = r.addGroup(QStringLiteral("ppGroup9"));
-    bank.breakField = QStringLiteral("BANCO");
+    report::Group &kind = group(r, "ppGroup2", "ESPECIE_COBRANCA");
+    report::Group &bank = group(r, "ppGroup9", "BANCO");
 
     Band &kh = kind.header;
     kh.height = 4.2;

@@ -48,6 +48,33 @@ void columnHeads(Band &b)
     }
 }
 
+// The weight and value totals of the agent, load-list and date footers.
+struct GroupTotals {
+    const char *weightLabel, *weightCaption;
+    double labelLeft, labelTop, labelWidth;
+    const char *weightSum;
+    double weightTop;
+    const char *valueLabel;
+    double valueLabelTop;
+    const char *valueSum;
+    double valueTop;
+    const char *weightLine, *valueLine;
+    double lineTop;
+};
+
+void groupTotals(Band &b, double height, const char *resetGroup, const GroupTotals &t)
+{
+    b.height = height;
+    label(b, t.weightLabel, QString::fromUtf8(t.weightCaption), t.labelLeft, t.labelTop,
+          t.labelWidth, Font{8}, Alignment::Right);
+    sum(b, t.weightSum, "PESO", resetGroup, 118.3, t.weightTop, 21.2, Font{7}, kWeight);
+    label(b, t.valueLabel, QStringLiteral("R$ Total"), 167.0, t.valueLabelTop, 9.3, Font{7},
+          Alignment::Right);
+    sum(b, t.valueSum, "TOTAL_VENDA_ITEM", resetGroup, 176.7, t.valueTop, 19.8, Font{7}, kMoney);
+    line(b, t.weightLine, 118.3, t.lineTop, 21.2);
+    line(b, t.valueLine, 176.7, t.lineTop, 20.9);
+}
+
 void titlesSubReport(Band &clientFooter, report::Pipeline &vencimentos)
 {
     report::SubReport &sub = clientFooter.addSubReport(QStringLiteral("ppSubReport1"));
@@ -84,27 +111,19 @@ std::unique_ptr<report::Report> createRB_Relatorio(report::Pipeline &relatorio,
                                                    report::Pipeline &vencimentos,
                                                    report::Pipeline &empresa)
 {
-    auto report = std::make_unique<report::Report>(QStringLiteral("RB_Relatorio"));
+    auto report = newLayout("RB_Relatorio", relatorio, empresa,
+                            {{"ppLine1", "ppLabel13", "ppSystemVariable1", "ppNomeUsuario",
+                              "ppLabel14", "ppSystemVariable2", "ppLabel15", "ppSystemVariable3"},
+                             85.7,
+                             132.8,
+                             148.2,
+                             0.0});
     report::Report &r = *report;
-    pageSetup(r);
-    r.setPipeline(&relatorio);
-    r.addPipeline(&empresa);
-
     pageHeader(r);
-    pageFooter(r, {{"ppLine1", "ppLabel13", "ppSystemVariable1", "ppNomeUsuario", "ppLabel14",
-                    "ppSystemVariable2", "ppLabel15", "ppSystemVariable3"},
-                   85.7,
-                   132.8,
-                   148.2,
-                   0.0});
 
-    report::Group &date = r.addGroup(QStringLiteral("ppGroup5"));
-    date.breakField = QStringLiteral("DATA_FATURAMENTO");
-    date.newPage = true;
-    report::Group &load = r.addGroup(QStringLiteral("ppGroup8"));
-    load.breakField = QStringLiteral("ROMANEIO");
-    report::Group &agent = r.addGroup(QStringLiteral("ppGroup1"));
-    agent.breakField = QStringLiteral("CODIGO_REPRESENTANTE");
+    report::Group &date = group(r, "ppGroup5", "DATA_FATURAMENTO", true);
+    report::Group &load = group(r, "ppGroup8", "ROMANEIO");
+    report::Group &agent = group(r, "ppGroup1", "CODIGO_REPRESENTANTE");
     report::Group &client = r.addGroup(QStringLiteral("ppGroup3"));
     client.breakElement = QStringLiteral("ppDBText14");
     client.keepTogether = true;
@@ -158,35 +177,15 @@ std::unique_ptr<report::Report> createRB_Relatorio(report::Pipeline &relatorio,
     line(cf, "ppLine5", 177.0, 0.3, 20.6);
     titlesSubReport(cf, vencimentos);
 
-    Band &af = agent.footer;
-    af.height = 5.3;
-    label(af, "ppTotalAgente", QStringLiteral("Total Peso Agente"), 93.9, 0.3, 23.3, Font{8},
-          Alignment::Right);
-    sum(af, "ppDBCalc1", "PESO", "ppGroup1", 118.3, 0.5, 21.2, Font{7}, kWeight);
-    label(af, "ppLabel49", QStringLiteral("R$ Total"), 167.0, 0.5, 9.3, Font{7}, Alignment::Right);
-    sum(af, "ppDBCalc3", "TOTAL_VENDA_ITEM", "ppGroup1", 176.7, 0.5, 19.8, Font{7}, kMoney);
-    line(af, "ppLine9", 118.3, 0.0, 21.2);
-    line(af, "ppLine10", 176.7, 0.0, 20.9);
-
-    Band &lf = load.footer;
-    lf.height = 4.8;
-    label(lf, "ppLabel50", QStringLiteral("Total Peso Romaneio"), 90.8, 0.8, 26.5, Font{8},
-          Alignment::Right);
-    sum(lf, "ppDBCalc15", "PESO", "ppGroup8", 118.3, 1.3, 21.2, Font{7}, kWeight);
-    label(lf, "ppLabel51", QStringLiteral("R$ Total"), 167.0, 1.1, 9.3, Font{7}, Alignment::Right);
-    sum(lf, "ppDBCalc16", "TOTAL_VENDA_ITEM", "ppGroup8", 176.7, 1.1, 19.8, Font{7}, kMoney);
-    line(lf, "ppLine18", 118.3, 0.3, 21.2);
-    line(lf, "ppLine19", 176.7, 0.3, 20.9);
-
-    Band &df = date.footer;
-    df.height = 5.3;
-    label(df, "ppLabel52", QStringLiteral("Total Peso Data"), 97.4, 0.8, 19.8, Font{8},
-          Alignment::Right);
-    sum(df, "ppDBCalc17", "PESO", "ppGroup5", 118.3, 1.1, 21.2, Font{7}, kWeight);
-    label(df, "ppLabel53", QStringLiteral("R$ Total"), 167.0, 1.1, 9.3, Font{7}, Alignment::Right);
-    sum(df, "ppDBCalc18", "TOTAL_VENDA_ITEM", "ppGroup5", 176.7, 1.1, 19.8, Font{7}, kMoney);
-    line(df, "ppLine20", 118.3, 0.5, 21.2);
-    line(df, "ppLine21", 176.7, 0.5, 20.9);
+    groupTotals(agent.footer, 5.3, "ppGroup1",
+                {"ppTotalAgente", "Total Peso Agente", 93.9, 0.3, 23.3, "ppDBCalc1", 0.5,
+                 "ppLabel49", 0.5, "ppDBCalc3", 0.5, "ppLine9", "ppLine10", 0.0});
+    groupTotals(load.footer, 4.8, "ppGroup8",
+                {"ppLabel50", "Total Peso Romaneio", 90.8, 0.8, 26.5, "ppDBCalc15", 1.3,
+                 "ppLabel51", 1.1, "ppDBCalc16", 1.1, "ppLine18", "ppLine19", 0.3});
+    groupTotals(date.footer, 5.3, "ppGroup5",
+                {"ppLabel52", "Total Peso Data", 97.4, 0.8, 19.8, "ppDBCalc17", 1.1, "ppLabel53",
+                 1.1, "ppDBCalc18", 1.1, "ppLine20", "ppLine21", 0.5});
 
     Band &s = r.summary;
     s.height = 4.8;

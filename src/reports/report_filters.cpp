@@ -32,4 +32,18 @@ void bindFilters(data::TQuery &query, const ReportFilters &filters)
         p->setAsString(filters.incluirFilhos ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
+double openClientTitles(data::TQuery &vencimentos, const ReportFilters &filters,
+                        data::TQuery &relatorio)
+{
+    vencimentos.close();
+    bindFilters(vencimentos, filters);
+    vencimentos.paramByName(QStringLiteral("CODIGO_CLIENTE"))
+        .setAsFloat(relatorio.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat());
+    vencimentos.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))
+        .setAsFloat(relatorio.fieldByName(QStringLiteral("ROMANEIO")).asFloat());
+    vencimentos.open();
+    return vencimentos.isEmpty() ? 0
+                                 : vencimentos.fieldByName(QStringLiteral("TOTAL_VALOR")).asFloat();
+}
+
 }  // namespace korva::reports

@@ -29,4 +29,10 @@ struct ReportFilters {
 // statement has no team parameter).
 void bindFilters(data::TQuery &query, const ReportFilters &filters);
 
+// Opens `vencimentos` (Q_Vencimentos) on the titles of the client and load
+// list of the billing query's current row, within the period, agent and
+// company filters; returns their TOTAL_VALOR (0 when there is none).
+double openClientTitles(data::TQuery &vencimentos, const ReportFilters &filters,
+                        data::TQuery &relatorio);
+
 }  // namespace korva::reports

@@ -92,16 +92,8 @@ protected:
     {
         auto *total = r.find<report::Variable>(QStringLiteral("ppVariable1"));
         r.group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
-            vencimentos.close();
-            bindFilters(vencimentos, filters);
-            vencimentos.paramByName(QStringLiteral("CODIGO_CLIENTE"))
-                .setAsFloat(relatorio.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat());
-            vencimentos.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))
-                .setAsFloat(relatorio.fieldByName(QStringLiteral("ROMANEIO")).asFloat());
-            vencimentos.open();
-            if (!vencimentos.isEmpty())
-                total->value = total->value.toDouble()
-                               + vencimentos.fieldByName(QStringLiteral("TOTAL_VALOR")).asFloat();
+            total->value =
+                total->value.toDouble() + openClientTitles(vencimentos, filters, relatorio);
         });
     }
 
