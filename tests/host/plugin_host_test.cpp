@@ -131,6 +131,8 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
     // its windows stay until the process ends, and nothing may fail here.
     dlclose(plugin);
     plugin = nullptr;
+    ASSERT_FALSE(form.isNull());
+    delete form.data();  // what the end of the host's process would do
 }
 
 TEST_F(PluginHostTest, DBSyncKeepsTheSessionTheHostPrepared)
