@@ -7,6 +7,8 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include "../support/grab.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -107,8 +109,7 @@ TEST_F(PreviewTest, OpensAtPageWidthOnTheFirstPage)
         EXPECT_FALSE(p.L_Status->text().isEmpty());
         EXPECT_FALSE(p.IsExecuted());
         EXPECT_FALSE(p.NumEdit1->hasFocus());
-        if (const QString dir = qEnvironmentVariable("KORVA_GRAB_DIR"); !dir.isEmpty())
-            p.grab().save(dir + "/preview.png");  // to look at, when asked for
+        korva::testing::saveGrab(p, "F_Preview");
     });
     EXPECT_TRUE(shown);
     EXPECT_EQ(prompts->modalDialogs(), QList<QString>{"F_Preview"});

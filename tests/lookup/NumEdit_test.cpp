@@ -2,6 +2,8 @@
 
 #include "platform/ui/format_settings.h"
 
+#include "../support/grab.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,7 +226,7 @@ TEST_P(NumEditTest, PaintingDrawsTheFormattedTextOnlyWhileUnfocused)
     EXPECT_EQ(edit_->grab().toImage(), focused);  // the editable text, no separators
     if (GetParam() == ',') {
         other_->setFocus();
-        edit_->grab().save("/tmp/numedit-unfocused.png");
+        korva::testing::saveGrab(*edit_, "NumEdit-unfocused");
     }
 }
 

@@ -9,9 +9,9 @@
 #include "erpdb/sqlite_statement.h"
 #include "platform/data/connection_setup.h"
 
+#include "../support/grab.h"
+
 #include <QBuffer>
-#include <QDir>
-#include <QWidget>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -27,15 +27,6 @@ inline constexpr const char *kRolePassword = "K0RVAR0LEPASSW0RD4TESTS12345Z";
 inline void installStandIn()
 {
     erpdb::installDataLayerHooks();
-}
-
-// Writes a picture of the window to $KORVA_GRAB_DIR/<name>.png when that
-// variable is set, so a person can look at the dialogs the tests open.
-inline void saveGrab(QWidget &window, const char *name)
-{
-    const QString dir = qEnvironmentVariable("KORVA_GRAB_DIR");
-    if (!dir.isEmpty())
-        window.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 inline QByteArray bitmapBytes()
