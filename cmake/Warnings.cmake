@@ -22,6 +22,8 @@ function(korva_layer)
 endfunction()
 
 # Adds a GoogleTest executable registered with CTest; tests run offscreen.
+# A parameterised test's CTest name is its GoogleTest name (every suite
+# names its rows), never the printed parameter value.
 # Usage: korva_test(NAME oracle_tests SOURCES t.cpp LIBS korva_oracle)
 function(korva_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -31,6 +33,6 @@ function(korva_test)
     KORVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   korva_warnings(${T_NAME})
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

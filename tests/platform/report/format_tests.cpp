@@ -1,5 +1,7 @@
 #include "platform/report/format_settings.h"
 
+#include "../../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -8,6 +10,7 @@ namespace korva::report {
 namespace {
 
 struct NumberCase {
+    const char *label;
     const char *pattern;
     double value;
     const char *comma;  // decimal comma, thousands dot
@@ -35,30 +38,40 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, NumberFormat,
     ::testing::Values(
         // money, negatives in parentheses
-        NumberCase{"#,0.00;(#,0.00)", 1234567.891, "1.234.567,89", "1,234,567.89"},
-        NumberCase{"#,0.00;(#,0.00)", -1234.5, "(1.234,50)", "(1,234.50)"},
-        NumberCase{"#,0.00;(#,0.00)", 0, "0,00", "0.00"},
-        NumberCase{"#,0.00;(#,0.00)", 0.5, "0,50", "0.50"},
-        NumberCase{"#,0.00;(#,0.00)", 999.995, "1.000,00", "1,000.00"},
+        NumberCase{"money_millions", "#,0.00;(#,0.00)", 1234567.891, "1.234.567,89",
+                   "1,234,567.89"},
+        NumberCase{"money_negative_in_parentheses", "#,0.00;(#,0.00)", -1234.5, "(1.234,50)",
+                   "(1,234.50)"},
+        NumberCase{"money_zero", "#,0.00;(#,0.00)", 0, "0,00", "0.00"},
+        NumberCase{"money_half", "#,0.00;(#,0.00)", 0.5, "0,50", "0.50"},
+        NumberCase{"money_rounding_up_to_a_thousand", "#,0.00;(#,0.00)", 999.995, "1.000,00",
+                   "1,000.00"},
         // a negative that rounds to zero prints as zero, not "(0,00)"
-        NumberCase{"#,0.00;(#,0.00)", -0.004, "0,00", "0.00"},
+        NumberCase{"money_negative_rounding_to_zero", "#,0.00;(#,0.00)", -0.004, "0,00", "0.00"},
         // weights
-        NumberCase{"#,0.000;(#,0.000)", 12345.6785, "12.345,679", "12,345.679"},
-        NumberCase{"#,0.000;(#,0.000)", -0.25, "(0,250)", "(0.250)"},
-        NumberCase{"0.000", -1.5, "-1,500", "-1.500"},
-        NumberCase{"0.000", 1234567.25, "1234567,250", "1234567.250"},
+        NumberCase{"weight_thousands", "#,0.000;(#,0.000)", 12345.6785, "12.345,679", "12,345.679"},
+        NumberCase{"weight_negative_fraction", "#,0.000;(#,0.000)", -0.25, "(0,250)", "(0.250)"},
+        NumberCase{"weight_negative_without_separators", "0.000", -1.5, "-1,500", "-1.500"},
+        NumberCase{"weight_large_without_separators", "0.000", 1234567.25, "1234567,250",
+                   "1234567.250"},
         // pieces and totals with a minus sign
-        NumberCase{"#,0.00;-#,0.00", -98765.432, "-98.765,43", "-98,765.43"},
-        NumberCase{"#,0.00;-#,0.00", 100, "100,00", "100.00"},
+        NumberCase{"total_negative_with_minus", "#,0.00;-#,0.00", -98765.432, "-98.765,43",
+                   "-98,765.43"},
+        NumberCase{"total_positive", "#,0.00;-#,0.00", 100, "100,00", "100.00"},
         // halves round away from zero on the decimal form
-        NumberCase{"0.00", 2.675, "2,68", "2.68"}, NumberCase{"0.00", 1.005, "1,01", "1.01"},
-        NumberCase{"0", 2.5, "3", "3"}, NumberCase{"0", -2.5, "-3", "-3"},
+        NumberCase{"half_cent_2_675", "0.00", 2.675, "2,68", "2.68"},
+        NumberCase{"half_cent_1_005", "0.00", 1.005, "1,01", "1.01"},
+        NumberCase{"half_up_away_from_zero", "0", 2.5, "3", "3"},
+        NumberCase{"half_down_away_from_zero", "0", -2.5, "-3", "-3"},
         // optional digits, third section, literals
-        NumberCase{"#.##", 0.5, ",5", ".5"}, NumberCase{"0.##", 3, "3", "3"},
-        NumberCase{"0.00;(0.00);zero", 0, "zero", "zero"},
-        NumberCase{"R$ #,0.00", 1500, "R$ 1.500,00", "R$ 1,500.00"},
+        NumberCase{"optional_digits_drop_the_leading_zero", "#.##", 0.5, ",5", ".5"},
+        NumberCase{"optional_decimals_dropped", "0.##", 3, "3", "3"},
+        NumberCase{"third_section_for_zero", "0.00;(0.00);zero", 0, "zero", "zero"},
+        NumberCase{"literal_prefix", "R$ #,0.00", 1500, "R$ 1.500,00", "R$ 1,500.00"},
         // no pattern: general form
-        NumberCase{"", 1234.5, "1234,5", "1234.5"}, NumberCase{"", 0.1 + 0.2, "0,3", "0.3"}));
+        NumberCase{"no_pattern", "", 1234.5, "1234,5", "1234.5"},
+        NumberCase{"no_pattern_sum_of_fractions", "", 0.1 + 0.2, "0,3", "0.3"}),
+    korva::testing::ByLabel());
 
 TEST(ValueFormat, PrintsEachKindOfValue)
 {

@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RepeatCase {
+    const char *name;
     bool reprint;
     int headersOnPage2;
 };
@@ -168,7 +169,9 @@ TEST_P(GroupHeaderRepeat, OnPagesWhereTheGroupContinues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupHeaderRepeat,
-                         ::testing::Values(RepeatCase{true, 1}, RepeatCase{false, 0}));
+                         ::testing::Values(RepeatCase{"reprinted", true, 1},
+                                           RepeatCase{"not_reprinted", false, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Generation, NewPagePerGroupNeverBeforeTheFirst)
 {
