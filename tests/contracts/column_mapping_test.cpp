@@ -1,6 +1,8 @@
 // The five column-mapping lists of the bank-slip service.
 #include "lookup/UDeDadosParaJSON.h"
 
+#include "../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 using namespace korva::lookup;
@@ -14,45 +16,57 @@ protected:
     void TearDown() override { M::finalize(); }
 };
 
+using T = TJSONTipoCampo;
+
+struct EntryCase {
+    const char *label;
+    TMappingList *(*list)();
+    int count;
+    int index;
+    const char *key, *dataSetColumn, *apiField;
+    TJSONTipoCampo type;
+};
+
+const EntryCase kEntryCases[] = {
+    {"titulo_local_pagamento", &M::ListaDadosTitulo, 59, 0, "LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO",
+     "TituloLocalPagamento", T::tpString},
+    {"titulo_valor", &M::ListaDadosTitulo, 59, 22, "VALOR", "VALOR", "TituloValor", T::tpMoney},
+    {"titulo_codigo_protesto", &M::ListaDadosTitulo, 59, 37, "CODIGO_PROTESTO", "CODIGO_PROTESTO",
+     "titulocodprotesto", T::tpString},
+    {"titulo_tipo_cobranca_without_key", &M::ListaDadosTitulo, 59, 57, "", "", "TituloTipoCobranca",
+     T::tpString},
+    {"titulo_hibrido_last", &M::ListaDadosTitulo, 59, 58, "hibrido", "hibrido", "hibrido",
+     T::tpBoolean},
+    {"tipo_impressao", &M::ListaTipoImpressao, 1, 0, "TIPO_IMPRESSAO_PLUGBOLETO",
+     "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", T::tpInteger},
+    {"cedente_email", &M::ListaCedente, 11, 10, "CedenteEmail", "", "", T::tpString},
+    {"conta_validacao_ativa", &M::ListaConta, 10, 8, "ContaValidacaoAtiva", "", "", T::tpBoolean},
+    {"convenio_conta", &M::ListaConvenio, 15, 8, "Conta", "", "", T::tpInteger},
+    {"convenio_densidade_de_remessa", &M::ListaConvenio, 15, 9, "ConvenioDensidaDeRemessa", "", "",
+     T::tpInteger},
+    {"convenio_nosso_numero_banco", &M::ListaConvenio, 15, 14, "ConvenioNossoNumeroBanco", "", "",
+     T::tpBoolean},
+};
+
+class MappingEntry : public ColumnMapping, public ::testing::WithParamInterface<EntryCase> {};
+
 }  // namespace
 
-TEST_F(ColumnMapping, ListsHoldTheirEntriesInOrder)
+TEST_P(MappingEntry, ListsHoldTheirEntriesInOrder)
 {
-    struct Case {
-        TMappingList *list;
-        int count;
-        int index;
-        const char *key, *dataSetColumn, *apiField;
-        TJSONTipoCampo type;
-    };
-    using T = TJSONTipoCampo;
-    const Case cases[] = {
-        {M::ListaDadosTitulo(), 59, 0, "LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", "TituloLocalPagamento",
-         T::tpString},
-        {M::ListaDadosTitulo(), 59, 22, "VALOR", "VALOR", "TituloValor", T::tpMoney},
-        {M::ListaDadosTitulo(), 59, 37, "CODIGO_PROTESTO", "CODIGO_PROTESTO", "titulocodprotesto",
-         T::tpString},
-        {M::ListaDadosTitulo(), 59, 57, "", "", "TituloTipoCobranca", T::tpString},
-        {M::ListaDadosTitulo(), 59, 58, "hibrido", "hibrido", "hibrido", T::tpBoolean},
-        {M::ListaTipoImpressao(), 1, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO",
-         "TipoImpressao", T::tpInteger},
-        {M::ListaCedente(), 11, 10, "CedenteEmail", "", "", T::tpString},
-        {M::ListaConta(), 10, 8, "ContaValidacaoAtiva", "", "", T::tpBoolean},
-        {M::ListaConvenio(), 15, 8, "Conta", "", "", T::tpInteger},
-        {M::ListaConvenio(), 15, 9, "ConvenioDensidaDeRemessa", "", "", T::tpInteger},
-        {M::ListaConvenio(), 15, 14, "ConvenioNossoNumeroBanco", "", "", T::tpBoolean},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.key);
-        ASSERT_NE(c.list, nullptr);
-        EXPECT_EQ(c.list->count(), c.count);
-        EXPECT_EQ(c.list->key(c.index), QString::fromLatin1(c.key));
-        const TDeDadosParaJSON *o = c.list->object(c.index);
-        EXPECT_EQ(o->NomeColunaDataSet(), QString::fromLatin1(c.dataSetColumn));
-        EXPECT_EQ(o->NomeColunaAPI(), QString::fromLatin1(c.apiField));
-        EXPECT_EQ(o->TipoDoCampoJSON(), c.type);
-    }
+    const EntryCase &c = GetParam();
+    TMappingList *list = c.list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), c.count);
+    EXPECT_EQ(list->key(c.index), QString::fromLatin1(c.key));
+    const TDeDadosParaJSON *o = list->object(c.index);
+    EXPECT_EQ(o->NomeColunaDataSet(), QString::fromLatin1(c.dataSetColumn));
+    EXPECT_EQ(o->NomeColunaAPI(), QString::fromLatin1(c.apiField));
+    EXPECT_EQ(o->TipoDoCampoJSON(), c.type);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, MappingEntry, ::testing::ValuesIn(kEntryCases),
+                         korva::testing::ByLabel());
 
 TEST_F(ColumnMapping, TheEmptyKeyFindsTheFirstFieldWithoutADataSetColumn)
 {

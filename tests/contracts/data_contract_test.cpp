@@ -6,6 +6,8 @@
 #include "contracts/gen/logistics.h"
 #include "platform/soap/remotable_registry.h"
 
+#include "../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -92,37 +94,53 @@ TEST(DataContract, RequiredMembersAreAlwaysStored)
         EXPECT_FALSE(m.options & xoOptional) << m.name;
         EXPECT_TRUE(booking.isStored(i)) << m.name;
     }
-    // Object and text members nillable, numbers and date-times not.
-    struct Case {
-        const TypeInfo *type;
-        const char *member;
-        int options;
-    };
-    const Case cases[] = {
-        {&lg::ti_Booking2, "ProtocolReferenceIntegration", xoNillable},
-        {&lg::ti_Booking2, "ModeOfTransport", 0},
-        {&lg::ti_Booking2, "Status", xoNillable},
-        {&lg::ti_BookingPortageRoutingInformation2, "PortOfoadingLocation", xoNillable},
-        {&lg::ti_BookingPortageRoutingInformation2, "PortOfDischargLocation", xoNillable},
-        {&lg::ti_BookingStatus2, "StatusMaritme", xoNillable},
-        {&lg::ti_BookingContainerDetails2, "EmptyGate", 0},
-        // Result wrappers: a boolean, integer or enumeration payload is not nillable.
-        {&lg::ti_RetornoOfboolean2, "Objeto", xoOptional},
-        {&lg::ti_RetornoOfint2, "Objeto", xoOptional},
-        {&lg::ti_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2, "Objeto", xoOptional},
-        {&lg::ti_RetornoOfstring2, "Objeto", xoOptional | xoNillable},
-        {&lg::ti_RetornoOfCargaVQbIXuKl2, "Objeto", xoOptional | xoNillable},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.type->name) + "." + c.member);
-        const MemberInfo *found = nullptr;
-        for (int i = 0; i < c.type->memberCount; ++i)
-            if (!qstrcmp(c.type->members[i].name, c.member))
-                found = &c.type->members[i];
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->options, c.options);
-    }
 }
+
+namespace {
+
+// Object and text members nillable, numbers and date-times not.
+struct MemberCase {
+    const TypeInfo *type;
+    const char *member;
+    int options;
+};
+
+const MemberCase kMemberCases[] = {
+    {&lg::ti_Booking2, "ProtocolReferenceIntegration", xoNillable},
+    {&lg::ti_Booking2, "ModeOfTransport", 0},
+    {&lg::ti_Booking2, "Status", xoNillable},
+    {&lg::ti_BookingPortageRoutingInformation2, "PortOfoadingLocation", xoNillable},
+    {&lg::ti_BookingPortageRoutingInformation2, "PortOfDischargLocation", xoNillable},
+    {&lg::ti_BookingStatus2, "StatusMaritme", xoNillable},
+    {&lg::ti_BookingContainerDetails2, "EmptyGate", 0},
+    // Result wrappers: a boolean, integer or enumeration payload is not nillable.
+    {&lg::ti_RetornoOfboolean2, "Objeto", xoOptional},
+    {&lg::ti_RetornoOfint2, "Objeto", xoOptional},
+    {&lg::ti_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2, "Objeto", xoOptional},
+    {&lg::ti_RetornoOfstring2, "Objeto", xoOptional | xoNillable},
+    {&lg::ti_RetornoOfCargaVQbIXuKl2, "Objeto", xoOptional | xoNillable},
+};
+
+class MemberOptions : public ::testing::TestWithParam<MemberCase> {};
+
+}  // namespace
+
+TEST_P(MemberOptions, NillableByTheKindOfValue)
+{
+    const MemberCase &c = GetParam();
+    const MemberInfo *found = nullptr;
+    for (int i = 0; i < c.type->memberCount; ++i)
+        if (!qstrcmp(c.type->members[i].name, c.member))
+            found = &c.type->members[i];
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->options, c.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, MemberOptions, ::testing::ValuesIn(kMemberCases),
+                         [](const auto &info) {
+                             return korva::testing::caseName(std::string(info.param.type->name)
+                                                             + "_" + info.param.member);
+                         });
 
 TEST(DataContract, DestroyingAnObjectFreesWhatItOwns)
 {

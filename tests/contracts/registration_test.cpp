@@ -8,6 +8,8 @@
 #include "platform/soap/invokable_registry.h"
 #include "platform/soap/remotable_registry.h"
 
+#include "../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 using namespace korva;
@@ -87,54 +89,72 @@ TEST_F(Registered, SummaryCountsPerModuleInLoadOrder)
     EXPECT_EQ(contracts::countsOf(QStringLiteral("InvoiceCareServices1")).texts, 2);
 }
 
-TEST_F(Registered, InterfacesCarryNamespaceEncodingActionAndStyle)
+namespace {
+
+const QString kRavex = QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
+
+struct InterfaceCase {
+    const char *iface;
+    QString ns;
+    const char *encoding;
+    QString action;
+    bool document;
+};
+
+// In load order.
+const InterfaceCase kInterfaceCases[] = {
+    {"SiviraFullWebServiceSoap", kRavex, "utf-8", kRavex + QStringLiteral("/%operationName%"),
+     true},
+    {"SiviraFullWebServiceHttpGet", kRavex, "utf-8", {}, false},
+    {"SiviraFullWebServiceHttpPost", kRavex, "utf-8", {}, false},
+    {"LeitorCarnesWS", QStringLiteral("http://safetrace.provider.invalid/"), "UTF-8", {}, true},
+    {"ISDMCep", QStringLiteral("urn:U_SDM-ISDMCep"), "utf-8",
+     QStringLiteral("urn:U_SDM-ISDMCep#%operationName%"), false},
+    {"ATMWebSvrPortType", QStringLiteral("urn:ATMWebSvr"), "ISO-8859-1",
+     QStringLiteral("urn:ATMWebSvr#%operationName%"), false},
+    {"VisiLog_Rotas_PRO_WSSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"),
+     true},
+    {"ISMP", kTempuri, "utf-8", kTempuri + QStringLiteral("ISMP/%operationName%"), true},
+    {"ICargas", kTempuri, "utf-8", kTempuri + QStringLiteral("ICargas/%operationName%"), true},
+    {"INFe", kTempuri, "utf-8", kTempuri + QStringLiteral("INFe/%operationName%"), true},
+    {"ICTe", kTempuri, "utf-8", kTempuri + QStringLiteral("ICTe/%operationName%"), true},
+    {"IMDFe", kTempuri, "utf-8", kTempuri + QStringLiteral("IMDFe/%operationName%"), true},
+    {"InvoiceCareServicesSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"),
+     true},
+    {"ISDM", QStringLiteral("urn:U_SDM-ISDM"), "utf-8",
+     QStringLiteral("urn:U_SDM-ISDM#%operationName%"), false},
+    {"WSTransacional", QStringLiteral("http://pamcard.provider.invalid"), "", {}, true},
+};
+
+class RegisteredInterface : public Registered,
+                            public ::testing::WithParamInterface<InterfaceCase> {};
+
+}  // namespace
+
+TEST_P(RegisteredInterface, CarriesNamespaceEncodingActionAndStyle)
 {
-    struct Case {
-        const char *iface;
-        QString ns;
-        const char *encoding;
-        QString action;
-        bool document;
-    };
-    const QString ravex =
-        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
-    const Case cases[] = {
-        {"SiviraFullWebServiceSoap", ravex, "utf-8", ravex + QStringLiteral("/%operationName%"),
-         true},
-        {"SiviraFullWebServiceHttpGet", ravex, "utf-8", {}, false},
-        {"SiviraFullWebServiceHttpPost", ravex, "utf-8", {}, false},
-        {"LeitorCarnesWS", QStringLiteral("http://safetrace.provider.invalid/"), "UTF-8", {}, true},
-        {"ISDMCep", QStringLiteral("urn:U_SDM-ISDMCep"), "utf-8",
-         QStringLiteral("urn:U_SDM-ISDMCep#%operationName%"), false},
-        {"ATMWebSvrPortType", QStringLiteral("urn:ATMWebSvr"), "ISO-8859-1",
-         QStringLiteral("urn:ATMWebSvr#%operationName%"), false},
-        {"VisiLog_Rotas_PRO_WSSoap", kTempuri, "utf-8",
-         kTempuri + QStringLiteral("%operationName%"), true},
-        {"ISMP", kTempuri, "utf-8", kTempuri + QStringLiteral("ISMP/%operationName%"), true},
-        {"ICargas", kTempuri, "utf-8", kTempuri + QStringLiteral("ICargas/%operationName%"), true},
-        {"INFe", kTempuri, "utf-8", kTempuri + QStringLiteral("INFe/%operationName%"), true},
-        {"ICTe", kTempuri, "utf-8", kTempuri + QStringLiteral("ICTe/%operationName%"), true},
-        {"IMDFe", kTempuri, "utf-8", kTempuri + QStringLiteral("IMDFe/%operationName%"), true},
-        {"InvoiceCareServicesSoap", kTempuri, "utf-8", kTempuri + QStringLiteral("%operationName%"),
-         true},
-        {"ISDM", QStringLiteral("urn:U_SDM-ISDM"), "utf-8",
-         QStringLiteral("urn:U_SDM-ISDM#%operationName%"), false},
-        {"WSTransacional", QStringLiteral("http://pamcard.provider.invalid"), "", {}, true},
-    };
+    const InterfaceCase &c = GetParam();
+    const InterfaceRegistration *r = InvRegistry().find(QString::fromLatin1(c.iface));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->nameSpace, c.ns);
+    EXPECT_EQ(r->encoding, QString::fromLatin1(c.encoding));
+    EXPECT_EQ(r->soapAction, c.action);
+    EXPECT_EQ(r->invokeOptions == ioDocument, c.document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, RegisteredInterface, ::testing::ValuesIn(kInterfaceCases),
+                         [](const auto &info) {
+                             return korva::testing::caseName(info.param.iface);
+                         });
+
+TEST_F(Registered, InterfacesAreRegisteredInLoadOrder)
+{
     QStringList order;
     for (const InterfaceRegistration &r : InvRegistry().interfaces())
         order << r.name();
     QStringList expectedOrder;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.iface);
+    for (const InterfaceCase &c : kInterfaceCases)
         expectedOrder << QString::fromLatin1(c.iface);
-        const InterfaceRegistration *r = InvRegistry().find(QString::fromLatin1(c.iface));
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->nameSpace, c.ns);
-        EXPECT_EQ(r->encoding, QString::fromLatin1(c.encoding));
-        EXPECT_EQ(r->soapAction, c.action);
-        EXPECT_EQ(r->invokeOptions == ioDocument, c.document);
-    }
     EXPECT_EQ(order, expectedOrder);
 }
 
@@ -323,40 +343,58 @@ TEST_F(Registered, RpcAndTrackingServicesRegisterNoElementDetails)
                  "RegisterXSClass(CepStruct, 'urn:ActionWebService', 'CepStruct', '')")}));
 }
 
-TEST_F(Registered, OperationSignaturesKeepTheirNamesLetterForLetter)
+namespace {
+
+struct SignatureCase {
+    const char *iface, *op;
+    int index;
+    const char *param;
+    ParamMode mode;
+};
+
+const SignatureCase kSignatureCases[] = {
+    {"ICargas", "AverbarCarga", 4, "numeroOrgemServico", ParamMode::In},
+    {"ICargas", "AtualizarPLPeObejtoPostalCorreios", 0, "postagensCorreios", ParamMode::In},
+    {"ICargas", "EncerrarCarga", 1, "ObservacaoEncerramento", ParamMode::In},
+    {"ICargas", "AdicionarAgrupamentoDeCargas", 0, "Agrupador", ParamMode::In},
+    {"ICargas", "ConfirmarIntegracaoCargasAgrupadas", 0, "ListaProtocoloCarga", ParamMode::In},
+    {"INFe", "IntegrarNotaFiscalPorPedido", 1, "TokenXMLNotaFiscal", ParamMode::In},
+    {"INFe", "InformarNotasFiscaisPorNumeroControle", 1, "NumeroControle", ParamMode::In},
+    {"ICTe", "AnularCTe", 2, "valorCTeSustituicao", ParamMode::In},
+    {"ICTe", "IntegrarDadosCTesAnteriores", 1, "Ctes", ParamMode::In},
+    {"ISDMCep", "AS_ApplyUpdates", 3, "OwnerData", ParamMode::InOut},
+    {"ISDMCep", "AS_ApplyUpdates", 4, "ErrorCount", ParamMode::Out},
+    {"ISDM", "AS_GetRecords", 6, "RecsOut", ParamMode::Out},
+    {"ATMWebSvrPortType", "averbaATM", 48, "TipoDeViagem", ParamMode::In},
+    {"SiviraFullWebServiceSoap", "sgrImportarProgramacao", 1, "Senha", ParamMode::In},
+};
+
+class OperationSignature : public Registered,
+                           public ::testing::WithParamInterface<SignatureCase> {};
+
+}  // namespace
+
+TEST_P(OperationSignature, KeepsTheParameterNamesLetterForLetter)
 {
-    struct Case {
-        const char *iface, *op;
-        int index;
-        const char *param;
-        ParamMode mode;
-    };
-    const Case cases[] = {
-        {"ICargas", "AverbarCarga", 4, "numeroOrgemServico", ParamMode::In},
-        {"ICargas", "AtualizarPLPeObejtoPostalCorreios", 0, "postagensCorreios", ParamMode::In},
-        {"ICargas", "EncerrarCarga", 1, "ObservacaoEncerramento", ParamMode::In},
-        {"ICargas", "AdicionarAgrupamentoDeCargas", 0, "Agrupador", ParamMode::In},
-        {"ICargas", "ConfirmarIntegracaoCargasAgrupadas", 0, "ListaProtocoloCarga", ParamMode::In},
-        {"INFe", "IntegrarNotaFiscalPorPedido", 1, "TokenXMLNotaFiscal", ParamMode::In},
-        {"INFe", "InformarNotasFiscaisPorNumeroControle", 1, "NumeroControle", ParamMode::In},
-        {"ICTe", "AnularCTe", 2, "valorCTeSustituicao", ParamMode::In},
-        {"ICTe", "IntegrarDadosCTesAnteriores", 1, "Ctes", ParamMode::In},
-        {"ISDMCep", "AS_ApplyUpdates", 3, "OwnerData", ParamMode::InOut},
-        {"ISDMCep", "AS_ApplyUpdates", 4, "ErrorCount", ParamMode::Out},
-        {"ISDM", "AS_GetRecords", 6, "RecsOut", ParamMode::Out},
-        {"ATMWebSvrPortType", "averbaATM", 48, "TipoDeViagem", ParamMode::In},
-        {"SiviraFullWebServiceSoap", "sgrImportarProgramacao", 1, "Senha", ParamMode::In},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.op);
-        const InterfaceRegistration *r = InvRegistry().find(QString::fromLatin1(c.iface));
-        ASSERT_NE(r, nullptr);
-        const MethodInfo *m = r->info->method(c.op);
-        ASSERT_NE(m, nullptr);
-        ASSERT_LT(c.index, m->paramCount);
-        EXPECT_STREQ(m->params[c.index].name, c.param);
-        EXPECT_EQ(m->params[c.index].mode, c.mode);
-    }
+    const SignatureCase &c = GetParam();
+    const InterfaceRegistration *r = InvRegistry().find(QString::fromLatin1(c.iface));
+    ASSERT_NE(r, nullptr);
+    const MethodInfo *m = r->info->method(c.op);
+    ASSERT_NE(m, nullptr);
+    ASSERT_LT(c.index, m->paramCount);
+    EXPECT_STREQ(m->params[c.index].name, c.param);
+    EXPECT_EQ(m->params[c.index].mode, c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, OperationSignature, ::testing::ValuesIn(kSignatureCases),
+                         [](const auto &info) {
+                             return korva::testing::caseName(std::string(info.param.iface) + "_"
+                                                             + info.param.op + "_"
+                                                             + info.param.param);
+                         });
+
+TEST_F(Registered, TheLongestSignatureKeepsAllItsParameters)
+{
     EXPECT_EQ(InvRegistry()
                   .find(QStringLiteral("ATMWebSvrPortType"))
                   ->info->method("averbaATM")
@@ -364,40 +402,56 @@ TEST_F(Registered, OperationSignaturesKeepTheirNamesLetterForLetter)
               49);
 }
 
-TEST_F(Registered, ResultTypesOfTheSmallerServices)
+namespace {
+
+struct ResultCase {
+    const char *iface, *op;
+    TypeKind kind;  // of the result; String for none
+    bool none;
+    bool element;
+};
+
+const ResultCase kResultCases[] = {
+    {"ISDM", "XmlArmazenado", TypeKind::Byte, false, false},
+    {"ISDM", "AS_Execute", TypeKind::String, true, false},
+    {"ISDMCep", "ConsultaCep", TypeKind::Array, false, false},
+    {"InvoiceCareServicesSoap", "ObterDadosNFe", TypeKind::Text, false, false},
+    {"SiviraFullWebServiceSoap", "GravarLog", TypeKind::String, true, false},
+    {"SiviraFullWebServiceHttpGet", "GravarLog", TypeKind::String, true, false},
+    {"SiviraFullWebServiceHttpPost", "GravarLog", TypeKind::String, true, false},
+    {"SiviraFullWebServiceSoap", "Autenticar", TypeKind::Class, false, false},
+    {"SiviraFullWebServiceHttpGet", "Autenticar", TypeKind::Class, false, true},
+    {"SiviraFullWebServiceHttpPost", "RetornarAnomalias", TypeKind::Array, false, true},
+    {"SiviraFullWebServiceSoap", "RetornarAnomalias", TypeKind::Array, false, false},
+    {"WSTransacional", "execute", TypeKind::Array, false, false},
+};
+
+class ResultType : public Registered, public ::testing::WithParamInterface<ResultCase> {};
+
+}  // namespace
+
+TEST_P(ResultType, OfTheSmallerServices)
 {
-    struct Case {
-        const char *iface, *op;
-        TypeKind kind;  // of the result; String for none
-        bool none;
-        bool element;
-    };
-    const Case cases[] = {
-        {"ISDM", "XmlArmazenado", TypeKind::Byte, false, false},
-        {"ISDM", "AS_Execute", TypeKind::String, true, false},
-        {"ISDMCep", "ConsultaCep", TypeKind::Array, false, false},
-        {"InvoiceCareServicesSoap", "ObterDadosNFe", TypeKind::Text, false, false},
-        {"SiviraFullWebServiceSoap", "GravarLog", TypeKind::String, true, false},
-        {"SiviraFullWebServiceHttpGet", "GravarLog", TypeKind::String, true, false},
-        {"SiviraFullWebServiceHttpPost", "GravarLog", TypeKind::String, true, false},
-        {"SiviraFullWebServiceSoap", "Autenticar", TypeKind::Class, false, false},
-        {"SiviraFullWebServiceHttpGet", "Autenticar", TypeKind::Class, false, true},
-        {"SiviraFullWebServiceHttpPost", "RetornarAnomalias", TypeKind::Array, false, true},
-        {"SiviraFullWebServiceSoap", "RetornarAnomalias", TypeKind::Array, false, false},
-        {"WSTransacional", "execute", TypeKind::Array, false, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.iface) + "." + c.op);
-        const MethodInfo *m = InvRegistry().find(QString::fromLatin1(c.iface))->info->method(c.op);
-        ASSERT_NE(m, nullptr);
-        if (c.none) {
-            EXPECT_EQ(m->result, nullptr);
-            continue;
-        }
-        ASSERT_NE(m->result, nullptr);
-        EXPECT_EQ(m->result->kind, c.kind);
-        EXPECT_EQ(m->result->isElement(), c.element);
+    const ResultCase &c = GetParam();
+    const MethodInfo *m = InvRegistry().find(QString::fromLatin1(c.iface))->info->method(c.op);
+    ASSERT_NE(m, nullptr);
+    if (c.none) {
+        EXPECT_EQ(m->result, nullptr);
+        return;
     }
+    ASSERT_NE(m->result, nullptr);
+    EXPECT_EQ(m->result->kind, c.kind);
+    EXPECT_EQ(m->result->isElement(), c.element);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ResultType, ::testing::ValuesIn(kResultCases),
+                         [](const auto &info) {
+                             return korva::testing::caseName(std::string(info.param.iface) + "_"
+                                                             + info.param.op);
+                         });
+
+TEST_F(Registered, HttpGetBindingPassesIdentifiersAndDatesAsText)
+{
     // On the HTTP GET binding identifiers and dates are text.
     const MethodInfo *get = InvRegistry()
                                 .find(QStringLiteral("SiviraFullWebServiceHttpGet"))
@@ -461,33 +515,42 @@ TEST_F(Registered, ElementClassesShareTheXmlIdentityAndFollowTheirType)
     EXPECT_EQ(datasets[1]->name, QStringLiteral("ReturnDataset2"));
 }
 
-TEST_F(Registered, ArrayItemNamesOfMembers)
+namespace {
+
+struct ItemNameCase {
+    const char *unit, *ns, *xml, *member, *item;  // empty item: none registered
+};
+
+const ItemNameCase kItemNameCases[] = {
+    {"WSCargas", "ZUV.WebService", "PaginacaoOfint", "Itens", "int"},
+    {"WSCargas", "Dominio.ObjetosDeValor", "Cliente", "Cidades", "anyType"},
+    {"WSCargas", "Dominio.ObjetosDeValor.Embarcador.Carga", "ModeloVeicular", "DivisaoCapacidade",
+     "DivisaoCapacidadeModeloVeicular"},
+    {"WSIntegracaoRavex", nullptr, "Viagem", "Entregas", ""},
+    {"WSIntegracaoRavex", nullptr, "Entrega", "NotasFiscais", ""},
+    {"WSIntegracaoRavex", nullptr, "NotaFiscal", "Itens", ""},
+    {"WSIntegracaoRavex", nullptr, "RoteiroViagem", "Coordenadas", "CoordenadaRoteiro"},
+};
+
+class ArrayItemName : public Registered, public ::testing::WithParamInterface<ItemNameCase> {};
+
+}  // namespace
+
+TEST_P(ArrayItemName, OfMembers)
 {
-    struct Case {
-        const char *unit, *ns, *xml, *member, *item;  // empty item: none registered
-    };
-    const QString ravex =
-        QStringLiteral("http://sivirafull.provider.invalid/sivirafull/Service.asmx");
-    const Case cases[] = {
-        {"WSCargas", "ZUV.WebService", "PaginacaoOfint", "Itens", "int"},
-        {"WSCargas", "Dominio.ObjetosDeValor", "Cliente", "Cidades", "anyType"},
-        {"WSCargas", "Dominio.ObjetosDeValor.Embarcador.Carga", "ModeloVeicular",
-         "DivisaoCapacidade", "DivisaoCapacidadeModeloVeicular"},
-        {"WSIntegracaoRavex", nullptr, "Viagem", "Entregas", ""},
-        {"WSIntegracaoRavex", nullptr, "Entrega", "NotasFiscais", ""},
-        {"WSIntegracaoRavex", nullptr, "NotaFiscal", "Itens", ""},
-        {"WSIntegracaoRavex", nullptr, "RoteiroViagem", "Coordenadas", "CoordenadaRoteiro"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.xml) + "." + c.member);
-        const QString nsText = c.ns ? kDC + QString::fromLatin1(c.ns) : ravex;
-        const auto found = RemClassRegistry().find(nsText, QString::fromLatin1(c.xml));
-        ASSERT_FALSE(found.isEmpty());
-        EXPECT_EQ(
-            RemClassRegistry().arrayItemName(*found.first()->type, QString::fromLatin1(c.member)),
-            QString::fromLatin1(c.item));
-    }
+    const ItemNameCase &c = GetParam();
+    const QString nsText = c.ns ? kDC + QString::fromLatin1(c.ns) : kRavex;
+    const auto found = RemClassRegistry().find(nsText, QString::fromLatin1(c.xml));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(RemClassRegistry().arrayItemName(*found.first()->type, QString::fromLatin1(c.member)),
+              QString::fromLatin1(c.item));
 }
+
+INSTANTIATE_TEST_SUITE_P(Members, ArrayItemName, ::testing::ValuesIn(kItemNameCases),
+                         [](const auto &info) {
+                             return korva::testing::caseName(std::string(info.param.xml) + "_"
+                                                             + info.param.member);
+                         });
 
 TEST(Registration, RegisterAllIsIdempotentAndUnregisterAllEmptiesTheRegistries)
 {

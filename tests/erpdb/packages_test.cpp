@@ -3,6 +3,8 @@
 #include "platform/oracle/functions.h"
 #include "platform/oracle/translator.h"
 
+#include "../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -93,51 +95,56 @@ TEST(Packages, SetNlsParametersSwitchesOnlyItsConnection)
 
 // Values bound as text reach NUMERO and DATA converted under the session's
 // formats, as the session helpers' InsereClausulaIn relies on.
-TEST(Packages, ClausulaInConvertsTextUnderTheSessionFormats)
+struct ClausulaInCase {
+    const char *label;
+    bool libraryFormats;  // after KORVA.SET_NLS_PARAMETERS
+    const char *column;
+    const char *text;
+    const char *stored;  // or the error code expected
+};
+
+const ClausulaInCase kClausulaInCases[] = {
+    {"number_decimal_comma", true, "NUMERO", "12,5", "12.5"},
+    {"number_integer", true, "NUMERO", "42", "42"},
+    {"number_blanks_and_sign", true, "NUMERO", " -0,25 ", "-0.25"},
+    {"number_thousands_dot_refused", true, "NUMERO", "1.234,5", "ORA-01722"},
+    {"number_word_refused", true, "NUMERO", "doze", "ORA-01722"},
+    {"number_without_the_library_formats_refused", false, "NUMERO", "12,5", "ORA-01722"},
+    {"date", true, "DATA", "25/12/2024", "2024-12-25 00:00:00"},
+    {"date_time", true, "DATA", "25/12/2024 10:30:15", "2024-12-25 10:30:15"},
+    {"date_31_february", true, "DATA", "31/02/2024", "ORA-01847"},
+    {"date_month_13", true, "DATA", "25/13/2024", "ORA-01843"},
+    {"date_hour_25", true, "DATA", "25/12/2024 25:00:00", "ORA-01850"},
+    {"date_oracle_default_format", false, "DATA", "25-DEC-24", "2024-12-25 00:00:00"},
+    {"date_without_the_library_formats_refused", false, "DATA", "25/12/2024", "ORA-01843"},
+    {"text_kept", true, "CARACTER", "12,5", "12,5"},
+};
+
+class ClausulaInText : public ::testing::TestWithParam<ClausulaInCase> {};
+
+TEST_P(ClausulaInText, ConvertsUnderTheSessionFormats)
 {
-    struct Case {
-        bool libraryFormats;  // after KORVA.SET_NLS_PARAMETERS
-        const char *column;
-        const char *text;
-        const char *stored;  // or the error code expected
-    };
-    const Case cases[] = {
-        {true, "NUMERO", "12,5", "12.5"},
-        {true, "NUMERO", "42", "42"},
-        {true, "NUMERO", " -0,25 ", "-0.25"},
-        {true, "NUMERO", "1.234,5", "ORA-01722"},
-        {true, "NUMERO", "doze", "ORA-01722"},
-        {false, "NUMERO", "12,5", "ORA-01722"},
-        {true, "DATA", "25/12/2024", "2024-12-25 00:00:00"},
-        {true, "DATA", "25/12/2024 10:30:15", "2024-12-25 10:30:15"},
-        {true, "DATA", "31/02/2024", "ORA-01847"},
-        {true, "DATA", "25/13/2024", "ORA-01843"},
-        {true, "DATA", "25/12/2024 25:00:00", "ORA-01850"},
-        {false, "DATA", "25-DEC-24", "2024-12-25 00:00:00"},
-        {false, "DATA", "25/12/2024", "ORA-01843"},
-        {true, "CARACTER", "12,5", "12,5"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.column) + " <- " + c.text
-                     + (c.libraryFormats ? " (library formats)" : ""));
-        StandInDb erp;
-        if (c.libraryFormats)
-            runOracle(erp.db(), "BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-        const std::string insert = std::string("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \n")
-                                   + c.column + " ) \nVALUES ( :CHAVE , :DADOS )";
-        const std::string result =
-            runOracle(erp.db(), insert, {{"CHAVE", 1.0}, {"DADOS", std::string(c.text)}});
-        const std::string stored = erp.scalar(std::string("SELECT ") + c.column
-                                              + " FROM KORVA__CLAUSULA_IN WHERE CHAVE = 1");
-        if (std::string(c.stored).rfind("ORA-", 0) == 0) {
-            EXPECT_NE(result.find(c.stored), std::string::npos) << result;
-            EXPECT_EQ(stored, "") << "a refused value leaves no row";
-        } else {
-            EXPECT_EQ(result, "");
-            EXPECT_EQ(stored, c.stored);
-        }
+    const ClausulaInCase &c = GetParam();
+    StandInDb erp;
+    if (c.libraryFormats)
+        runOracle(erp.db(), "BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    const std::string insert = std::string("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \n") + c.column
+                               + " ) \nVALUES ( :CHAVE , :DADOS )";
+    const std::string result =
+        runOracle(erp.db(), insert, {{"CHAVE", 1.0}, {"DADOS", std::string(c.text)}});
+    const std::string stored =
+        erp.scalar(std::string("SELECT ") + c.column + " FROM KORVA__CLAUSULA_IN WHERE CHAVE = 1");
+    if (std::string(c.stored).rfind("ORA-", 0) == 0) {
+        EXPECT_NE(result.find(c.stored), std::string::npos) << result;
+        EXPECT_EQ(stored, "") << "a refused value leaves no row";
+    } else {
+        EXPECT_EQ(result, "");
+        EXPECT_EQ(stored, c.stored);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, ClausulaInText, ::testing::ValuesIn(kClausulaInCases),
+                         korva::testing::ByLabel());
 
 TEST(Packages, PermissaoEmpresaFollowsTheSessionUser)
 {

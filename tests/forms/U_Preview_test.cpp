@@ -7,6 +7,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include "../support/case_name.h"
 #include "../support/grab.h"
 
 #include <QAction>
@@ -116,42 +117,55 @@ TEST_F(PreviewTest, OpensAtPageWidthOnTheFirstPage)
     EXPECT_FALSE(preview.isVisible());
 }
 
-TEST_F(PreviewTest, ZoomListSetsModeOrPercentageAndFocusesTheBox)
+struct ZoomCase {
+    const char *label;
+    const char *item;
+    ZoomMode mode;
+    int percent;  // checked in percentage mode
+};
+
+const ZoomCase kZoomCases[] = {
+    {"whole_page", "Página Inteira", ZoomMode::WholePage, 0},
+    {"normal_size", "Tamanho Normal", ZoomMode::Percentage, 100},
+    {"percent_10", "10%", ZoomMode::Percentage, 10},
+    {"percent_25", "25%", ZoomMode::Percentage, 25},
+    {"percent_50", "50%", ZoomMode::Percentage, 50},
+    {"percent_75", "75%", ZoomMode::Percentage, 75},
+    {"percent_100", "100%", ZoomMode::Percentage, 100},
+    {"percent_150", "150%", ZoomMode::Percentage, 150},
+    {"page_width", "Largura da Página", ZoomMode::PageWidth, 0},
+};
+
+class ZoomList : public PreviewTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomList, SetsModeOrPercentageAndFocusesTheBox)
+{
+    const ZoomCase &c = GetParam();
+    run([&c](TF_Preview &p) {
+        QComboBox *zoom = p.AdrockComboBox1;
+        const int index = zoom->findText(QString::fromUtf8(c.item));
+        ASSERT_GE(index, 0);
+        // Choose the item with the keyboard, as a user would.
+        zoom->setFocus();
+        zoom->setCurrentIndex(index == 0 ? 1 : index - 1);
+        QTest::keyClick(zoom, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(zoom->currentIndex(), index);
+        EXPECT_EQ(p.ppViewer1->zoomMode(), c.mode);
+        if (c.mode == ZoomMode::Percentage) {
+            EXPECT_EQ(p.ppViewer1->zoomPercentage(), c.percent);
+        }
+        EXPECT_TRUE(p.NumEdit1->hasFocus());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ZoomList, ::testing::ValuesIn(kZoomCases),
+                         korva::testing::ByLabel());
+
+TEST_F(PreviewTest, NormalSizeIsOneHundredPercent)
 {
     run([](TF_Preview &p) {
-        struct Case {
-            const char *item;
-            ZoomMode mode;
-            int percent;  // checked in percentage mode
-        };
-        const Case cases[] = {
-            {"Página Inteira", ZoomMode::WholePage, 0},
-            {"Tamanho Normal", ZoomMode::Percentage, 100},
-            {"10%", ZoomMode::Percentage, 10},
-            {"25%", ZoomMode::Percentage, 25},
-            {"50%", ZoomMode::Percentage, 50},
-            {"75%", ZoomMode::Percentage, 75},
-            {"100%", ZoomMode::Percentage, 100},
-            {"150%", ZoomMode::Percentage, 150},
-            {"Largura da Página", ZoomMode::PageWidth, 0},
-        };
         QComboBox *zoom = p.AdrockComboBox1;
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.item);
-            const int index = zoom->findText(QString::fromUtf8(c.item));
-            ASSERT_GE(index, 0);
-            // Choose the item with the keyboard, as a user would.
-            zoom->setFocus();
-            zoom->setCurrentIndex(index == 0 ? 1 : index - 1);
-            QTest::keyClick(zoom, index == 0 ? Qt::Key_Up : Qt::Key_Down);
-            EXPECT_EQ(zoom->currentIndex(), index);
-            EXPECT_EQ(p.ppViewer1->zoomMode(), c.mode);
-            if (c.mode == ZoomMode::Percentage) {
-                EXPECT_EQ(p.ppViewer1->zoomPercentage(), c.percent);
-            }
-            EXPECT_TRUE(p.NumEdit1->hasFocus());
-        }
-        // "Tamanho Normal" and "100%" give the same scale.
+        zoom->setFocus();
         zoom->setCurrentIndex(1);
         QTest::keyClick(zoom, Qt::Key_Down);
         const double normal = p.ppViewer1->pixelsPerPoint();
@@ -201,85 +215,98 @@ TEST_F(PreviewTest, GoToPageBoxFollowsTheViewer)
     });
 }
 
-TEST_F(PreviewTest, BoxKeysScrollAndCrossPages)
-{
-    run([](TF_Preview &p) {
-        p.ppViewer1->setZoomPercentage(150);  // a page taller and wider than the view
+// Where the view stands on a page, by its vertical scroll bar.
+enum class Pos { Top, Bottom, Middle };
+
+struct ScrollKeyCase {
+    const char *label;
+    int page;
+    Pos pos;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int expectedPage;
+    Pos expectedPos;
+    int expectedSteps;  // single steps away from expectedPos
+    int expectedHDelta;
+};
+
+const ScrollKeyCase kScrollKeyCases[] = {
+    {"PageDown at the bottom: next page, top", 1, Pos::Bottom, Qt::Key_PageDown, Qt::NoModifier, 2,
+     Pos::Top, 0, 0},
+    {"PageUp at the top: previous page, bottom", 2, Pos::Top, Qt::Key_PageUp, Qt::NoModifier, 1,
+     Pos::Bottom, 0, 0},
+    {"PageDown inside the page scrolls 10 steps", 1, Pos::Top, Qt::Key_PageDown, Qt::NoModifier, 1,
+     Pos::Top, 10, 0},
+    {"PageUp inside the page scrolls 10 steps", 1, Pos::Bottom, Qt::Key_PageUp, Qt::NoModifier, 1,
+     Pos::Bottom, -10, 0},
+    {"PageUp at the top of the first page stays", 1, Pos::Top, Qt::Key_PageUp, Qt::NoModifier, 1,
+     Pos::Top, 0, 0},
+    {"PageDown at the bottom of the last page stays", 4, Pos::Bottom, Qt::Key_PageDown,
+     Qt::NoModifier, 4, Pos::Bottom, 0, 0},
+    {"Ctrl+End: last page", 2, Pos::Middle, Qt::Key_End, Qt::ControlModifier, 4, Pos::Middle, 0, 0},
+    {"Ctrl+Shift+End only scrolls to the bottom", 2, Pos::Middle, Qt::Key_End,
+     Qt::ControlModifier | Qt::ShiftModifier, 2, Pos::Bottom, 0, 0},
+    {"Ctrl+Home: first page", 3, Pos::Middle, Qt::Key_Home, Qt::ControlModifier, 1, Pos::Middle, 0,
+     0},
+    {"Home: top of the page", 3, Pos::Middle, Qt::Key_Home, Qt::NoModifier, 3, Pos::Top, 0, 0},
+    {"End: bottom of the page", 3, Pos::Middle, Qt::Key_End, Qt::NoModifier, 3, Pos::Bottom, 0, 0},
+    {"Down: one step", 2, Pos::Middle, Qt::Key_Down, Qt::NoModifier, 2, Pos::Middle, 1, 0},
+    {"Up: one step", 2, Pos::Middle, Qt::Key_Up, Qt::NoModifier, 2, Pos::Middle, -1, 0},
+    {"Right: one step", 2, Pos::Middle, Qt::Key_Right, Qt::NoModifier, 2, Pos::Middle, 0, 1},
+    {"Left: one step", 2, Pos::Middle, Qt::Key_Left, Qt::NoModifier, 2, Pos::Middle, 0, -1},
+};
+
+// The preview at 150 %, a page taller and wider than the view, with the
+// go-to-page box focused.
+class BoxKeys : public PreviewTest {
+protected:
+    static void zoomIn(TF_Preview &p)
+    {
+        p.ppViewer1->setZoomPercentage(150);
         QScrollBar *v = p.ppViewer1->verticalScrollBar();
-        QScrollBar *h = p.ppViewer1->horizontalScrollBar();
         ASSERT_GT(v->maximum(), 10 * v->singleStep());
-        ASSERT_GT(h->maximum(), 0);
+        ASSERT_GT(p.ppViewer1->horizontalScrollBar()->maximum(), 0);
         p.NumEdit1->setFocus();
         waitGenerated(p);
+    }
+    static int value(const QScrollBar &v, Pos pos, int steps = 0)
+    {
+        const int base = pos == Pos::Top ? 0 : pos == Pos::Bottom ? v.maximum() : v.maximum() / 2;
+        return base + steps * v.singleStep();
+    }
+};
 
-        enum Pos { Top, Bottom, Middle };
-        auto place = [&](int page, Pos pos) {
-            p.ppViewer1->gotoPage(page);
-            v->setValue(pos == Top ? 0 : pos == Bottom ? v->maximum() : v->maximum() / 2);
-            h->setValue(h->maximum() / 2);
-        };
-        const int step = v->singleStep();
-        const int mid = v->maximum() / 2;
-        const int max = v->maximum();
-        struct Case {
-            const char *name;
-            int page;
-            Pos pos;
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-            int expectedPage;
-            int expectedV;
-            int expectedHDelta;
-        };
-        const Case cases[] = {
-            {"PageDown at the bottom: next page, top", 1, Bottom, Qt::Key_PageDown, {}, 2, 0, 0},
-            {"PageUp at the top: previous page, bottom", 2, Top, Qt::Key_PageUp, {}, 1, max, 0},
-            {"PageDown inside the page scrolls 10 steps",
-             1,
-             Top,
-             Qt::Key_PageDown,
-             {},
-             1,
-             10 * step,
-             0},
-            {"PageUp inside the page scrolls 10 steps",
-             1,
-             Bottom,
-             Qt::Key_PageUp,
-             {},
-             1,
-             max - 10 * step,
-             0},
-            {"PageUp at the top of the first page stays", 1, Top, Qt::Key_PageUp, {}, 1, 0, 0},
-            {"PageDown at the bottom of the last page stays",
-             4,
-             Bottom,
-             Qt::Key_PageDown,
-             {},
-             4,
-             max,
-             0},
-            {"Ctrl+End: last page", 2, Middle, Qt::Key_End, Qt::ControlModifier, 4, mid, 0},
-            {"Ctrl+Shift+End only scrolls to the bottom", 2, Middle, Qt::Key_End,
-             Qt::ControlModifier | Qt::ShiftModifier, 2, max, 0},
-            {"Ctrl+Home: first page", 3, Middle, Qt::Key_Home, Qt::ControlModifier, 1, mid, 0},
-            {"Home: top of the page", 3, Middle, Qt::Key_Home, {}, 3, 0, 0},
-            {"End: bottom of the page", 3, Middle, Qt::Key_End, {}, 3, max, 0},
-            {"Down: one step", 2, Middle, Qt::Key_Down, {}, 2, mid + step, 0},
-            {"Up: one step", 2, Middle, Qt::Key_Up, {}, 2, mid - step, 0},
-            {"Right: one step", 2, Middle, Qt::Key_Right, {}, 2, mid, 1},
-            {"Left: one step", 2, Middle, Qt::Key_Left, {}, 2, mid, -1},
-        };
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.name);
-            place(c.page, c.pos);
-            const int h0 = h->value();
-            QTest::keyClick(p.NumEdit1, c.key, c.mods);
-            EXPECT_EQ(p.ppViewer1->currentPage(), c.expectedPage);
-            EXPECT_EQ(v->value(), c.expectedV);
-            EXPECT_EQ(h->value() - h0, c.expectedHDelta * h->singleStep());
-        }
-        // Any other key reaches the box.
+class BoxScrollKey : public BoxKeys, public ::testing::WithParamInterface<ScrollKeyCase> {};
+
+TEST_P(BoxScrollKey, ScrollsAndCrossesPages)
+{
+    const ScrollKeyCase &c = GetParam();
+    run([&c](TF_Preview &p) {
+        zoomIn(p);
+        if (HasFatalFailure())
+            return;
+        QScrollBar *v = p.ppViewer1->verticalScrollBar();
+        QScrollBar *h = p.ppViewer1->horizontalScrollBar();
+        p.ppViewer1->gotoPage(c.page);
+        v->setValue(value(*v, c.pos));
+        h->setValue(h->maximum() / 2);
+        const int h0 = h->value();
+        QTest::keyClick(p.NumEdit1, c.key, c.mods);
+        EXPECT_EQ(p.ppViewer1->currentPage(), c.expectedPage);
+        EXPECT_EQ(v->value(), value(*v, c.expectedPos, c.expectedSteps));
+        EXPECT_EQ(h->value() - h0, c.expectedHDelta * h->singleStep());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BoxScrollKey, ::testing::ValuesIn(kScrollKeyCases),
+                         korva::testing::ByLabel());
+
+TEST_F(BoxKeys, AnyOtherKeyReachesTheBox)
+{
+    run([](TF_Preview &p) {
+        zoomIn(p);
+        if (HasFatalFailure())
+            return;
         p.NumEdit1->selectAll();
         QTest::keyClicks(p.NumEdit1, "3");
         EXPECT_EQ(p.NumEdit1->text(), "3");

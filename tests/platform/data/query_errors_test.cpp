@@ -5,6 +5,8 @@
 #include "platform/data/connection_setup.h"
 #include "platform/data/dialect.h"
 
+#include "../../support/case_name.h"
+
 namespace korva::data::testing {
 namespace {
 
@@ -36,25 +38,35 @@ protected:
     }
 };
 
-TEST_F(QueryErrors, DatabaseMessagesReachTheCallerAsOracleWouldWordThem)
+struct ErrorCase {
+    const char *label;
+    const char *sql;
+    const char *message;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"division_by_zero", "SELECT 1 / 0 X FROM DUAL", "ORA-01476: divisor is equal to zero"},
+    {"duplicate_key", "INSERT INTO PAI VALUES (1, 'dup')",
+     "ORA-00001: unique constraint (PAI.ID) violated"},
+    {"null_inserted", "INSERT INTO PAI (ID) VALUES (2)",
+     "ORA-01400: cannot insert NULL into (\"PAI\".\"NOME\")"},
+    {"null_updated", "UPDATE PAI SET NOME = NULL",
+     "ORA-01407: cannot update (\"PAI\".\"NOME\") to NULL"},
+    {"parent_missing", "INSERT INTO FILHO VALUES (11, 99)",
+     "ORA-02291: integrity constraint violated - parent key not found"},
+    {"child_exists", "DELETE PAI WHERE ID = 1",
+     "ORA-02292: integrity constraint violated - child record found"},
+};
+
+class QueryErrorMessages : public QueryErrors, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(QueryErrorMessages, ReachTheCallerAsOracleWouldWordThem)
 {
-    const struct {
-        const char *sql;
-        const char *message;
-    } cases[] = {
-        {"SELECT 1 / 0 X FROM DUAL", "ORA-01476: divisor is equal to zero"},
-        {"INSERT INTO PAI VALUES (1, 'dup')", "ORA-00001: unique constraint (PAI.ID) violated"},
-        {"INSERT INTO PAI (ID) VALUES (2)",
-         "ORA-01400: cannot insert NULL into (\"PAI\".\"NOME\")"},
-        {"UPDATE PAI SET NOME = NULL", "ORA-01407: cannot update (\"PAI\".\"NOME\") to NULL"},
-        {"INSERT INTO FILHO VALUES (11, 99)",
-         "ORA-02291: integrity constraint violated - parent key not found"},
-        {"DELETE PAI WHERE ID = 1",
-         "ORA-02292: integrity constraint violated - child record found"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(errorOf(QString::fromUtf8(c.sql)), QString::fromUtf8(c.message)) << c.sql;
+    EXPECT_EQ(errorOf(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().message));
 }
+
+INSTANTIATE_TEST_SUITE_P(Statements, QueryErrorMessages, ::testing::ValuesIn(kErrorCases),
+                         korva::testing::ByLabel());
 
 TEST_F(QueryErrors, TranslationRefusalIsADatabaseErrorAndNeverShowsBoundValues)
 {

@@ -1,6 +1,8 @@
 // Decimal and date-time holders.
 #include "platform/soap/xs_holders.h"
 
+#include "../../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,28 +10,48 @@
 using korva::soap::TXSDateTime;
 using korva::soap::TXSDecimal;
 
-TEST(TXSDecimal, AcceptsOnlyDecimalText)
+namespace {
+
+struct DecimalCase {
+    const char *label;
+    const char *text;
+    bool valid;
+};
+
+const DecimalCase kDecimalCases[] = {
+    {"zero", "0", true},
+    {"negative_with_decimals", "-12.50", true},
+    {"plus_sign", "+3", true},
+    {"no_integer_digits", ".5", true},
+    {"no_decimal_digits", "7.", true},
+    {"exponent", "1e5", false},
+    {"empty", "", false},
+    {"decimal_comma", "1,5", false},
+    {"two_signs", "--1", false},
+    {"letters", "abc", false},
+};
+
+class DecimalText : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalText, OnlyDecimalTextIsAccepted)
 {
-    struct Case {
-        const char *text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"0", true},    {"-12.50", true}, {"+3", true},   {".5", true},   {"7.", true},
-        {"1e5", false}, {"", false},      {"1,5", false}, {"--1", false}, {"abc", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(TXSDecimal::isValid(QString::fromLatin1(c.text)), c.valid);
-        if (c.valid)
-            EXPECT_EQ(TXSDecimal(QString::fromLatin1(c.text)).decimalString(),
-                      QString::fromLatin1(c.text));
-        else
-            EXPECT_THROW(TXSDecimal(QString::fromLatin1(c.text)), std::invalid_argument);
-    }
+    const QString text = QString::fromLatin1(GetParam().text);
+    EXPECT_EQ(TXSDecimal::isValid(text), GetParam().valid);
+    if (GetParam().valid)
+        EXPECT_EQ(TXSDecimal(text).decimalString(), text);
+    else
+        EXPECT_THROW(TXSDecimal{text}, std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalText, ::testing::ValuesIn(kDecimalCases),
+                         korva::testing::ByLabel());
+
+}  // namespace
+
+TEST(TXSDecimal, KeepsTheExactText)
+{
     TXSDecimal d(QStringLiteral("1234567890123456789.0123456789"));
-    EXPECT_EQ(d.decimalString(),
-              QStringLiteral("1234567890123456789.0123456789"));  // exact text kept
+    EXPECT_EQ(d.decimalString(), QStringLiteral("1234567890123456789.0123456789"));
 }
 
 TEST(TXSDateTime, RoundTripsTextWithOffset)

@@ -6,6 +6,8 @@
 #include "platform/soap/remotable.h"
 #include "platform/soap/remotable_registry.h"
 
+#include "../../support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -57,38 +59,47 @@ protected:
 
 }  // namespace
 
-TEST(Attributes, ParsesAndRejects)
+namespace {
+
+struct AttributeCase {
+    const char *label;
+    const char *text;
+    bool valid;
+    int pairs;
+    const char *itemName;
+};
+
+const AttributeCase kAttributeCases[] = {
+    {"empty", "", true, 0, ""},
+    {"one_pair", "[ReturnName=\"execResult\"]", true, 1, ""},
+    {"two_pairs", "[Namespace=\"urn:a\", ArrayItemName=\"fields\"]", true, 2, "fields"},
+    {"comma_inside_a_value", "[Namespace=\"urn:a,b\"]", true, 1, ""},
+    {"no_brackets", "Namespace=\"urn:a\"", false, 0, ""},
+    {"unquoted_value", "[Namespace=urn:a]", false, 0, ""},
+    {"no_blank_after_the_comma", "[Namespace=\"urn:a\",ArrayItemName=\"x\"]", false, 0, ""},
+    {"unclosed_quote", "[Namespace=\"urn:a]", false, 0, ""},
+};
+
+class AttributeText : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeText, ParsesAndRejects)
 {
-    struct Case {
-        const char *text;
-        bool valid;
-        int pairs;
-        const char *itemName;
-    };
-    const Case cases[] = {
-        {"", true, 0, ""},
-        {"[ReturnName=\"execResult\"]", true, 1, ""},
-        {"[Namespace=\"urn:a\", ArrayItemName=\"fields\"]", true, 2, "fields"},
-        {"[Namespace=\"urn:a,b\"]", true, 1, ""},  // a comma inside a value
-        {"Namespace=\"urn:a\"", false, 0, ""},
-        {"[Namespace=urn:a]", false, 0, ""},
-        {"[Namespace=\"urn:a\",ArrayItemName=\"x\"]", false, 0, ""},  // no blank after the comma
-        {"[Namespace=\"urn:a]", false, 0, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        const QString text = QString::fromUtf8(c.text);
-        if (!c.valid) {
-            EXPECT_THROW(parseAttributes(text), std::invalid_argument);
-            continue;
-        }
-        const Attributes a = parseAttributes(text);
-        EXPECT_EQ(a.size(), c.pairs);
-        EXPECT_EQ(formatAttributes(a), text);
-        EXPECT_EQ(attributeValue(text, QStringLiteral("ArrayItemName")),
-                  QString::fromUtf8(c.itemName));
+    const AttributeCase &c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    if (!c.valid) {
+        EXPECT_THROW(parseAttributes(text), std::invalid_argument);
+        return;
     }
+    const Attributes a = parseAttributes(text);
+    EXPECT_EQ(a.size(), c.pairs);
+    EXPECT_EQ(formatAttributes(a), text);
+    EXPECT_EQ(attributeValue(text, QStringLiteral("ArrayItemName")), QString::fromUtf8(c.itemName));
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, AttributeText, ::testing::ValuesIn(kAttributeCases),
+                         korva::testing::ByLabel());
+
+}  // namespace
 
 TEST_F(RegistryTest, InterfaceRegistrationReadsBack)
 {
