@@ -1,0 +1,60 @@
+#include "forms/spreadsheet_opener.h"
+
+#include "platform/ui/prompter.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace korva::forms {
+
+namespace {
+// How long a viewer may take to hand the file on before it counts as running.
+constexpr int kViewerWaitMs = 5000;
+}  // namespace
+
+QStringList defaultSpreadsheetViewers()
+{
+    return {QStringLiteral("xdg-open"), QStringLiteral("libreoffice")};
+}
+
+bool startSpreadsheetViewer(const QString &program, const QString &url)
+{
+    auto *p = new QProcess;
+    p->setProgram(program);
+    p->setArguments({url});
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start();
+    if (!p->waitForStarted()) {
+        delete p;
+        return false;
+    }
+    if (!p->waitForFinished(kViewerWaitMs)) {
+        // Still running: it is the viewer itself. It goes on without us and
+        // the object goes when it ends.
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return true;
+    }
+    const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    delete p;
+    return ok;
+}
+
+void openSpreadsheet(const QString &path, QWidget *parent, const QStringList &viewers)
+{
+    const QString url =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    for (const QString &program : viewers)
+        if (startSpreadsheetViewer(program, url))
+            return;
+    ui::prompter().message({ui::MessageKind::Warning,
+                            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
+                                           "OpenOffice.\r\nVerifique se algum destes softwares "
+                                           "estão instalado!"),
+                            ui::Button::Ok, ui::Button::None,
+                            QStringLiteral(".:: Advertência ::.")},
+                           parent);
+}
+
+}  // namespace korva::forms

@@ -1,0 +1,13 @@
+#!/usr/bin/env python3
+"""Prints an xlsx workbook as JSON, read with openpyxl: the sheet names and,
+for the first sheet, every cell as [value, data type, number format]."""
+import json
+import sys
+
+import openpyxl
+
+book = openpyxl.load_workbook(sys.argv[1])
+first = book.worksheets[0]
+rows = [[[None if c.value is None else str(c.value), c.data_type, c.number_format]
+         for c in row] for row in first.iter_rows()]
+json.dump({"sheets": book.sheetnames, "rows": rows}, sys.stdout, ensure_ascii=False)
