@@ -1,0 +1,180 @@
+// RB_Relatorio (analytic, client break) over the whole period of a demo
+// database of 20,000 and 100,000 orders, every filter off, as a run does it:
+//   Statement  opening Q_Relatorio (the billing text with the client column);
+//   Generate   the pages, with each client's titles read per client group;
+//   WritePdf   the generated pages to a PDF file.
+// Counters: rows, pages, PDF bytes per page, and the growth of the peak
+// resident memory during generation and PDF writing per detail row.
+//
+// The demo files are built once in $KORVA_BENCH_DIR (default: a temporary
+// folder removed at exit), as demo-<orders>.db.
+#include "erpdb/data_layer_hooks.h"
+#include "erpdb/demo_generator.h"
+#include "erpdb/role_password.h"
+#include "forms/query_pipeline.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "platform/report/generator.h"
+#include "platform/report/page_painter.h"
+#include "reports/billing_layouts.h"
+#include "reports/report_filters.h"
+#include "reports/report_statements.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace korva;
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QString benchDir()
+{
+    static QTemporaryDir temp;
+    const QString dir = qEnvironmentVariable("KORVA_BENCH_DIR");
+    return dir.isEmpty() ? temp.path() : dir;
+}
+
+struct Demo {
+    QString file;
+    QDate baseDate;  // the period runs 200 days up to it
+};
+
+const Demo &demo(long long orders)
+{
+    static std::map<long long, Demo> built;
+    auto it = built.find(orders);
+    if (it != built.end())
+        return it->second;
+    Demo d;
+    d.file = QDir(benchDir()).filePath(QStringLiteral("demo-%1.db").arg(orders));
+    erpdb::DemoOptions options;
+    options.orders = orders;
+    d.baseDate = erpdb::demoBaseDate(options.seed);
+    if (!QFileInfo::exists(d.file))
+        erpdb::createDemoDatabase(d.file, options, erpdb::generateRolePassword());
+    return built.emplace(orders, d).first->second;
+}
+
+// The form's datasets on one demo file, with the titles read per client.
+struct Run {
+    explicit Run(const Demo &d)
+    {
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.setParams({QStringLiteral("DATABASE NAME=") + d.file});
+        filters.inicio = d.baseDate.addDays(-200);
+        filters.fim = d.baseDate;
+        for (data::TQuery *q : {&relatorio, &vencimentos, &empresa})
+            q->setDatabaseName(QStringLiteral("Data_Base"));
+        relatorio.setSqlText(reports::statementText(reports::Statement::RelatorioComQuebra));
+        vencimentos.setSqlText(reports::statementText(reports::Statement::Vencimentos));
+        empresa.setSqlText(reports::statementText(reports::Statement::Empresa));
+        empresa.open();
+    }
+    void openStatement()
+    {
+        relatorio.close();
+        reports::bindFilters(relatorio, filters);
+        relatorio.open();
+    }
+    std::unique_ptr<report::Report> layout()
+    {
+        auto r = reports::createRB_Relatorio(pipeline1, pipeline3, pipeline5);
+        auto *total = r->find<report::Variable>(QStringLiteral("ppVariable1"));
+        r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
+                total->value = total->value.toDouble()
+                               + reports::openClientTitles(vencimentos, filters, relatorio);
+            });
+        return r;
+    }
+
+    data::TDatabase database;
+    reports::ReportFilters filters;
+    data::TQuery relatorio, vencimentos, empresa;
+    forms::QueryPipeline pipeline1{QStringLiteral("ppBDEPipeline1"), &relatorio};
+    forms::QueryPipeline pipeline3{QStringLiteral("ppBDEPipeline3"), &vencimentos};
+    forms::QueryPipeline pipeline5{QStringLiteral("ppBDEPipeline5"), &empresa};
+};
+
+void BM_Statement(benchmark::State &state)
+{
+    Run run(demo(state.range(0)));
+    for (auto _ : state)
+        run.openStatement();
+    state.counters["rows"] = run.relatorio.recordCount();
+}
+
+void BM_Generate(benchmark::State &state)
+{
+    Run run(demo(state.range(0)));
+    run.openStatement();
+    const long before = peakRssKb();
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = run.layout();
+        auto document = report::generate(*r);
+        pages = document->pageCount();
+    }
+    const int rows = run.relatorio.recordCount();
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["peak_growth_bytes_per_row"] =
+        static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
+}
+
+void BM_WritePdf(benchmark::State &state)
+{
+    Run run(demo(state.range(0)));
+    run.openStatement();
+    auto r = run.layout();
+    const long before = peakRssKb();
+    auto document = report::generate(*r);
+    const QString file = QDir(benchDir()).filePath(QStringLiteral("rb-%1.pdf").arg(state.range(0)));
+    for (auto _ : state)
+        report::writePdf(*document, file);
+    const int rows = run.relatorio.recordCount();
+    state.counters["pages"] = document->pageCount();
+    state.counters["pdf_bytes_per_page"] =
+        static_cast<double>(QFileInfo(file).size()) / std::max(document->pageCount(), 1);
+    state.counters["peak_growth_bytes_per_row"] =
+        static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
+}
+
+void scales(benchmark::internal::Benchmark *b)
+{
+    b->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    if (qEnvironmentVariableIntValue("KORVA_BENCH_LARGE") == 1)
+        b->Arg(100000);
+}
+
+BENCHMARK(BM_Statement)->Apply(scales);
+BENCHMARK(BM_Generate)->Apply(scales);
+BENCHMARK(BM_WritePdf)->Apply(scales);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    korva::erpdb::installDataLayerHooks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
