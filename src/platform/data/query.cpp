@@ -292,6 +292,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     if (atomic)
         control("SAVEPOINT korva_block");
     bool buffered = false;
+    bool announced = false;  // resultAboutToChange went out
     try {
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlanStep &step = plan.steps[i];
@@ -313,6 +314,8 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
             const bool rows = step.returnsRows || (step.rowsUnknown && q->isSelect());
             if (wantRows && rows && static_cast<int>(i) == resultStep) {
+                announced = true;
+                emit resultAboutToChange();
                 startResult(*q, step.columns);
                 buffered = true;
                 // A block's result is read whole, so nothing of it runs on
@@ -324,6 +327,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                     readRows(*q, -1);
                 }
                 settleFieldTypes();
+                emit resultChanged();
             } else if (q->isSelect()) {
                 while (q->next()) {}
                 if (q->lastError().isValid())
@@ -337,7 +341,10 @@ bool TQuery::execute(bool wantRows, bool requireRows)
             control("ROLLBACK TO korva_block");
             control("RELEASE korva_block");
         }
+        const bool unannounced = announced && state_ == DataSetState::Inactive;
         close();
+        if (unannounced)
+            emit resultChanged();  // close() announces only a result it drops
         throw;
     }
     if (atomic)
@@ -430,12 +437,15 @@ void TQuery::fetchTo(qint64 rows)
 {
     if (!cursor_ || (rows >= 0 && rowCount_ >= rows))
         return;
+    qint64 read = 0;
     try {
-        readRows(*cursor_, rows < 0 ? -1 : rows - rowCount_);
+        read = readRows(*cursor_, rows < 0 ? -1 : rows - rowCount_);
     } catch (...) {
         finishCursor();
         throw;
     }
+    if (read > 0)
+        emit rowsAppended(static_cast<int>(read));
 }
 
 // Fields without a declared type take the type of their first non-null
@@ -468,6 +478,9 @@ int TQuery::fetchMore(int n)
 
 void TQuery::close()
 {
+    const bool hadResult = state_ != DataSetState::Inactive;
+    if (hadResult)
+        emit resultAboutToChange();
     cursor_.reset();
     reader_.reset();
     if (attachedTo_)
@@ -481,6 +494,8 @@ void TQuery::close()
     row_ = -1;
     eof_ = bof_ = true;
     updatesPending_ = false;
+    if (hadResult)
+        emit resultChanged();
 }
 
 void TQuery::checkActive() const
@@ -630,6 +645,7 @@ void TQuery::post()
     editBuffer_.clear();
     state_ = DataSetState::Browse;
     updatesPending_ = true;
+    emit rowChanged(static_cast<int>(row_));
 }
 
 void TQuery::cancel()
@@ -638,6 +654,7 @@ void TQuery::cancel()
         return;
     editBuffer_.clear();
     state_ = DataSetState::Browse;
+    emit rowChanged(static_cast<int>(row_));
 }
 
 QVariant TQuery::cell(int column) const
@@ -654,6 +671,17 @@ void TQuery::setCell(int column, const QVariant &v)
     if (state_ != DataSetState::Edit)
         throw DatabaseError(QStringLiteral("Dataset not in edit mode"));
     editBuffer_[static_cast<size_t>(column)] = v.isNull() ? QVariant() : v;
+    emit rowChanged(static_cast<int>(row_));
+}
+
+QVariant TQuery::valueAt(int row, int column) const
+{
+    const auto n = static_cast<qint64>(fields_.size());
+    if (!active() || row < 0 || row >= rowCount_ || column < 0 || column >= n)
+        return QVariant();
+    if (state_ == DataSetState::Edit && row == row_)
+        return editBuffer_[static_cast<size_t>(column)];
+    return cells_[static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(column)];
 }
 
 }  // namespace korva::data

@@ -157,6 +157,11 @@ public:
     int recNo() const;
     void setRecNo(int recNo);
 
+    // A cell of the rows read by 0-based row and column, without moving the
+    // cursor or reading on (what a grid asks while it paints); the current
+    // row shows its pending edit. NULL outside the rows read.
+    QVariant valueAt(int row, int column) const;
+
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     QStringList fieldNames() const;
     TField &fields(int index);
@@ -174,6 +179,17 @@ public:
     void post();
     void cancel();
     bool updatesPending() const { return updatesPending_; }
+
+signals:
+    // Around every change of the buffered result as a whole (open, close,
+    // a new statement), so a view can drop what it knew before the rows go.
+    void resultAboutToChange();
+    void resultChanged();
+    // A cell of one row (0-based) changed through an edit.
+    void rowChanged(int row);
+    // Rows read on demand were appended to the result (fetchMore, or
+    // navigation past the rows read).
+    void rowsAppended(int count);
 
 private:
     friend class TField;
