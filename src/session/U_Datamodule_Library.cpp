@@ -3,6 +3,8 @@
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/temp_query.h"
+#include "platform/grid/grid_styles.h"
+#include "platform/grid/grid_texts.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/language.h"
 
@@ -41,7 +43,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner, const QString &hostDire
 TDataModule_Library::TDataModule_Library(const ConnectionSettings &settings, QObject *owner,
                                          const QString &hostDirectory)
     : QObject(owner), siLangDispatcher_Main(&ui::languageDispatcher()),
-      Database1(new data::TDatabase(this)), settings_(settings),
+      Database1(new data::TDatabase(this)), Main_StyleRepository(&grid::mainStyleRepository()),
+      settings_(settings),
       hostDirectory_(hostDirectory.isEmpty() ? hostExecutableDirectory() : hostDirectory)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
@@ -51,10 +54,17 @@ TDataModule_Library::TDataModule_Library(const ConnectionSettings &settings, QOb
     Database1->setDriverName(settings_.driver);
     Database1->setParams(designTimeParams(settings_));
     Database1->setAfterConnect([this](data::TDatabase &) { Database1AfterConnect(); });
+    // The grids show the localizer's texts (its built-in ones until it is active).
+    grid::setTextSource([this](const QString &name, const QString &builtIn) {
+        return cxLocalizer.text(name, builtIn);
+    });
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library()
+{
+    grid::setTextSource({});
+}
 
 void TDataModule_Library::DataModuleCreate()
 {

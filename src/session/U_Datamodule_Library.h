@@ -2,7 +2,8 @@
 // TDataModule_Library: the library's one data module. Database1 is the
 // database every query runs through (alias "Data_Base"); siLangDispatcher_Main
 // is the language switch every translatable form follows (1 Portuguese,
-// 2 Spanish, 3 English); cxLocalizer holds the grid controls' texts.
+// 2 Spanish, 3 English); cxLocalizer holds the grid controls' texts, which
+// every DataGrid shows while the module lives.
 #include "session/connection_settings.h"
 #include "session/grid_localizer.h"
 
@@ -17,6 +18,9 @@ class TDatabase;
 }
 namespace korva::ui {
 class LanguageDispatcher;
+}
+namespace korva::grid {
+class TcxStyleRepository;
 }
 
 namespace korva::session {
@@ -47,6 +51,9 @@ public:
     TImageList ImageListCheckListVeiculos{QSize(256, 150), {}};
     TImageList ImageListPneus{QSize(48, 70), {}};
     TcxLocalizer cxLocalizer;
+    // The grids' styles cxStyle1..cxStyle23 and sheets Default, Default2 (the
+    // process's repository, which every DataGrid draws with).
+    const grid::TcxStyleRepository *Main_StyleRepository;
 
     // Makes the company current in the database session.
     void SetEmpresa(double codigo_empresa);

@@ -1,0 +1,158 @@
+#include "platform/grid/query_model.h"
+
+#include "platform/data/query.h"
+#include "platform/data/value_text.h"
+#include "platform/ui/format_settings.h"
+
+#include <QDateTime>
+
+namespace korva::grid {
+
+QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void QueryModel::setQuery(data::TQuery *query)
+{
+    beginChange();
+    if (query_)
+        disconnect(query_, nullptr, this, nullptr);
+    query_ = query;
+    if (query_) {
+        connect(query_, &data::TQuery::resultAboutToChange, this, &QueryModel::beginChange);
+        connect(query_, &data::TQuery::resultChanged, this, &QueryModel::endChange);
+        connect(query_, &data::TQuery::rowChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount())
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        connect(query_, &QObject::destroyed, this, [this] {
+            beginChange();
+            query_ = nullptr;
+            endChange();
+        });
+    }
+    endChange();
+}
+
+void QueryModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginChange();
+    columns_ = std::move(columns);
+    endChange();
+}
+
+void QueryModel::beginChange()
+{
+    if (resetting_)
+        return;
+    resetting_ = true;
+    beginResetModel();
+}
+
+void QueryModel::endChange()
+{
+    if (!resetting_)
+        return;
+    resolveFields();
+    resetting_ = false;
+    endResetModel();
+}
+
+void QueryModel::resolveFields()
+{
+    resultFields_ = query_ && query_->active() ? query_->fieldNames() : QStringList();
+    fieldIndex_.clear();
+    if (columns_.empty()) {
+        for (int i = 0; i < resultFields_.size(); ++i)
+            fieldIndex_.push_back(i);
+        return;
+    }
+    for (const GridColumn &c : columns_) {
+        int found = -1;
+        for (int i = 0; i < resultFields_.size() && found < 0; ++i)
+            if (resultFields_[i].compare(c.field, Qt::CaseInsensitive) == 0)
+                found = i;
+        fieldIndex_.push_back(found);
+    }
+}
+
+QString QueryModel::fieldName(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    if (!columns_.empty()) {
+        const int i = fieldIndex_[static_cast<size_t>(column)];
+        return i >= 0 ? resultFields_[i] : columns_[static_cast<size_t>(column)].field;
+    }
+    return resultFields_[column];
+}
+
+int QueryModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || resetting_ || !query_ || !query_->active())
+        return 0;
+    return query_->recordCount();
+}
+
+int QueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(fieldIndex_.size());
+}
+
+QString QueryModel::displayText(const QVariant &value)
+{
+    const ui::FormatSettings &fs = ui::formatSettings();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        QString text = fs.formatDate(dt.date());
+        if (dt.time() != QTime(0, 0))
+            text += dt.time().toString(QStringLiteral(" HH:mm:ss"));
+        return text;
+    }
+    case QMetaType::Double: {
+        QString text = data::numberText(value.toDouble(), false);
+        text.replace(u'.', fs.decimalSeparator);
+        return text;
+    }
+    default:
+        return data::valueText(value);
+    }
+}
+
+QVariant QueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const int field = fieldIndex_[static_cast<size_t>(index.column())];
+    const QVariant value = field >= 0 ? query_->valueAt(index.row(), field) : QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(value);
+    case Qt::EditRole:
+        return value;
+    case Qt::TextAlignmentRole: {
+        if (!columns_.empty() && columns_[static_cast<size_t>(index.column())].alignment)
+            return QVariant::fromValue(columns_[static_cast<size_t>(index.column())].alignment);
+        const bool number =
+            value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        if (!columns_.empty() && !columns_[static_cast<size_t>(section)].caption.isEmpty())
+            return columns_[static_cast<size_t>(section)].caption;
+        return fieldName(section);
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+}  // namespace korva::grid

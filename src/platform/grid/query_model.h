@@ -1,0 +1,60 @@
+#pragma once
+// The grid's model: the rows of a query as a table, asked cell by cell from
+// the query's buffer (nothing is copied). The columns are the grid's
+// columns, each naming a field; without any, every field of the result.
+//
+// The model follows the query: a new result (open, close, a new statement)
+// resets it, an edited row repaints. rowCount() is what the query holds now;
+// a query that reads its rows while the grid scrolls would answer
+// canFetchMore()/fetchMore() here and append rows with beginInsertRows.
+#include "platform/data/query.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+namespace korva::grid {
+
+struct GridColumn {
+    QString field;                 // result column (case-insensitive)
+    QString caption;               // empty: the field's name
+    int width = 0;                 // pixels; 0: the view decides
+    Qt::Alignment alignment = {};  // empty: numbers right, the rest left
+};
+
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryModel(QObject *parent = nullptr);
+
+    void setQuery(data::TQuery *query);
+    data::TQuery *query() const { return query_; }
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn> &columns() const { return columns_; }
+
+    // The field shown in a column (the column's field, or the result's).
+    QString fieldName(int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A value as the grid shows it.
+    static QString displayText(const QVariant &value);
+
+private:
+    void beginChange();
+    void endChange();
+    void resolveFields();
+
+    QPointer<data::TQuery> query_;
+    std::vector<GridColumn> columns_;
+    std::vector<int> fieldIndex_;  // per shown column; -1: the result lacks it
+    QStringList resultFields_;
+    bool resetting_ = false;
+};
+
+}  // namespace korva::grid
