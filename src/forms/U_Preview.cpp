@@ -25,6 +25,8 @@
 #include <cmath>
 
 namespace korva::forms {
+
+TF_Preview *F_Preview = nullptr;
 namespace {
 
 using report::ZoomMode;

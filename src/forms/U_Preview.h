@@ -89,4 +89,7 @@ private:
     bool Executed = false;
 };
 
+// The preview window on show, while one is open (the report base's Preview).
+extern TF_Preview *F_Preview;
+
 }  // namespace korva::forms
