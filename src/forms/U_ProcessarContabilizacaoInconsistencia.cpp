@@ -3,6 +3,8 @@
 #include "forms/query_pipeline.h"
 
 #include "platform/data/query.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_footer.h"
 #include "platform/report/layout.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_output.h"
@@ -10,13 +12,6 @@
 #include "platform/ui/guard.h"
 #include "session/session_queries.h"
 
-#include <QAction>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLocale>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,26 +19,12 @@ namespace korva::forms {
 
 namespace {
 
-struct Column {
-    const char *field;
-    const char *caption;
-    int width;  // 0: the rest
-};
-
-const Column kColumns[] = {
-    {"CODIGO_EMPRESA", "Empresa", 76},
-    {"DATA", "Data", 74},
-    {"CHAVE", "Chave", 69},
-    {"ESPECIE", "Espécie", 126},
-    {"DOCUMENTO", "Documento", 146},
-    {"DESCRICAO", "Descrição", 0},
-};
+const char *const kFooterPrefix = "Total:";
 
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
-    : QDialog(parent), Q_Inconsistencia(new data::TQuery(this)),
-      model_(new QStandardItemModel(this))
+    : TF_Single_Form5(parent), Q_Inconsistencia(new data::TQuery(this))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -58,73 +39,57 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                               QStringLiteral("order by i.data,"),
                               QStringLiteral("         i.especie"), QStringLiteral(" ")});
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    B_Sair = new QToolButton;
-    B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Sair->setText(QStringLiteral("&Sair"));
-    B_Sair->setAutoRaise(true);
-    ToolBar1->addWidget(B_Sair);
-    ToolButton1 = ToolBar1->addSeparator();
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Imprime = new QToolButton;
-    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
-    B_Imprime->setText(QStringLiteral("&Imprime"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-    B_Imprime->setAutoRaise(true);
-    ToolBar1->addWidget(B_Imprime);
+    ToolButton1 = addDivider(ToolBar1, "ToolButton1", 8);
+    B_Imprime = addToolButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"));
 
-    cxGrid1DBTableView1 = new QTableView;
+    cxGrid1DBTableView1 = new grid::DataGrid(ClientArea);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1DBTableView1->setModel(model_);
-    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1DBTableView1->verticalHeader()->hide();
-    cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid1DBTableView1->setAlternatingRowColors(true);
-    model_->setColumnCount(static_cast<int>(std::size(kColumns)));
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-        model_->setHorizontalHeaderItem(c,
-                                        new QStandardItem(QString::fromUtf8(kColumns[c].caption)));
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-        if (kColumns[c].width > 0)
-            cxGrid1DBTableView1->setColumnWidth(c, kColumns[c].width);
+    cxGrid1DBTableView1->setColumns({
+        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 76, {}},
+        {QStringLiteral("DATA"), QStringLiteral("Data"), 74, {}},
+        {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 69, {}},
+        {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 126, {}},
+        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 146, {}},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0, {}},
+    });
+    cxGrid1DBTableView1->setQuery(Q_Inconsistencia);
+    cxGrid1Footer = new grid::GridFooter(cxGrid1DBTableView1, ClientArea);
+    cxGrid1Footer->setCountSummary(0, QString::fromLatin1(kFooterPrefix));
 
-    FooterTotal = new QLabel;
-    FooterTotal->setObjectName(QStringLiteral("FooterTotal"));
-
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ClientArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
     layout->addWidget(cxGrid1DBTableView1, 1);
-    layout->addWidget(FooterTotal);
+    layout->addWidget(cxGrid1Footer);
 
-    connect(B_Sair, &QToolButton::clicked, this, ui::guarded([this] { close(); }));
     connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
 
     buildReport();
     FormCreate();
     Q_Inconsistencia->open();
-    fillGrid();
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
+    TF_Single_Form5::FormCreate();
     sEmpresaContabil = session::RazaoSocialEmpresa(session::EmpresaAtual().toDouble());
     const QString from = ui::formatSettings().formatDate(session::DataServidor().date());
     const QString to = ui::formatSettings().formatDate(session::DataServidor().date());
     sPeriodoContabil = from + QStringLiteral(" a ") + to;
 }
 
+void TF_ProcessarContabilizacaoInconsistencia::FormShow()
+{
+    TF_Single_Form5::FormShow();
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::reopen()
 {
     Q_Inconsistencia->close();
     Q_Inconsistencia->open();
-    fillGrid();
 }
 
 int TF_ProcessarContabilizacaoInconsistencia::rowCount() const
@@ -132,31 +97,9 @@ int TF_ProcessarContabilizacaoInconsistencia::rowCount() const
     return Q_Inconsistencia->active() ? Q_Inconsistencia->recordCount() : 0;
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::fillGrid()
+QString TF_ProcessarContabilizacaoInconsistencia::footerTotal() const
 {
-    model_->setRowCount(0);
-    data::TQuery &q = *Q_Inconsistencia;
-    for (q.first(); !q.eof(); q.next()) {
-        QList<QStandardItem *> row;
-        for (const Column &c : kColumns) {
-            const QVariant v = q.fieldByName(QString::fromLatin1(c.field)).value();
-            auto *item = new QStandardItem;
-            if (v.metaType().id() == QMetaType::QDateTime)
-                item->setText(ui::formatSettings().formatDate(v.toDateTime().date()));
-            else
-                item->setText(q.fieldByName(QString::fromLatin1(c.field)).asString());
-            if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Double)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            row << item;
-        }
-        model_->appendRow(row);
-    }
-    q.first();
-    // "Total:,0": the text followed by the count with thousands separators
-    QLocale locale(QLocale::C);
-    QString count = locale.toString(rowCount());
-    count.replace(u',', ui::formatSettings().thousandSeparator);
-    FooterTotal->setText(QStringLiteral("Total:") + count);
+    return cxGrid1Footer->text(0);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::buildReport()

@@ -12,6 +12,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QHeaderView>
+#include <QTest>
+#include <QToolButton>
+
+#include "forms/C_Form5.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_footer.h"
+#include "platform/ui/language.h"
 
 namespace korva::testing {
 namespace {
@@ -37,7 +45,7 @@ protected:
         void showModal() override
         {
             test->shownRows = form.rowCount();
-            test->shownFooter = form.FooterTotal->text();
+            test->shownFooter = form.footerTotal();
             test->shownCompany = form.sEmpresaContabil;
             form.show();
             saveGrab(form, "F_ProcessarContabilizacaoInconsistencia");
@@ -175,6 +183,64 @@ TEST_F(ErrorDialogTest, InconsistencyListCutsLongDescriptionsAndPrintsThemWhole)
     EXPECT_EQ(form.cxGrid1DBTableView1->model()->index(0, lastColumn).data().toString().size(),
               250);
 }
+
+// The window on its base: the inherited close button, keys and creation
+// step, the grid on the query the printed list prints, the count under
+// "Empresa"; the same in every language (it has no translations).
+class InconsistencyWindowTest : public ErrorDialogTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(InconsistencyWindowTest, KeysGridAndFooter)
+{
+    ASSERT_TRUE(ui::languageDispatcher().setActiveLanguage(GetParam()));
+    for (int i = 1; i <= 3; ++i)
+        exec(
+            QStringLiteral(
+                "INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
+                "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, TO_DATE('2024-03-0%1 10:30:00', "
+                "'YYYY-MM-DD HH24:MI:SS'), %1, 'NF SAIDA', 'DOC%1', 'Categoria sem objeto de custo')")
+                .arg(i));
+    forms::TF_ProcessarContabilizacaoInconsistencia form;
+    forms::TF_Single_Form5 &base = form;
+    EXPECT_EQ(base.B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
+    EXPECT_EQ(form.B_Imprime->toolTip(), QStringLiteral("Imprimir o relatório"));
+    EXPECT_EQ(form.sPeriodoContabil.count(QStringLiteral(" a ")), 1);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    grid::DataGrid *g = form.cxGrid1DBTableView1;
+    ASSERT_EQ(g->model()->rowCount(), 3);
+    EXPECT_EQ(g->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Espécie"));
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("01/03/2024 10:30:00"));
+    EXPECT_EQ(g->model()->index(2, 4).data().toString(), QStringLiteral("DOC3"));
+    EXPECT_EQ(form.footerTotal(), QStringLiteral("Total:3"));
+    const QRect footerCell = form.cxGrid1Footer->cellRect(0);
+    const int columnLeft =
+        form.cxGrid1Footer
+            ->mapFromGlobal(g->viewport()->mapToGlobal(QPoint(g->columnViewportPosition(0), 0)))
+            .x();
+    EXPECT_EQ(footerCell.left(), columnLeft);
+    EXPECT_EQ(footerCell.width(), g->columnWidth(0));
+    form.reopen();  // the caller reopens after creating the window
+    EXPECT_EQ(form.footerTotal(), QStringLiteral("Total:3"));
+
+    const char *names[] = {"", "F_ProcessarContabilizacaoInconsistencia_pt",
+                           "F_ProcessarContabilizacaoInconsistencia_es",
+                           "F_ProcessarContabilizacaoInconsistencia_en"};
+    saveGrab(form, names[GetParam()]);
+
+    g->setFocus();
+    g->setSelectedColumn(5);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->selectedColumn(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InconsistencyWindowTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace korva::testing
