@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ struct Rows {
     Report report{QStringLiteral("rep")};
     TablePipeline data{"data", {"ITEM"}};
     int generations = 0;
-    explicit Rows(int count)
+    // paced: the detail pauses 1 ms every 100 rows, so generating the rows
+    // takes several event-loop turns however fast the machine is.
+    explicit Rows(int count, bool paced = false)
     {
         for (int i = 1; i <= count; ++i)
             data.addRow({QString("row %1").arg(i)});
@@ -34,8 +37,22 @@ struct Rows {
         report.detail.height = 10;
         field(report.detail, "ppItem", "ITEM", 10, 0);
         report.beforePrint.push_back([this] { ++generations; });
+        if (paced)
+            report.detail.beforePrint.push_back([this] {
+                if (++detailRows % 100 == 0)
+                    QThread::msleep(1);
+            });
     }
+    int detailRows = 0;
 };
+
+// Waits until a signal has been seen. What a test waits for may have come
+// already (a whole generation can fit in one event-loop turn), so the spy's
+// record is checked before waiting and never a second emission is awaited.
+bool seen(QSignalSpy &spy, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !spy.isEmpty(); }, timeoutMs);
+}
 
 struct ViewerFixture : ::testing::Test {
     ReportViewer viewer;
@@ -48,23 +65,34 @@ struct ViewerFixture : ::testing::Test {
     {
         QSignalSpy done(&viewer, &ReportViewer::generationFinished);
         viewer.setReport(&report);
-        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(seen(done, 10000));
     }
 };
 
 TEST_F(ViewerFixture, ShowsTheFirstPageBeforeTheLastIsGenerated)
 {
-    Rows rows(20000);  // about 740 pages
+    Rows rows(20000, true);  // about 740 pages
     QSignalSpy counts(&viewer, &ReportViewer::pageCountChanged);
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     QSignalSpy done(&viewer, &ReportViewer::generationFinished);
+    // What the window showed when the first page arrived.
+    bool generatingAtFirstPage = false;
+    QString statusWhileGenerating;
+    QObject::connect(&viewer, &ReportViewer::pageChanged, [&](int page) {
+        if (page == 1 && pages.size() == 1)
+            generatingAtFirstPage = viewer.isGenerating();
+    });
+    QObject::connect(&viewer, &ReportViewer::statusChanged, [&](const QString &text) {
+        if (viewer.currentPage() == 1 && viewer.isGenerating() && statusWhileGenerating.isEmpty())
+            statusWhileGenerating = text;
+    });
     viewer.setReport(&rows.report);
-    ASSERT_TRUE(pages.wait(10000));
+    ASSERT_TRUE(seen(pages, 10000));
     EXPECT_EQ(pages.at(0).at(0).toInt(), 1);
     EXPECT_EQ(viewer.currentPage(), 1);
-    EXPECT_TRUE(viewer.isGenerating());
-    EXPECT_TRUE(viewer.statusText().startsWith("Gerando")) << viewer.statusText().toStdString();
-    ASSERT_TRUE(done.wait(60000));
+    EXPECT_TRUE(generatingAtFirstPage);
+    EXPECT_TRUE(statusWhileGenerating.startsWith("Gerando")) << statusWhileGenerating.toStdString();
+    ASSERT_TRUE(seen(done, 60000));
     EXPECT_TRUE(done.at(0).at(0).toBool());
     EXPECT_EQ(viewer.pageCount(), 741);
     EXPECT_GT(counts.count(), 2);  // the count grew in steps
@@ -135,13 +163,13 @@ TEST_F(ViewerFixture, ZoomModesFitThePageOrUseAPercentage)
 
 TEST_F(ViewerFixture, AskedForAPageNotYetGeneratedShowsItWhenItArrives)
 {
-    Rows rows(20000);
+    Rows rows(20000, true);
     QSignalSpy first(&viewer, &ReportViewer::pageChanged);
     QSignalSpy done(&viewer, &ReportViewer::generationFinished);
     viewer.setReport(&rows.report);
-    ASSERT_TRUE(first.wait(10000));
+    ASSERT_TRUE(seen(first, 10000));
     viewer.gotoPage(700);
-    ASSERT_TRUE(done.wait(60000));
+    ASSERT_TRUE(seen(done, 60000));
     EXPECT_EQ(viewer.currentPage(), 700);
 }
 
@@ -155,15 +183,15 @@ TEST_F(ViewerFixture, ScreenDeviceRegeneratesAndCancelKeepsPages)
     rows.report.deviceType = "Screen";
     QSignalSpy done(&viewer, &ReportViewer::generationFinished);
     ASSERT_TRUE(print(rows.report));
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(seen(done, 10000));
     EXPECT_EQ(rows.generations, 2);
     EXPECT_EQ(viewer.pageCount(), 4);
 
-    Rows many(20000);
+    Rows many(20000, true);
     QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
     viewer.setReport(&many.report);
     EXPECT_EQ(rows.report.viewer(), nullptr);
-    ASSERT_TRUE(pages.wait(10000));
+    ASSERT_TRUE(seen(pages, 10000));
     viewer.cancelGeneration();
     EXPECT_FALSE(viewer.isGenerating());
     const int kept = viewer.pageCount();
@@ -182,7 +210,7 @@ TEST_F(ViewerFixture, HandlerFailureEndsGenerationWithTheError)
     });
     QSignalSpy done(&viewer, &ReportViewer::generationFinished);
     viewer.setReport(&rows.report);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(seen(done, 10000));
     EXPECT_FALSE(done.at(0).at(0).toBool());
     ASSERT_TRUE(viewer.generationError());
     EXPECT_THROW(std::rethrow_exception(viewer.generationError()), ReportError);
