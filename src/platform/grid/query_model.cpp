@@ -3,6 +3,7 @@
 #include "platform/data/query.h"
 #include "platform/data/value_text.h"
 #include "platform/ui/format_settings.h"
+#include "platform/ui/guard.h"
 
 #include <QDateTime>
 
@@ -19,6 +20,7 @@ void QueryModel::setQuery(data::TQuery *query)
     if (query_) {
         connect(query_, &data::TQuery::resultAboutToChange, this, &QueryModel::beginChange);
         connect(query_, &data::TQuery::resultChanged, this, &QueryModel::endChange);
+        connect(query_, &data::TQuery::rowsAppended, this, &QueryModel::appendRows);
         connect(query_, &data::TQuery::rowChanged, this, [this](int row) {
             if (row >= 0 && row < rowCount())
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -52,8 +54,32 @@ void QueryModel::endChange()
     if (!resetting_)
         return;
     resolveFields();
+    rows_ = query_ && query_->active() ? query_->recordCount() : 0;
     resetting_ = false;
     endResetModel();
+}
+
+void QueryModel::appendRows()
+{
+    if (resetting_ || !query_ || !query_->active())
+        return;
+    const int rows = query_->recordCount();
+    if (rows <= rows_)
+        return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+}
+
+bool QueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !resetting_ && query_ && query_->active() && query_->canFetchMore();
+}
+
+void QueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        ui::guard([this] { query_->fetchMore(kFetchRows); });
 }
 
 void QueryModel::resolveFields()
@@ -87,9 +113,7 @@ QString QueryModel::fieldName(int column) const
 
 int QueryModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || resetting_ || !query_ || !query_->active())
-        return 0;
-    return query_->recordCount();
+    return parent.isValid() || resetting_ ? 0 : rows_;
 }
 
 int QueryModel::columnCount(const QModelIndex &parent) const

@@ -4,9 +4,9 @@
 // columns, each naming a field; without any, every field of the result.
 //
 // The model follows the query: a new result (open, close, a new statement)
-// resets it, an edited row repaints. rowCount() is what the query holds now;
-// a query that reads its rows while the grid scrolls would answer
-// canFetchMore()/fetchMore() here and append rows with beginInsertRows.
+// resets it, an edited row repaints, rows read on demand are appended. With
+// the query's FetchOnDemand on, the view's canFetchMore()/fetchMore() (asked
+// as the grid scrolls to its end) read the next rows from the database.
 #include "platform/data/query.h"
 
 #include <QAbstractTableModel>
@@ -41,6 +41,11 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Rows read per fetchMore().
+    static constexpr int kFetchRows = 256;
 
     // A value as the grid shows it.
     static QString displayText(const QVariant &value);
@@ -49,11 +54,13 @@ private:
     void beginChange();
     void endChange();
     void resolveFields();
+    void appendRows();
 
     QPointer<data::TQuery> query_;
     std::vector<GridColumn> columns_;
     std::vector<int> fieldIndex_;  // per shown column; -1: the result lacks it
     QStringList resultFields_;
+    int rows_ = 0;  // rows announced to the views
     bool resetting_ = false;
 };
 

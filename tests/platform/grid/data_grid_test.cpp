@@ -216,5 +216,41 @@ TEST_F(DataGridTest, FooterCountsTheRowsUnderItsColumn)
         EXPECT_EQ(groupedCount(count), QLatin1String(text)) << count;
 }
 
+TEST(DataGridOnDemand, RowsAreReadAsTheGridScrolls)
+{
+    testing::ScratchDatabase db;
+    db.createItems(600);
+    data::TQuery query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setFetchOnDemand(true);
+    query.setSqlText(QStringLiteral("SELECT ID, NOME FROM ITEM"));
+    DataGrid grid;
+    grid.setQuery(&query);
+    query.open();
+    QAbstractItemModel *model = grid.model();
+    EXPECT_EQ(model->rowCount(), 1);  // what the query has read
+    ASSERT_TRUE(model->canFetchMore({}));
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+    model->fetchMore({});  // what the view asks at the end of the rows
+    EXPECT_EQ(model->rowCount(), 1 + 256);
+    EXPECT_EQ(model->index(256, 0).data().toString(), QStringLiteral("257"));
+    query.setRecNo(300);  // navigation reads on, too
+    EXPECT_EQ(model->rowCount(), 300);
+
+    grid.resize(300, 200);
+    grid.show();
+    for (int i = 0; i < 20 && model->canFetchMore({}); ++i) {
+        grid.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(model->rowCount(), 600);
+    EXPECT_FALSE(model->canFetchMore({}));
+    EXPECT_GE(inserted.count(), 3);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model->index(599, 0).data().toString(), QStringLiteral("600"));
+}
+
 }  // namespace
 }  // namespace korva::grid
