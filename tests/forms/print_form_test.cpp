@@ -1,4 +1,4 @@
-#include "../support/window_grab.h"
+#include "../support/grab.h"
 
 #include "forms/C_Print_Form5.h"
 #include "forms/U_Preview.h"

@@ -8,7 +8,6 @@
 #include "erpdb/schema.h"
 #include "erpdb/sqlite_statement.h"
 #include "platform/data/connection_setup.h"
-#include "../support/window_grab.h"
 
 #include "../support/grab.h"
 
