@@ -1,12 +1,18 @@
 #include "library/lookup_dialog_slots.h"
 
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
+
 namespace korva::library {
 
 std::array<LookupDialogFactory, 4> lookupDialogFactories()
 {
-    // TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5 and
-    // TF_PesquisaGlobal5Report are not built yet.
-    return {};
+    return {[]() -> QWidget * { return new lookup::TF_PesquisaGlobal; },
+            []() -> QWidget * { return new lookup::TF_PesquisaGlobal2; },
+            []() -> QWidget * { return new lookup::TF_PesquisaGlobal5; },
+            []() -> QWidget * { return new lookup::TF_PesquisaGlobal5Report; }};
 }
 
 const char *lookupSlotName(LookupSlot slot)

@@ -2,8 +2,7 @@
 // Creation of the four shared lookup dialogs (F_PesquisaGlobal,
 // F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report). The
 // library creates and frees them in their places of the load and release
-// order; a slot without a factory stays empty until the lookup dialogs
-// exist and fill lookupDialogFactories() in.
+// order; a slot without a factory stays empty.
 #include <QWidget>
 
 #include <array>

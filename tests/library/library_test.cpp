@@ -4,6 +4,10 @@
 #include "../session/stand_in.h"
 
 #include "library/library.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
@@ -78,10 +82,33 @@ TEST_F(LibraryTest, LoadCreatesTheGlobalsAndLibExitFreesThem)
     EXPECT_TRUE(lib::F_Erro);
     ASSERT_TRUE(lib::DataModule_Library);
     EXPECT_EQ(lib::DataModule_Library->Database1->databaseName(), QStringLiteral("Data_Base"));
-    EXPECT_FALSE(lib::F_PesquisaGlobal5);  // the lookup dialogs are not built yet
+    EXPECT_TRUE(qobject_cast<lookup::TF_PesquisaGlobal *>(lib::F_PesquisaGlobal.data()));
+    EXPECT_TRUE(qobject_cast<lookup::TF_PesquisaGlobal2 *>(lib::F_PesquisaGlobal2.data()));
+    EXPECT_TRUE(qobject_cast<lookup::TF_PesquisaGlobal5 *>(lib::F_PesquisaGlobal5.data()));
+    EXPECT_TRUE(
+        qobject_cast<lookup::TF_PesquisaGlobal5Report *>(lib::F_PesquisaGlobal5Report.data()));
     lib::DBSync(&handle);
     EXPECT_TRUE(ui::hasExceptionHandler());
+
+    // Freed in creation order, each global cleared before its object goes.
+    QStringList freed;
+    const std::vector<std::pair<QObject *, QPointer<QWidget> *>> globals{
+        {lib::F_PesquisaGlobal, &lib::F_PesquisaGlobal},
+        {lib::F_PesquisaGlobal2, &lib::F_PesquisaGlobal2},
+        {lib::F_PesquisaGlobal5, &lib::F_PesquisaGlobal5},
+        {lib::F_PesquisaGlobal5Report, &lib::F_PesquisaGlobal5Report}};
+    for (const auto &[object, global] : globals)
+        QObject::connect(object, &QObject::destroyed, [&freed, global](QObject *o) {
+            freed << o->objectName() + (global->isNull() ? QString() : QStringLiteral(" (set)"));
+        });
+    QObject::connect(lib::F_Erro, &QObject::destroyed,
+                     [&freed] { freed << QStringLiteral("F_Erro"); });
+    QObject::connect(lib::DataModule_Library, &QObject::destroyed,
+                     [&freed] { freed << QStringLiteral("DataModule_Library"); });
     lib::LibExit();
+    EXPECT_EQ(freed, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                  "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
+    EXPECT_FALSE(lib::F_PesquisaGlobal5Report);
     EXPECT_FALSE(lib::F_Erro);
     EXPECT_FALSE(lib::DataModule_Library);
     EXPECT_FALSE(ui::hasExceptionHandler());
@@ -270,7 +297,7 @@ TEST_F(LibraryTest, ModalReportWithRealClocksIsShownAndDestroyed)
     lib::Ex_F_RFaturamentoAgente(true);
     EXPECT_EQ(caption, QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
     EXPECT_TRUE(lib::F_RFaturamentoAgente.isNull());
-    EXPECT_EQ(lib::Application->ownedWindowCount(), 1);  // F_Erro only
+    EXPECT_EQ(lib::Application->ownedWindowCount(), 5);  // the four lookups and F_Erro
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "lookup/lookup_grid.h"
+
+#include "platform/data/query.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/title_sort.h"
+
+#include <QGuiApplication>
+
+namespace korva::lookup {
+
+SqlWaitCursor::SqlWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+SqlWaitCursor::~SqlWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void hideRowIdColumns(grid::DataGrid *grid)
+{
+    auto apply = [grid] {
+        int firstShown = -1;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const bool hide = grid->fieldName(c).toUpper() == QLatin1String("ROWID");
+            grid->setColumnHidden(c, hide);
+            if (!hide && firstShown < 0)
+                firstShown = c;
+        }
+        // The keys move the current cell; it must not sit in a hidden column.
+        if (firstShown >= 0 && grid->isColumnHidden(grid->selectedColumn()))
+            grid->setSelectedColumn(firstShown);
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, apply);
+    apply();
+}
+
+void sortByTitle(grid::DataGrid *grid, int column)
+{
+    data::TQuery *query = grid->query();
+    if (!query || column < 0 || column >= grid->columnCount())
+        return;
+    SqlWaitCursor wait;
+    grid::sortByField(*query, grid->fieldName(column));
+}
+
+QVariant currentValue(grid::DataGrid *grid, int column)
+{
+    data::TQuery *query = grid->query();
+    if (!query || !query->active() || query->isEmpty() || column < 0
+        || column >= query->fieldCount())
+        return QVariant();
+    return query->fields(column).value();
+}
+
+}  // namespace korva::lookup

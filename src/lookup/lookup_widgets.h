@@ -1,0 +1,24 @@
+#pragma once
+// Building blocks of the lookup windows: the white tool-bar panel with
+// glyph-over-caption buttons and pop-up menu items whose shortcut is shown
+// (the window's key handling decides where the key acts).
+#include <QKeySequence>
+#include <QStyle>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace korva::lookup {
+
+// A white panel holding `bar` (created and named `barName`).
+QWidget *toolBarPanel(QWidget *parent, const QString &barName, QToolBar **bar);
+QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &text,
+                        QStyle::StandardPixmap icon);
+// Hides or shows a button placed in a tool bar.
+void setToolButtonVisible(QToolBar *bar, QToolButton *button, bool visible);
+QAction *menuAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &key);
+
+}  // namespace korva::lookup

@@ -1,0 +1,234 @@
+// TF_PesquisaGlobal5 and TF_PesquisaGlobal2 driven through Open with keys
+// and clicks on the client fixture.
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup_dialog_fixture.h"
+#include "platform/data/query.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace korva::lookup::testing {
+namespace {
+
+const QString kClients = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\" FROM CLIENTE");
+
+class PesquisaGlobal5 : public LookupDialogTest {
+protected:
+    QString whereLineOf(const data::TQuery *q) const { return q->sql().value(4); }
+    TF_PesquisaGlobal5 dialog_;
+};
+
+TEST_F(PesquisaGlobal5, EnterInTheSearchBoxSearchesAndASingleMatchIsAccepted)
+{
+    struct Case {
+        const char *typed;
+        int op;  // 1-based: Iniciado, Finalizado, Contendo, ...
+        const char *where;
+        int rows;      // rows shown when the dialog stays open
+        QVariant key;  // what Open returns (Esc when the dialog stays open)
+    };
+    const Case cases[] = {
+        {"plain", 3, "WHERE Upper(\"Nome\") LIKE '%PLAIN%' ", 0, 12},
+        {"d'á", 1, "WHERE Upper(\"Nome\") LIKE 'D''Á%' ", 0, 1},
+        {"x' or '1'='1", 1, "WHERE Upper(\"Nome\") LIKE 'X'' OR ''1''=''1%' ", 0, 13},
+        {"a", 1, "WHERE Upper(\"Nome\") LIKE 'A%' ", 4, QVariant()},
+        {"zzz", 1, "WHERE Upper(\"Nome\") LIKE 'ZZZ%' ", 0, QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString where;
+        int rows = -1;
+        bool stayed = false;
+        bool focusInBox = false;
+        script([&](QDialog &d) {
+            EXPECT_EQ(dialog_.Query->recordCount() > 0, true);  // unfiltered first
+            dialog_.Word_Search->clear();
+            typeText(dialog_.Word_Search, QString::fromUtf8(c.typed));
+            QTest::keyClick(dialog_.Word_Search, Qt::Key_Return);
+            where = whereLineOf(dialog_.Query);
+            stayed = d.isVisible();
+            if (stayed) {
+                rows = static_cast<int>(shownCodes(dialog_.DBGrid1, 0).size());
+                focusInBox = d.focusWidget() == dialog_.Word_Search;
+                QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            }
+        });
+        const QVariant key = dialog_.Open(kClients, 1, 2, c.op, pgWordSearch, QString());
+        EXPECT_EQ(where, QString::fromUtf8(c.where));
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(stayed, c.key.isNull());
+        // Several rows end silently and leave the focus in the box; none moves
+        // it to the grid.
+        if (stayed) {
+            EXPECT_EQ(rows, c.rows);
+            EXPECT_EQ(focusInBox, c.rows > 1);
+        }
+        EXPECT_FALSE(dialog_.Query->active());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal5, TitleClicksAndSearchesKeepEachOthersLinesAndDoubleClickAccepts)
+{
+    QStringList afterClick;
+    QStringList afterSearch;
+    QList<int> shown;
+    script([&](QDialog &) {
+        clickTitle(dialog_.DBGrid1, 1);
+        afterClick = dialog_.Query->sql();
+        dialog_.Word_Search->setText(QStringLiteral("a"));
+        QTest::mouseClick(dialog_.B_Localiza, Qt::LeftButton);
+        afterSearch = dialog_.Query->sql();
+        shown = shownCodes(dialog_.DBGrid1, 0);
+        doubleClickRow(dialog_.DBGrid1, 1);
+    });
+    const QVariant key = dialog_.Open(kClients, 1, 2, 1, pgWordSearch, QStringLiteral("Código"));
+    EXPECT_EQ(afterClick.mid(3), (QStringList{kWhereMarker, kOrderByMarker, "ORDER BY \"Nome\""}));
+    EXPECT_EQ(afterSearch.mid(3), (QStringList{kWhereMarker, "WHERE Upper(\"Nome\") LIKE 'A%' ",
+                                               kOrderByMarker, "ORDER BY \"Nome\""}));
+    EXPECT_EQ(shown.size(), 4);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(key, QVariant(qint64{shown[1]}));
+    EXPECT_EQ(codes({QStringLiteral("SELECT CODIGO FROM CLIENTE WHERE UPPER(NOME) LIKE 'A%' "
+                                    "ORDER BY NOME")}),
+              shown);
+}
+
+TEST_F(PesquisaGlobal5, RowIdIsHiddenAndCountedAndSingleStyleOnlyBrowses)
+{
+    const QString sql =
+        QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM CLIENTE");
+    QStringList columns;
+    QString selected;
+    bool rowIdHidden = false;
+    script([&](QDialog &) {
+        for (int i = 0; i < dialog_.ComboBox1->count(); ++i)
+            columns << dialog_.ComboBox1->itemText(i);
+        selected = dialog_.ComboBox1->currentText();
+        rowIdHidden = dialog_.DBGrid1->isColumnHidden(0);
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(dialog_.Open(sql, 2, 3, 1, pgWordSearch, QString()).isNull());
+    EXPECT_EQ(columns, (QStringList{"Código", "Nome"}));
+    EXPECT_EQ(selected, QStringLiteral("Nome"));
+    EXPECT_TRUE(rowIdHidden);
+
+    bool panelShown = true;
+    bool gridFocused = false;
+    QStringList afterF3;
+    script([&](QDialog &d) {
+        shownCodes(dialog_.DBGrid1, 1);  // the grid reads its rows as it scrolls
+        panelShown = dialog_.Panel1->isVisible();
+        gridFocused = d.focusWidget() == dialog_.DBGrid1;
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_F3);
+        afterF3 = dialog_.Query->sql();
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog_.Open(sql, 2, 3, 1, pgSingle, QString()), QVariant(qint64{2}));
+    EXPECT_FALSE(panelShown);
+    EXPECT_TRUE(gridFocused);
+    EXPECT_EQ(afterF3, wrappedStatement(sql));  // F3 does nothing without the search panel
+}
+
+TEST_F(PesquisaGlobal5, LocalizarFollowsTheBoxAndChoicesPersistBetweenCalls)
+{
+    QList<bool> enabled;
+    script([&](QDialog &) {
+        dialog_.Word_Search->clear();
+        enabled << dialog_.B_Localiza->isEnabled();
+        typeText(dialog_.Word_Search, QStringLiteral("pl"));
+        enabled << dialog_.B_Localiza->isEnabled();
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Backspace);
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Backspace);
+        enabled << dialog_.B_Localiza->isEnabled();
+        typeText(dialog_.Word_Search, QStringLiteral("Plain"));
+        QTest::mouseClick(dialog_.RadioIdentico, Qt::LeftButton);
+        dialog_.ComboBox2->setCurrentIndex(2);
+        QTest::mouseClick(dialog_.B_Cancela, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialog_.Open(kClients, 1, 2, 1, pgWordSearch, QString()).isNull());
+    EXPECT_EQ(enabled, (QList<bool>{false, true, false}));
+
+    QString text;
+    bool identical = false;
+    bool selectedAll = false;
+    int rows = 0;
+    QString where;
+    script([&](QDialog &) {
+        text = dialog_.Word_Search->text();
+        selectedAll = dialog_.Word_Search->selectedText() == text;
+        identical = dialog_.RadioIdentico->isChecked();
+        rows = static_cast<int>(shownCodes(dialog_.DBGrid1, 0).size());
+        dialog_.ComboBox2->setCurrentIndex(2);  // Contendo: "Plain" finds nothing exactly
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_F3);
+        where = dialog_.Query->sql().value(4);
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(dialog_.Open(kClients, 1, 2, 1, pgWordSearch, QString()).isNull());
+    EXPECT_EQ(text, QStringLiteral("Plain"));
+    EXPECT_TRUE(selectedAll);
+    EXPECT_TRUE(identical);
+    EXPECT_EQ(rows, 14);  // the kept text does not filter the first list
+    EXPECT_EQ(where, QStringLiteral("WHERE \"Nome\" LIKE '%Plain%' "));
+}
+
+TEST_F(PesquisaGlobal5, AStatementErrorReachesTheHandlerAndTheDialogStaysOpen)
+{
+    bool open = false;
+    bool queryActive = true;
+    script([&](QDialog &d) {
+        dialog_.Word_Search->setText(QStringLiteral("x"));
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Return);
+        open = d.isVisible();
+        queryActive = dialog_.Query->active();
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Escape);
+    });
+    // DefaultField 9 is outside the list: the search names an empty column.
+    EXPECT_TRUE(dialog_.Open(kClients, 1, 9, 1, pgWordSearch, QString()).isNull());
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(queryActive);
+    ASSERT_EQ(errors_.size(), 1);
+}
+
+class PesquisaGlobal2 : public LookupDialogTest {
+protected:
+    TF_PesquisaGlobal2 dialog_;
+};
+
+TEST_F(PesquisaGlobal2, SearchesFromTheWholePanelAndNeverAcceptsByItself)
+{
+    QStringList operators;
+    QString where;
+    bool open = false;
+    bool gridFocused = false;
+    QStringList columns;
+    script([&](QDialog &d) {
+        for (int i = 0; i < dialog_.ComboBox2->count(); ++i)
+            operators << dialog_.ComboBox2->itemText(i);
+        for (int i = 0; i < dialog_.ComboBox1->count(); ++i)
+            columns << dialog_.ComboBox1->itemText(i);
+        dialog_.Word_Search->setText(QStringLiteral("plain"));
+        dialog_.RadioMinuscula->setFocus();
+        QTest::keyClick(dialog_.RadioMinuscula, Qt::Key_Return);
+        where = dialog_.Query->sql().value(4);
+        open = d.isVisible();
+        gridFocused = d.focusWidget() == dialog_.DBGrid1;
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_Return);
+    });
+    const QVariant key =
+        dialog_.Open(QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM CLIENTE"),
+                     2, 3, 1, pgWordSearch);
+    EXPECT_EQ(operators.first(), QStringLiteral("Contendo"));
+    EXPECT_EQ(columns, (QStringList{"ROWID", "Código", "Nome"}));
+    EXPECT_EQ(where, QStringLiteral("WHERE Upper(\"Nome\") LIKE '%PLAIN%' "));
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(gridFocused);
+    EXPECT_EQ(key, QVariant(qint64{12}));
+}
+
+}  // namespace
+}  // namespace korva::lookup::testing
