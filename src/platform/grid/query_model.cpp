@@ -71,6 +71,32 @@ void QueryModel::appendRows()
     endInsertRows();
 }
 
+Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !columns_.empty()
+        && columns_[static_cast<size_t>(index.column())].checkBox)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount()
+        || columns_.empty() || !columns_[static_cast<size_t>(index.column())].checkBox)
+        return false;
+    const int field = fieldIndex_[static_cast<size_t>(index.column())];
+    if (field < 0)
+        return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    return ui::guard([&] {
+        query_->setRecNo(index.row() + 1);
+        query_->edit();
+        query_->fields(field).setValue(ticked ? 1 : 0);
+        query_->post();
+    });
+}
+
 bool QueryModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && !resetting_ && query_ && query_->active() && query_->canFetchMore();
@@ -148,6 +174,12 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         return {};
     const int field = fieldIndex_[static_cast<size_t>(index.column())];
     const QVariant value = field >= 0 ? query_->valueAt(index.row(), field) : QVariant();
+    if (!columns_.empty() && columns_[static_cast<size_t>(index.column())].checkBox) {
+        if (role == Qt::CheckStateRole)
+            return data::valueText(value) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(value);

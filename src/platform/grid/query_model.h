@@ -22,6 +22,9 @@ struct GridColumn {
     QString caption;               // empty: the field's name
     int width = 0;                 // pixels; 0: the view decides
     Qt::Alignment alignment = {};  // empty: numbers right, the rest left
+    // A tick box over a 1/0 field: ticked when the value reads "1"; a click
+    // writes 1 or 0 into the query's cached copy of the row.
+    bool checkBox = false;
 };
 
 class QueryModel : public QAbstractTableModel {
@@ -41,6 +44,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
