@@ -96,9 +96,9 @@ struct Run {
         auto r = reports::createRB_Relatorio(pipeline1, pipeline3, pipeline5);
         auto *total = r->find<report::Variable>(QStringLiteral("ppVariable1"));
         r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
-                total->value = total->value.toDouble()
-                               + reports::openClientTitles(vencimentos, filters, relatorio);
-            });
+            total->value = total->value.toDouble()
+                           + reports::openClientTitles(vencimentos, filters, relatorio);
+        });
         return r;
     }
 
