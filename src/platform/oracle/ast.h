@@ -107,6 +107,8 @@ struct Query {
     std::vector<std::unique_ptr<Query>> terms;  // compound members
     std::vector<std::string> setOps;            // between terms: UNION ALL, UNION, INTERSECT, MINUS
     std::vector<OrderItem> orderBy;
+    bool siblings = false;               // ORDER SIBLINGS BY: orderBy sorts each row's children
+    int orderLine = 0, orderColumn = 0;  // where ORDER stands
 };
 
 struct ForeignKey {

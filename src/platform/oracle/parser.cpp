@@ -551,9 +551,17 @@ private:
                 query->terms.push_back(parseQueryTerm());
             }
         }
-        if (peekWord("ORDER") && peekWord("SIBLINGS", 1))
-            fail("ORDER SIBLINGS BY is not supported");
-        if (peekOrderBy()) {
+        if (peekWord("ORDER") && peekWord("SIBLINGS", 1) && peekWord("BY", 2)) {
+            if (!query->select || !query->select->connectBy)
+                fail("ORA-30929: ORDER SIBLINGS BY clause not allowed here");
+            query->orderLine = cur().line;
+            query->orderColumn = cur().column;
+            next();
+            next();
+            next();
+            query->orderBy = parseOrderList();
+            query->siblings = true;
+        } else if (peekOrderBy()) {
             if (!query->orderBy.empty())
                 fail("A query has one ORDER BY");
             next();

@@ -210,6 +210,7 @@ private:
         std::string alias;
         std::string child;
         std::string prior = "__PRIOR";
+        bool priorAllowed = true;
     };
 
     SqliteStatement take()
@@ -283,7 +284,7 @@ private:
         const Hierarchy saved = hier_;
         hier_ = Hierarchy{};
         if (q.select) {
-            printSelect(*q.select, &q.orderBy);
+            printSelect(*q.select, &q.orderBy, &q);
         } else if (q.terms.size() == 1 && q.setOps.empty()) {
             out_ += "SELECT * FROM (";
             printQuery(*q.terms.front());
@@ -322,18 +323,27 @@ private:
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i > 0)
                 out_ += ", ";
-            printExpr(*items[i].expr);
-            out_ += items[i].descending ? " DESC" : " ASC";
-            // Oracle sorts NULLs as the greatest value.
-            OrderItem::Nulls nulls = items[i].nulls;
-            if (nulls == OrderItem::Nulls::Default)
-                nulls = items[i].descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
-            out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+            printOrderItem(*items[i].expr, items[i]);
         }
     }
 
-    void printSelect(const Select &s, const std::vector<OrderItem> *orderBy)
+    // `key` sorted the way `how` says.
+    void printOrderItem(const Expr &key, const OrderItem &how)
     {
+        printExpr(key);
+        out_ += how.descending ? " DESC" : " ASC";
+        // Oracle sorts NULLs as the greatest value.
+        OrderItem::Nulls nulls = how.nulls;
+        if (nulls == OrderItem::Nulls::Default)
+            nulls = how.descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
+        out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+    }
+
+    // owner: the query whose ORDER BY is *orderBy, when it has one.
+    void printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
+                     const Query *owner = nullptr)
+    {
+        const bool siblings = owner && owner->siblings;
         const bool outerRownum = rownumItems_;  // an enclosing select item's
         rownumItems_ = false;
         scopes_.push_back(scopeOf(s.from));
@@ -355,8 +365,11 @@ private:
         if (s.where)
             splitAnd(s.where.get(), filters);
         const RowLimit limit = takeRowLimit(s, orderBy, filters);
+        if (siblings && groups(s))
+            failAt(owner->orderLine, owner->orderColumn, "ORDER",
+                   "ORA-30929: ORDER SIBLINGS BY clause not allowed here");
         if (s.connectBy)
-            printHierarchicalFrom(s, entries);
+            printHierarchicalFrom(s, entries, siblings ? orderBy : nullptr);
         else
             printFrom(entries, filters);
         if (entries.empty() && !s.connectBy) {
@@ -407,7 +420,10 @@ private:
             out_ += " HAVING ";
             printExpr(*s.having);
         }
-        if (orderBy && orderBy->empty() && s.connectBy && !groups(s)) {
+        if (siblings) {
+            // Depth first, each row's children in the order of the keys.
+            out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__SORT\"";
+        } else if (orderBy && orderBy->empty() && s.connectBy && !groups(s)) {
             // Oracle returns a hierarchy depth first, each row before its
             // children; the walk's path of rowids sorts that way (',' sorts
             // before the digits).
@@ -715,7 +731,8 @@ private:
     // START WITH ... CONNECT BY over one table: a recursive CTE walks the
     // rows by rowid, carrying the path so that a loop in the data raises
     // ORA-01436 (or is cut, with NOCYCLE) instead of running forever.
-    void printHierarchicalFrom(const Select &s, const std::vector<const TableRef *> &entries)
+    void printHierarchicalFrom(const Select &s, const std::vector<const TableRef *> &entries,
+                               const std::vector<OrderItem> *siblings)
     {
         if (entries.size() != 1 || entries[0]->subquery
             || entries[0]->join != TableRef::Join::Comma)
@@ -732,14 +749,22 @@ private:
             collectPaths(item.expr.get(), walk.paths);
         collectPaths(s.where.get(), walk.paths);
         scopes_.back().walk = walk;
-        std::string pathColumns;
+        std::vector<std::string> columns = {"__RID", "__LVL", "__PATH", "__ROOT"};
         for (std::size_t i = 0; i < walk.paths.size(); ++i)
-            pathColumns += ", \"__P" + std::to_string(i + 1) + "\"";
-        out_ += " FROM (WITH RECURSIVE " + cte + "(\"__RID\", \"__LVL\", \"__PATH\", \"__ROOT\""
-                + pathColumns + ") AS (SELECT " + vis + ".rowid, 1, ',' || " + vis
-                + ".rowid || ',', " + vis + ".rowid";
+            columns.push_back("__P" + std::to_string(i + 1));
+        const auto columnList = [&columns](const std::string &qualifier) {
+            std::string list;
+            for (const std::string &c : columns)
+                list += (list.empty() ? "" : ", ") + qualifier + quote(c);
+            return list;
+        };
+        out_ += " FROM (WITH RECURSIVE " + cte + "(" + columnList("")
+                + (siblings ? ", \"__PARENT\"" : "") + ") AS (SELECT " + vis + ".rowid, 1, ',' || "
+                + vis + ".rowid || ',', " + vis + ".rowid";
         for (const Expr *path : walk.paths)
             printPathStep(*path);
+        if (siblings)
+            out_ += ", NULL";
         out_ += " FROM " + table + " AS " + vis;
         if (s.startWith) {
             out_ += " WHERE ";
@@ -753,6 +778,8 @@ private:
             printPathStep(*walk.paths[i]);
             out_ += ")";
         }
+        if (siblings)
+            out_ += ", " + cte + ".\"__PATH\"";
         out_ += " FROM " + cte + " JOIN " + table + " AS \"__PRIOR\" ON \"__PRIOR\".rowid = " + cte
                 + ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
         printExpr(*s.connectBy);
@@ -763,10 +790,80 @@ private:
         out_ += s.noCycle ? "0" : "ORA_X_RAISE('ORA-01436: CONNECT BY loop in user data')";
         out_ += " END";
         hier_ = Hierarchy{};
-        out_ += ") SELECT \"__RID\", \"__LVL\", \"__PATH\", \"__ROOT\"" + pathColumns + " FROM "
-                + cte + ") AS " + h + " JOIN " + table + " AS " + vis + " ON " + vis
-                + ".rowid = " + h + ".\"__RID\"";
+        out_ += ")";
+        if (siblings) {
+            printSiblingOrder(s, *siblings, n, columnList);
+        } else {
+            out_ += " SELECT " + columnList("") + " FROM " + cte;
+        }
+        out_ += ") AS " + h + " JOIN " + table + " AS " + vis + " ON " + vis + ".rowid = " + h
+                + ".\"__RID\"";
         scopes_.back().levelRef = h + ".\"__LVL\"";
+    }
+
+    // ORDER SIBLINGS BY: each row of the walk gets its rank among the rows
+    // with the same parent row, and "__SORT" chains the ranks from the root
+    // down, so that sorting by it keeps the walk depth first.
+    template <class ColumnList>
+    void printSiblingOrder(const Select &s, const std::vector<OrderItem> &keys, int n,
+                           const ColumnList &columnList)
+    {
+        const Walk walk = scopes_.back().walk;  // a copy: subqueries in keys grow scopes_
+        const std::string cte = quote("__CB" + std::to_string(n));
+        const std::string ranked = quote("__RK" + std::to_string(n));
+        const std::string sorted = quote("__SO" + std::to_string(n));
+        const std::string vis = quote(walk.visible);
+        const std::string table = walk.table;
+        out_ += ", " + ranked + " AS (SELECT " + cte
+                + ".*, printf('%010d', ROW_NUMBER() OVER (PARTITION BY " + cte
+                + ".\"__PARENT\" ORDER BY ";
+        // Keys read the row itself; LEVEL is the same for all siblings.
+        hier_ = Hierarchy{true, false, walk.visible, walk.visible};
+        hier_.priorAllowed = false;
+        scopes_.back().levelRef = cte + ".\"__LVL\"";
+        for (const OrderItem &key : keys) {
+            const Expr &expr = siblingKey(s, *key.expr);
+            if (hasAggregate(&expr))
+                failAt(expr.line, expr.column, "ORDER SIBLINGS BY",
+                       "ORA-30929: ORDER SIBLINGS BY clause not allowed here");
+            printOrderItem(expr, key);
+            out_ += ", ";
+        }
+        scopes_.back().levelRef.clear();
+        hier_ = Hierarchy{};
+        out_ += vis + ".rowid)) AS \"__RANK\" FROM " + cte + " JOIN " + table + " AS " + vis
+                + " ON " + vis + ".rowid = " + cte + ".\"__RID\"), " + sorted + "(" + columnList("")
+                + ", \"__SORT\") AS (SELECT " + columnList("") + ", \"__RANK\" FROM " + ranked
+                + " WHERE \"__PARENT\" IS NULL UNION ALL SELECT " + columnList(ranked + ".") + ", "
+                + sorted + ".\"__SORT\" || " + ranked + ".\"__RANK\" FROM " + sorted + " JOIN "
+                + ranked + " ON " + ranked + ".\"__PARENT\" = " + sorted + ".\"__PATH\") SELECT "
+                + columnList("") + ", \"__SORT\" FROM " + sorted;
+    }
+
+    // A key of ORDER SIBLINGS BY: a select-list position or alias stands
+    // for that item's expression, anything else for itself.
+    static const Expr &siblingKey(const Select &s, const Expr &key)
+    {
+        const auto itemAt = [&](std::size_t i) -> const Expr & {
+            if (i >= s.items.size() || !s.items[i].expr)
+                failAt(key.line, key.column, key.text,
+                       "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+            return *s.items[i].expr;
+        };
+        if (key.kind == ExprKind::Number) {
+            const bool whole = !key.text.empty() && key.text.size() < 6
+                               && std::all_of(key.text.begin(), key.text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+            return itemAt(whole ? static_cast<std::size_t>(std::stoi(key.text)) - 1
+                                : s.items.size());
+        }
+        if (key.kind == ExprKind::Column && key.parts.size() == 1) {
+            for (std::size_t i = 0; i < s.items.size(); ++i) {
+                if (s.items[i].alias && s.items[i].alias->text == key.parts[0].text)
+                    return itemAt(i);
+            }
+        }
+        return key;
     }
 
     // ", ORA_CONCAT(sep, x)": one step of SYS_CONNECT_BY_PATH(x, sep).
@@ -1073,7 +1170,7 @@ private:
         } else if (e.op == "CONNECT_BY_ROOT") {
             printRoot(e);
         } else {  // PRIOR
-            if (!hier_.active || hier_.inPrior)
+            if (!hier_.active || hier_.inPrior || !hier_.priorAllowed)
                 failAt(e.line, e.column, "PRIOR", "PRIOR is allowed only in CONNECT BY");
             hier_.inPrior = true;
             printExpr(arg);

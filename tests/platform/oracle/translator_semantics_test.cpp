@@ -349,14 +349,56 @@ const Case kHierarchyCases[] = {
     {"ConnectByIsLeaf",
      "SELECT CODIGO, CONNECT_BY_ISLEAF FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER BY 1",
      "1|0;2|0;3|1;4|1;5|0;6|1"},
-    {"OrderSiblingsByIsRefused",
-     "SELECT CODIGO FROM KORVA_T.NO CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY CODIGO",
-     "error: ORDER SIBLINGS BY is not supported at line 1, column 61: ORDER"},
     {"NoCycleStopsAtTheLoop",
      "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1",
      "1;2"},
 };
 INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, ::testing::ValuesIn(kHierarchyCases),
+                         caseName);
+
+// ORDER SIBLINGS BY sorts the children of each row (and the roots) by its
+// keys and keeps each row before its children ("Hierarchical Queries": the
+// employees example ordered by last_name). Texts sort by their bytes, as
+// under NLS_SORT BINARY; NULLs sort last ascending, first descending.
+const Case kSiblingCases[] = {
+    {"DepthFirstKept",
+     "SELECT CODIGO, LEVEL FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY CODIGO DESC",
+     "5|1;6|2;1|1;3|2;2|2;4|3"},
+    {"TextKeysSortByBytes",
+     "SELECT NOME, LEVEL FROM KORVA_T.PESSOA START WITH CHEFE IS NULL CONNECT BY PRIOR ID = CHEFE ORDER SIBLINGS BY NOME",
+     "Ana|1;Carla|2;bruno|2;Davi|3"},
+    {"NullKeysLastAscending",
+     "SELECT NOME FROM KORVA_T.PESSOA START WITH CHEFE IS NULL CONNECT BY PRIOR ID = CHEFE ORDER SIBLINGS BY CIDADE",
+     "Ana;bruno;Davi;Carla"},
+    {"NullKeysFirstDescending",
+     "SELECT NOME FROM KORVA_T.PESSOA START WITH CHEFE IS NULL CONNECT BY PRIOR ID = CHEFE ORDER SIBLINGS BY CIDADE DESC",
+     "Ana;Carla;bruno;Davi"},
+    {"SecondKeyBreaksTies",
+     "SELECT CODIGO FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY NVL(PAI, 0), CODIGO DESC",
+     "5;6;1;3;2;4"},
+    {"SelectAlias",
+     "SELECT CODIGO, -CODIGO M FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY M",
+     "5|-5;6|-6;1|-1;3|-3;2|-2;4|-4"},
+    {"SelectPosition",
+     "SELECT CODIGO, -CODIGO FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY 2",
+     "5|-5;6|-6;1|-1;3|-3;2|-2;4|-4"},
+    {"WithWherePathAndBinds",
+     "SELECT SYS_CONNECT_BY_PATH(CODIGO + :P, '/') FROM KORVA_T.NO WHERE CODIGO <> 4 START WITH PAI IS NULL "
+     "CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY MOD(CODIGO, :Q) DESC, CODIGO",
+     "/1;/1/3;/1/2;/5;/5/6"},
+    {"WithoutConnectByRefused", "SELECT CODIGO FROM KORVA_T.NO ORDER SIBLINGS BY CODIGO",
+     "error: ORA-30929: ORDER SIBLINGS BY clause not allowed here at line 1, column 31: ORDER"},
+    {"WithGroupByRefused",
+     "SELECT PAI, COUNT(*) FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI GROUP BY PAI ORDER SIBLINGS BY PAI",
+     "error: ORA-30929: ORDER SIBLINGS BY clause not allowed here at line 1, column 104: ORDER"},
+    {"PriorInKeyRefused",
+     "SELECT CODIGO FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY PRIOR CODIGO",
+     "error: PRIOR is allowed only in CONNECT BY at line 1, column 102: PRIOR"},
+    {"PositionPastTheListRefused",
+     "SELECT CODIGO FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY 2",
+     "error: ORA-01785: ORDER BY item must be the number of a SELECT-list expression at line 1, column 102: 2"},
+};
+INSTANTIATE_TEST_SUITE_P(Siblings, TranslatorSemantics, ::testing::ValuesIn(kSiblingCases),
                          caseName);
 
 TEST(TranslatorColumns, ReportOraclesColumnNames)
