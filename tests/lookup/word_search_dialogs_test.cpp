@@ -71,6 +71,28 @@ TEST_F(PesquisaGlobal5, EnterInTheSearchBoxSearchesAndASingleMatchIsAccepted)
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
+// The first picture of the window already fills the grid: a screenful of
+// rows is read with the result, the rest still on demand.
+TEST_F(PesquisaGlobal5, TheFirstPaintShowsAScreenfulOfRows)
+{
+    // 14 x 14 x 14 rows.
+    const QString sql = QStringLiteral(
+        "SELECT A.CODIGO * 10000 + B.CODIGO * 100 + C.CODIGO \"Código\", A.NOME \"Nome\" "
+        "FROM CLIENTE A, CLIENTE B, CLIENTE C");
+    int read = 0;
+    int bottomRow = -1;
+    script([&](QDialog &d) {
+        // No event has run since the window was shown: this is its first paint.
+        saveGrab(d, "F_PesquisaGlobal5_first_paint");
+        read = dialog_.Query->recordCount();
+        bottomRow = dialog_.DBGrid1->rowAt(dialog_.DBGrid1->viewport()->height() - 2);
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(dialog_.Open(sql, 1, 2, 1, pgWordSearch, QString()).isNull());
+    EXPECT_GT(bottomRow, 0);  // the viewport's last line holds a row
+    EXPECT_LT(read, 14 * 14 * 14);
+}
+
 TEST_F(PesquisaGlobal5, TitleClicksAndSearchesKeepEachOthersLinesAndDoubleClickAccepts)
 {
     QStringList afterClick;

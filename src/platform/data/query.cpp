@@ -322,7 +322,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 // past the savepoint's release.
                 if (fetchOnDemand_ && !atomic) {
                     cursor_ = std::move(q);
-                    fetchTo(1);
+                    fetchTo(firstFetch_);
                 } else {
                     readRows(*q, -1);
                 }

@@ -6,8 +6,9 @@
 // (one flat vector of QVariant cells), so navigation, record count and
 // bookmarks never go back to the database. ExecSQL() runs anything else.
 //
-// With FetchOnDemand on, Open() reads only the first row and keeps the
-// statement running; further rows are read into the same buffer as they are
+// With FetchOnDemand on, Open() reads only the first row (or the first
+// FirstFetch rows: a grid asks for a screenful) and keeps the statement
+// running; further rows are read into the same buffer as they are
 // asked for (Next past the rows read, setRecNo, Last, fetchMore). Until the
 // statement is exhausted recordCount() is the number of rows read so far.
 // A new sort or filter is a new statement: change the SQL and open again.
@@ -40,6 +41,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -123,6 +125,10 @@ public:
     // Takes effect at the next open; off by default.
     bool fetchOnDemand() const { return fetchOnDemand_; }
     void setFetchOnDemand(bool on) { fetchOnDemand_ = on; }
+    // Rows an on-demand Open() reads before it returns (at least 1, the
+    // default); takes effect at the next open.
+    int firstFetch() const { return firstFetch_; }
+    void setFirstFetch(int rows) { firstFetch_ = std::max(1, rows); }
     // Whether the running statement may still have unread rows.
     bool canFetchMore() const { return cursor_ != nullptr; }
     // Reads up to n more rows into the buffer; returns how many arrived.
@@ -212,6 +218,7 @@ private:
     TParams params_;
     bool cachedUpdates_ = false;
     bool fetchOnDemand_ = false;
+    int firstFetch_ = 1;
 
     DataSetState state_ = DataSetState::Inactive;
     std::vector<TField> fields_;

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace korva::grid {
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -18,6 +20,7 @@ void QueryModel::setQuery(data::TQuery *query)
         disconnect(query_, nullptr, this, nullptr);
     query_ = query;
     if (query_) {
+        query_->setFirstFetch(std::max(query_->firstFetch(), kFetchRows));
         connect(query_, &data::TQuery::resultAboutToChange, this, &QueryModel::beginChange);
         connect(query_, &data::TQuery::resultChanged, this, &QueryModel::endChange);
         connect(query_, &data::TQuery::rowsAppended, this, &QueryModel::appendRows);

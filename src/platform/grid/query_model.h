@@ -5,8 +5,10 @@
 //
 // The model follows the query: a new result (open, close, a new statement)
 // resets it, an edited row repaints, rows read on demand are appended. With
-// the query's FetchOnDemand on, the view's canFetchMore()/fetchMore() (asked
-// as the grid scrolls to its end) read the next rows from the database.
+// the query's FetchOnDemand on, an open reads a first page of rows (the model
+// asks the query for it), so the first paint fills the grid; the view's
+// canFetchMore()/fetchMore() (asked as the grid scrolls to its end) read
+// the next rows from the database.
 #include "platform/data/query.h"
 
 #include <QAbstractTableModel>
@@ -49,7 +51,8 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
-    // Rows read per fetchMore().
+    // Rows an on-demand open reads and each fetchMore() reads on: more than
+    // a screenful of any grid.
     static constexpr int kFetchRows = 256;
 
     // A value as the grid shows it.

@@ -84,6 +84,26 @@ TEST_F(QueryOnDemand, FetchMoreSetRecNoAndLastReadOnlyWhatTheyNeed)
     EXPECT_EQ(q_.fetchMore(10), 0);
 }
 
+// A grid asks for a screenful with the result; asking for more than there is
+// reads them all and ends the statement.
+TEST_F(QueryOnDemand, FirstFetchIsReadByOpen)
+{
+    struct Case {
+        int firstFetch;
+        int read;
+    };
+    const Case cases[] = {{0, 1}, {50, 50}, {kRows + 1, kRows}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.firstFetch);
+        q_.setFirstFetch(c.firstFetch);
+        q_.open();
+        EXPECT_EQ(q_.recordCount(), c.read);
+        EXPECT_EQ(q_.canFetchMore(), c.read < kRows);
+        EXPECT_EQ(code(), 1);
+        q_.close();
+    }
+}
+
 // A lookup accepts a single match: it only needs to know whether a second
 // row exists.
 TEST_F(QueryOnDemand, SecondRowQuestionReadsAtMostTwoRows)

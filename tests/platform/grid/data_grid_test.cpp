@@ -228,16 +228,17 @@ TEST(DataGridOnDemand, RowsAreReadAsTheGridScrolls)
     grid.setQuery(&query);
     query.open();
     QAbstractItemModel *model = grid.model();
-    EXPECT_EQ(model->rowCount(), 1);  // what the query has read
+    // The open read a first page, more than the grid shows.
+    EXPECT_EQ(model->rowCount(), QueryModel::kFetchRows);
     ASSERT_TRUE(model->canFetchMore({}));
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
 
     model->fetchMore({});  // what the view asks at the end of the rows
-    EXPECT_EQ(model->rowCount(), 1 + 256);
-    EXPECT_EQ(model->index(256, 0).data().toString(), QStringLiteral("257"));
-    query.setRecNo(300);  // navigation reads on, too
-    EXPECT_EQ(model->rowCount(), 300);
+    EXPECT_EQ(model->rowCount(), 2 * QueryModel::kFetchRows);
+    EXPECT_EQ(model->index(300, 0).data().toString(), QStringLiteral("301"));
+    query.setRecNo(550);  // navigation reads on, too
+    EXPECT_EQ(model->rowCount(), 550);
 
     grid.resize(300, 200);
     grid.show();
