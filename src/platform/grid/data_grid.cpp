@@ -5,9 +5,13 @@
 #include "platform/grid/grid_texts.h"
 #include "platform/ui/guard.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace korva::grid {
 namespace {
@@ -70,7 +74,8 @@ DataGrid::DataGrid(QWidget *parent)
         const std::vector<GridColumn> &cols = model_->columns();
         for (size_t c = 0; c < cols.size(); ++c)
             if (cols[c].width > 0)
-                setColumnWidth(static_cast<int>(c), cols[c].width);
+                setColumnWidth(static_cast<int>(c),
+                               std::max(cols[c].width, dateWidth(static_cast<int>(c))));
         if (selectedColumn_ >= model_->columnCount())
             selectedColumn_ = 0;
         if (model_->rowCount() > 0)
@@ -80,6 +85,22 @@ DataGrid::DataGrid(QWidget *parent)
 }
 
 DataGrid::~DataGrid() = default;
+
+// Widths are designed for the ERP's narrow screen font; a date column is
+// never narrower than a whole date in the grid's own font, so it does not
+// elide on a desktop with wider glyphs.
+int DataGrid::dateWidth(int column) const
+{
+    data::TQuery *query = model_->query();
+    const data::TField *field = query ? query->findField(fieldName(column)) : nullptr;
+    if (!field
+        || (field->dataType() != data::FieldType::Date
+            && field->dataType() != data::FieldType::DateTime))
+        return 0;
+    const QString sample = QueryModel::displayText(QDateTime(QDate(2088, 12, 28), QTime()));
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 4);
+    return fontMetrics().horizontalAdvance(sample) + padding;
+}
 
 void DataGrid::setQuery(data::TQuery *query)
 {

@@ -49,6 +49,7 @@ protected:
 
 private:
     void applySheet();
+    int dateWidth(int column) const;
 
     QueryModel *model_;
     const TcxStyleSheet *sheet_;

@@ -61,6 +61,18 @@ TEST_F(DataGridTest, ShowsTheQuerysCellsInTheRunTimeFormats)
     EXPECT_TRUE(alignment(1) & Qt::AlignLeft);
 }
 
+TEST_F(DataGridTest, ADateColumnIsNeverNarrowerThanAWholeDate)
+{
+    grid.setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 20, {}},
+                     {QStringLiteral("NOME"), QStringLiteral("Nome"), 40, {}},
+                     {QStringLiteral("ID"), QStringLiteral("Id"), 0, {}}});
+    grid.setQuery(&query);
+    query.open();
+    const int dateText = grid.fontMetrics().horizontalAdvance(cell(2, 0));
+    EXPECT_GT(grid.columnWidth(0), dateText);
+    EXPECT_EQ(grid.columnWidth(1), 40);  // texts keep the designed width
+}
+
 TEST_F(DataGridTest, NamedColumnsTakeCaptionsWidthsAndFieldsInAnyCase)
 {
     grid.setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), 120, {}},
