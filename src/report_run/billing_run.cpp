@@ -1,0 +1,242 @@
+#include "report_run/billing_run.h"
+
+#include "forms/U_Preview.h"
+#include "forms/query_pipeline.h"
+#include "platform/data/query.h"
+#include "platform/data/temp_query.h"
+#include "platform/report/generator.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_output.h"
+#include "platform/ui/prompter.h"
+#include "report_run/cost_objects.h"
+#include "report_run/layout_texts.h"
+#include "report_run/print_handlers.h"
+#include "reports/billing_layouts.h"
+#include "reports/report_statements.h"
+
+#include <QElapsedTimer>
+
+namespace korva::reports {
+
+namespace {
+
+QString alias()
+{
+    return QString::fromLatin1(data::kDefaultAlias);
+}
+
+// Whether the database user's employee row lets them see every region
+// (VISUALIZAR_REGIOES 1; a missing row or a null reads as 0).
+bool seesAllRegions()
+{
+    data::TempQuery q;
+    q->setSql({QStringLiteral("SELECT * FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = USER")});
+    q->open();
+    if (q->isEmpty())
+        return false;
+    const data::TField &field = q->fieldByName(QStringLiteral("VISUALIZAR_REGIOES"));
+    return !field.isNull() && field.asFloat() == 1;
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+struct BillingRun::Impl {
+    Impl(QWidget *owner, data::TQuery &empresa)
+        : owner(owner), ppBDEPipeline5(QString::fromLatin1(kPipelineEmpresa), &empresa)
+    {
+        for (data::TQuery *q : {&Q_Relatorio, &Q_Titulo, &Q_Vencimentos, &Q_ValidaObjetoCusto})
+            q->setDatabaseName(alias());
+        Q_Titulo.setSqlText(statementText(Statement::Titulo));
+        Q_Vencimentos.setSqlText(statementText(Statement::Vencimentos));
+        Q_ValidaObjetoCusto.setSqlText(statementText(Statement::ValidaObjetoCusto));
+
+        RB_Relatorio = createRB_Relatorio(ppBDEPipeline1, ppBDEPipeline3, ppBDEPipeline5);
+        ppReport1 = createPpReport1(ppBDEPipeline2, ppBDEPipeline5);
+        ppReport2 = createPpReport2(ppBDEPipeline4, ppBDEPipeline5);
+        const struct {
+            report::Report *layout;
+            const char *user;
+            const char *logo;
+        } handlers[] = {{RB_Relatorio.get(), "ppNomeUsuario", "ppImage1"},
+                        {ppReport1.get(), "ppNomeUsuario1", "ppImage2"},
+                        {ppReport2.get(), "ppNomeUsuario2", "ppImage3"}};
+        for (const auto &h : handlers) {
+            attachLayoutTexts(*h.layout);
+            attachUserLabel(*h.layout, h.user);
+            attachLogo(*h.layout, h.logo);
+        }
+        attachClientTitles(*RB_Relatorio, Q_Vencimentos, Q_Relatorio, filters);
+        attachTitlesShading(*RB_Relatorio);
+    }
+
+    bool analytic(const RunRequest &request, RunDevice device);
+    bool synthetic(const RunRequest &request, RunDevice device);
+    // The cost-object list for `target`; false (after the message) when a
+    // line names no cost object.
+    bool costObjects(const RunRequest &request);
+    void show(report::Report &layout, RunDevice device, bool previewAlways);
+    void preview(report::Report &layout);
+    void writePdf(report::Report &layout);
+
+    QWidget *owner;
+    data::TQuery Q_Relatorio, Q_Titulo, Q_Vencimentos, Q_ValidaObjetoCusto;
+    forms::QueryPipeline ppBDEPipeline1{QString::fromLatin1(kPipelineRelatorio1), &Q_Relatorio};
+    forms::QueryPipeline ppBDEPipeline2{QString::fromLatin1(kPipelineRelatorio2), &Q_Relatorio};
+    forms::QueryPipeline ppBDEPipeline3{QString::fromLatin1(kPipelineVencimentos), &Q_Vencimentos};
+    forms::QueryPipeline ppBDEPipeline4{QString::fromLatin1(kPipelineTitulo), &Q_Titulo};
+    forms::QueryPipeline ppBDEPipeline5;
+    std::unique_ptr<report::Report> RB_Relatorio, ppReport1, ppReport2;
+
+    ReportFilters filters;  // the current run's, read by the client titles
+    QString pdfOutput;
+    std::function<void(int)> progress;
+    data::TQuery *last = nullptr;
+    RunTimings timings;
+    QElapsedTimer statementTimer;
+};
+
+BillingRun::BillingRun(QWidget *owner, data::TQuery &empresa)
+    : d_(std::make_unique<Impl>(owner, empresa))
+{
+}
+
+BillingRun::~BillingRun() = default;
+
+bool BillingRun::execute(const RunRequest &request, RunDevice device)
+{
+    d_->timings = RunTimings{};
+    d_->statementTimer.start();
+    return request.sintetico ? d_->synthetic(request, device) : d_->analytic(request, device);
+}
+
+bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
+{
+    const bool allRegions = seesAllRegions();
+    Q_Relatorio.close();
+    Q_Relatorio.clearSql();
+    Q_Relatorio.setSqlText(statementText(billingStatement(request.quebraCliente, allRegions)));
+    last = &Q_Relatorio;
+    if (!costObjects(request))
+        return false;
+    bindFilters(Q_Relatorio, filters);
+    ppReport1->find<report::Label>(QStringLiteral("ppLabel40"))->caption = request.periodo;
+    RB_Relatorio->find<report::Label>(QStringLiteral("ppLabel47"))->caption = request.periodo;
+    Q_Relatorio.open();
+    timings.statement = elapsedMs(statementTimer);
+    show(request.quebraCliente ? *RB_Relatorio : *ppReport1, device, false);
+    return true;
+}
+
+bool BillingRun::Impl::synthetic(const RunRequest &request, RunDevice device)
+{
+    Q_Titulo.close();
+    last = &Q_Titulo;
+    if (!costObjects(request))
+        return false;
+    bindFilters(Q_Titulo, filters);
+    Q_Titulo.open();
+    timings.statement = elapsedMs(statementTimer);
+    ppReport2->allowPrintToFile = true;
+    show(*ppReport2, device, true);
+    Q_Titulo.close();
+    return true;
+}
+
+bool BillingRun::Impl::costObjects(const RunRequest &request)
+{
+    filters = request.filters;
+    const CostObjectList list = transferCostObjects(request.objetosCusto, Q_ValidaObjetoCusto);
+    if (list.refusedLine) {
+        ui::messageDlg(unknownCostObjectMessage(*list.refusedLine), ui::MessageKind::Error,
+                       ui::Button::Ok, owner);
+        return false;
+    }
+    filters.objetoCusto = list.listed;
+    return true;
+}
+
+void BillingRun::Impl::show(report::Report &layout, RunDevice device, bool previewAlways)
+{
+    if (!pdfOutput.isEmpty()) {
+        writePdf(layout);
+        return;
+    }
+    layout.deviceType =
+        device == RunDevice::Screen ? report::kDeviceScreen : report::kDevicePrinter;
+    if (device == RunDevice::Printer && !previewAlways)
+        report::print(layout);
+    else
+        preview(layout);
+}
+
+void BillingRun::Impl::preview(report::Report &layout)
+{
+    const std::unique_ptr<forms::TF_Preview> window(new forms::TF_Preview(owner));
+    forms::F_Preview = window.get();
+    struct Forget {
+        ~Forget() { forms::F_Preview = nullptr; }
+    } forget;
+    window->Execute(&layout);
+}
+
+void BillingRun::Impl::writePdf(report::Report &layout)
+{
+    layout.deviceType = report::kDevicePdfFile;
+    layout.outputFileName = pdfOutput;
+    QElapsedTimer timer;
+    timer.start();
+    report::Generator generator(layout);
+    int reported = 0;
+    while (generator.step()) {
+        if (progress && generator.pageCount() != reported)
+            progress(reported = generator.pageCount());
+    }
+    auto document = generator.document();
+    timings.generation = elapsedMs(timer);
+    timings.pages = document->pageCount();
+    if (progress && timings.pages != reported)
+        progress(timings.pages);
+    timer.restart();
+    report::writePdf(*document, pdfOutput);
+    timings.pdf = elapsedMs(timer);
+}
+
+void BillingRun::setPdfOutput(const QString &path)
+{
+    d_->pdfOutput = path;
+}
+
+void BillingRun::setProgress(std::function<void(int pages)> progress)
+{
+    d_->progress = std::move(progress);
+}
+
+data::TQuery *BillingRun::lastQuery()
+{
+    return d_->last;
+}
+
+const RunTimings &BillingRun::lastTimings() const
+{
+    return d_->timings;
+}
+
+report::Report &BillingRun::layout(Layout which)
+{
+    switch (which) {
+    case Layout::RB_Relatorio:
+        return *d_->RB_Relatorio;
+    case Layout::PpReport1:
+        return *d_->ppReport1;
+    case Layout::PpReport2:
+        break;
+    }
+    return *d_->ppReport2;
+}
+
+}  // namespace korva::reports
