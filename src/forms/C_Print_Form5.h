@@ -19,6 +19,10 @@
 // EventoVisualizaFilho / EventoImprimeFilho in its constructor; the saved
 // handler receives the clicked button as sender. FormCreate is called by the
 // concrete window at the end of its constructor.
+//
+// Export (C_Print_Form5_export.cpp): a report's query to a spreadsheet file,
+// its pages to a PDF file.
+#include "forms/spreadsheet_export.h"
 #include "forms/tool_bar_frame.h"
 #include "platform/ui/prompter.h"
 
@@ -30,6 +34,9 @@
 
 class QPrinter;
 
+namespace korva::data {
+class TQuery;
+}
 namespace korva::report {
 class Report;
 }
@@ -84,6 +91,23 @@ public:
 
     QPrinter &printer();
 
+    // The query to an xlsx file (spreadsheet_writer.h) with the messages of
+    // spreadsheet_export.h; on Yes the file is opened (AbrePlanilha).
+    // Never throws.
+    void exportar_excel2(data::TQuery &Q_Registro, const QString &caminho);
+    // The report's pages to a PDF file: asks before replacing an existing
+    // file (No: nothing else happens), sets the report's device to
+    // "PDFFile" with this file and no print dialog (the report keeps these
+    // settings), prints, and says so. Errors reach the caller.
+    void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    // The older layout (spreadsheet_by_value.h), with the same question
+    // before replacing a file, the SQL-wait cursor while writing and the
+    // same closing message. Errors reach the caller.
+    void exportar_excel(data::TQuery &Q_Registro, const QString &caminho, int NumeroTotalColunas);
+
+    // The spreadsheet export's state kept between calls.
+    SpreadsheetExportState XLS;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +117,12 @@ private:
     void ExecutaVisualiza(QObject *Sender);
     void ExecutaImprime(QObject *Sender);
     void execute(QObject *Sender, const ClickHandler &handler);
+    // Shows a written spreadsheet: the desktop's application for the file
+    // (xdg-open), else LibreOffice, each given the file as a file URL; warns
+    // only when neither starts.
+    void AbrePlanilha(const QString &arquivo);
+    bool AbrePlanilhaExcel(const QString &arquivo);
+    bool AbrePlanilhaOpenOffice(const QString &arquivo);
 
     KeyPreview *keyPreview_;
     std::unique_ptr<QPrinter> printer_;

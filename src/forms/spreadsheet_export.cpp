@@ -1,6 +1,5 @@
 #include "forms/spreadsheet_export.h"
 
-#include "forms/spreadsheet_opener.h"
 #include "forms/spreadsheet_writer.h"
 #include "platform/ui/prompter.h"
 
@@ -11,17 +10,15 @@ namespace korva::forms {
 using ui::Button;
 using ui::MessageKind;
 
-void exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
+bool exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
                               SpreadsheetExportState &state, QWidget *parent)
 {
     QString failure;
     try {
         ++state.emptySheets;
         writeQueryWorkbook(query, path, state.emptySheets);
-    } catch (const TooManyRows &) {
-        failure = QStringLiteral("O relatório tem mais registros do que uma planilha comporta "
-                                 "(%1). Nenhum arquivo foi gravado.")
-                      .arg(kWorksheetRows - 1);
+    } catch (const TooManyRows &e) {
+        failure = QString::fromStdString(e.what());
     } catch (const std::exception &) {
         failure = QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
                                  "programa: Office ou OpenOffice.");
@@ -29,19 +26,15 @@ void exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
     if (!failure.isEmpty()) {
         ui::prompter().message(
             {MessageKind::Information, failure, Button::Ok, Button::None, QString()}, parent);
-        return;
+        return false;
     }
-    const Button answer = ui::prompter().message(
-        {MessageKind::Confirmation,
-         QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-         Button::Yes | Button::No, Button::None, QStringLiteral(".:: Processo Concluído ::.")},
-        parent);
-    if (answer != Button::Yes)
-        return;
-    if (state.open)
-        state.open(path, parent);
-    else
-        openSpreadsheet(path, parent);
+    return ui::prompter().message(
+               {MessageKind::Confirmation,
+                QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                Button::Yes | Button::No, Button::None,
+                QStringLiteral(".:: Processo Concluído ::.")},
+               parent)
+           == Button::Yes;
 }
 
 }  // namespace korva::forms

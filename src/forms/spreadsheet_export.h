@@ -3,8 +3,6 @@
 // spreadsheet_writer.h), then the user is asked whether to open it.
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 namespace korva::data {
@@ -18,15 +16,12 @@ namespace korva::forms {
 // writes a workbook of n + 1 worksheets.
 struct SpreadsheetExportState {
     int emptySheets = 0;
-    // Opens a written file for the user; the default tries the desktop's
-    // application for it, then LibreOffice.
-    std::function<void(const QString &path, QWidget *parent)> open;
 };
 
-// Writes `query` to `path` and, when the user answers Yes, opens the file.
-// A failure shows a message and leaves the query where it stopped; nothing
-// is thrown.
-void exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
+// Writes `query` to `path` and asks whether to open it: true when the file
+// was written and the user answered Yes. A failure shows a message, leaves
+// the query where it stopped and returns false; nothing is thrown.
+bool exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
                               SpreadsheetExportState &state, QWidget *parent = nullptr);
 
 }  // namespace korva::forms

@@ -13,9 +13,9 @@ namespace {
 constexpr int kViewerWaitMs = 5000;
 }  // namespace
 
-QStringList defaultSpreadsheetViewers()
+QString spreadsheetUrl(const QString &path)
 {
-    return {QStringLiteral("xdg-open"), QStringLiteral("libreoffice")};
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
 bool startSpreadsheetViewer(const QString &program, const QString &url)
@@ -41,13 +41,8 @@ bool startSpreadsheetViewer(const QString &program, const QString &url)
     return ok;
 }
 
-void openSpreadsheet(const QString &path, QWidget *parent, const QStringList &viewers)
+void warnNoSpreadsheetViewer(QWidget *parent)
 {
-    const QString url =
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    for (const QString &program : viewers)
-        if (startSpreadsheetViewer(program, url))
-            return;
     ui::prompter().message({ui::MessageKind::Warning,
                             QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
                                            "OpenOffice.\r\nVerifique se algum destes softwares "

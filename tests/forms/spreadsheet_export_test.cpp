@@ -1,5 +1,8 @@
 // Spreadsheet export read back with a real reader (openpyxl): cell values,
 // types, number formats and sheet names, the messages, and bad input.
+#include "../support/case_name.h"
+#include "xlsx_read_back.h"
+
 #include "forms/spreadsheet_export.h"
 #include "forms/spreadsheet_opener.h"
 #include "forms/spreadsheet_writer.h"
@@ -9,10 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,33 +24,15 @@ namespace korva::forms {
 namespace {
 
 using data::TQuery;
+using testing::readBack;
+using testing::CellCase;
+using testing::expectCell;
+using testing::Workbook;
 using ui::Button;
 
 const QString kFailure = QStringLiteral(
     "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
     "OpenOffice.");
-
-struct Workbook {
-    QStringList sheets;
-    QJsonArray rows;  // of rows of [value, type, format]
-    QJsonArray cell(int row, int col) const { return rows[row].toArray()[col].toArray(); }
-};
-
-Workbook readBack(const QString &path)
-{
-    QProcess p;
-    // Debian's interpreter, where python3-openpyxl installs.
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(KORVA_SOURCE_DIR "/tests/forms/read_xlsx.py"), path});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    Workbook w;
-    for (const auto &s : o[QStringLiteral("sheets")].toArray())
-        w.sheets << s.toString();
-    w.rows = o[QStringLiteral("rows")].toArray();
-    return w;
-}
 
 class SpreadsheetExport : public ::testing::Test {
 protected:
@@ -84,73 +65,105 @@ protected:
     ui::ScriptedPrompterScope prompts_;
 };
 
-TEST_F(SpreadsheetExport, CellsFollowTheFieldTypes)
-{
-    const char *rows[] = {
-        "1, 2.5, 'Razão', TO_DATE('2024-03-05', 'YYYY-MM-DD')",
-        "2, NULL, NULL, NULL",
-        "3, 12345678901234567, '=1+1', TO_DATE('1899-12-31', 'YYYY-MM-DD')",
-        "4, -0.125, '@SUM(A1)', TO_DATE('2024-12-31 23:59:58', 'YYYY-MM-DD HH24:MI:SS')",
-        "5, 0, 'linha 1\nlinha 2', NULL",
-    };
-    for (const char *row : rows)
-        exec(QStringLiteral("INSERT INTO T VALUES (%1)").arg(QString::fromUtf8(row)));
-    TQuery q;
-    open(q, QStringLiteral("SELECT ID, VALOR, NOME, EMISSAO FROM T ORDER BY ID"));
-    q.fieldByName(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor (R$)"));
+// One export of five records of every kind, read back once for the suite.
+class SpreadsheetCells : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        db_ = std::make_unique<data::TDatabase>();
+        db_->setDatabaseName(QStringLiteral("Data_Base"));
+        db_->setParams({QStringLiteral("DATABASE NAME=") + dir_->filePath(QStringLiteral("t.db"))});
+        const char *statements[] = {
+            "CREATE TABLE T (ID NUMBER(9), VALOR NUMBER, NOME VARCHAR2(60), EMISSAO DATE)",
+            "INSERT INTO T VALUES (1, 2.5, 'Razão', TO_DATE('2024-03-05', 'YYYY-MM-DD'))",
+            "INSERT INTO T VALUES (2, NULL, NULL, NULL)",
+            "INSERT INTO T VALUES (3, 12345678901234567, '=1+1', "
+            "TO_DATE('1899-12-31', 'YYYY-MM-DD'))",
+            "INSERT INTO T VALUES (4, -0.125, '@SUM(A1)', "
+            "TO_DATE('2024-12-31 23:59:58', 'YYYY-MM-DD HH24:MI:SS'))",
+            "INSERT INTO T VALUES (5, 0, 'linha 1\nlinha 2', NULL)",
+        };
+        for (const char *sql : statements) {
+            TQuery q;
+            q.setDatabaseName(QStringLiteral("Data_Base"));
+            q.setSqlText(QString::fromUtf8(sql));
+            q.execSQL();
+        }
+        TQuery q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(QStringLiteral("SELECT ID, VALOR, NOME, EMISSAO FROM T ORDER BY ID"));
+        q.open();
+        q.fieldByName(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor (R$)"));
 
-    auto &prompter = *prompts_;
-    prompter.answerMessage(Button::No);
-    SpreadsheetExportState state;
-    const QString file = path(QStringLiteral("r.xlsx"));
-    exportQueryToSpreadsheet(q, file, state);
-
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].text,
-              QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
-    EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral(".:: Processo Concluído ::."));
-    EXPECT_EQ(prompter.messages()[0].buttons, Button::Yes | Button::No);
-    EXPECT_TRUE(q.eof());
-
-    const Workbook w = readBack(file);
-    EXPECT_EQ(w.sheets, QStringList({QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
-    ASSERT_EQ(w.rows.size(), 6);
-    const struct {
-        int row, col;
-        const char *value, *type, *format;
-    } cells[] = {
-        {0, 0, "ID", "s", "General"},
-        {0, 1, "Valor (R$)", "s", "General"},
-        {0, 3, "EMISSAO", "s", "General"},
-        {1, 0, "1", "n", "General"},
-        {1, 1, "2.5", "n", "General"},
-        {1, 2, "Razão", "s", "General"},
-        {1, 3, "2024-03-05 00:00:00", "d", "dd/mm/yyyy"},
-        // nulls: numbers 0, dates the date value 0, texts empty
-        {2, 0, "2", "n", "General"},
-        {2, 1, "0", "n", "General"},
-        {2, 2, nullptr, "n", "General"},
-        {2, 3, "00:00:00", "d", "dd/mm/yyyy"},  // the reader shows the value 0 so
-        // more digits than a worksheet keeps, a date before 1900: their text
-        {3, 1, "12345678901234567", "s", "General"},
-        {3, 2, "=1+1", "s", "General"},
-        {3, 3, "1899-12-31 00:00:00", "s", "General"},
-        {4, 1, "-0.125", "n", "General"},
-        {4, 2, "@SUM(A1)", "s", "General"},
-        {4, 3, "2024-12-31 23:59:58", "d", "dd/mm/yyyy hh:mm:ss"},
-        {5, 2, "linha 1\nlinha 2", "s", "General"},
-    };
-    for (const auto &c : cells) {
-        const QJsonArray cell = w.cell(c.row, c.col);
-        const QString where = QStringLiteral("%1,%2").arg(c.row).arg(c.col);
-        if (c.value)
-            EXPECT_EQ(cell[0].toString(), QString::fromUtf8(c.value)) << where.toStdString();
-        else
-            EXPECT_TRUE(cell[0].isNull()) << where.toStdString();
-        EXPECT_EQ(cell[1].toString(), QString::fromLatin1(c.type)) << where.toStdString();
-        EXPECT_EQ(cell[2].toString(), QString::fromLatin1(c.format)) << where.toStdString();
+        ui::ScriptedPrompterScope prompter;
+        prompter->answerMessage(Button::No);
+        SpreadsheetExportState state;
+        const QString file = dir_->filePath(QStringLiteral("r.xlsx"));
+        opened_ = exportQueryToSpreadsheet(q, file, state);
+        messages_ = prompter->messages();
+        endedAtEof_ = q.eof();
+        book_ = readBack(file);
     }
+    static void TearDownTestSuite()
+    {
+        db_.reset();
+        dir_.reset();
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::unique_ptr<data::TDatabase> db_;
+    static inline QList<ui::MessageRequest> messages_;
+    static inline bool opened_ = true;
+    static inline bool endedAtEof_ = false;
+    static inline Workbook book_;
+};
+
+TEST_F(SpreadsheetCells, AskToOpenTheFileAndLeaveTheQueryAtItsEnd)
+{
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0].text,
+              QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+    EXPECT_EQ(messages_[0].caption, QStringLiteral(".:: Processo Concluído ::."));
+    EXPECT_EQ(messages_[0].buttons, Button::Yes | Button::No);
+    EXPECT_FALSE(opened_);  // answered No
+    EXPECT_TRUE(endedAtEof_);
+    EXPECT_EQ(book_.sheets, QStringList({QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(book_.rows.size(), 6);
 }
+
+const CellCase kCells[] = {
+    {"heading_name", 0, 0, "ID", "s", "General"},
+    {"heading_display_label", 0, 1, "Valor (R$)", "s", "General"},
+    {"heading_date", 0, 3, "EMISSAO", "s", "General"},
+    {"integer", 1, 0, "1", "n", "General"},
+    {"float", 1, 1, "2.5", "n", "General"},
+    {"text", 1, 2, "Razão", "s", "General"},
+    {"date", 1, 3, "2024-03-05 00:00:00", "d", "dd/mm/yyyy"},
+    {"integer_of_null_row", 2, 0, "2", "n", "General"},
+    {"null_number_is_0", 2, 1, "0", "n", "General"},
+    {"null_text_is_empty", 2, 2, nullptr, "n", "General"},
+    // the reader shows the date value 0 so
+    {"null_date_is_date_0", 2, 3, "00:00:00", "d", "dd/mm/yyyy"},
+    // more digits than a worksheet keeps, a date before 1900: their text
+    {"17_digits_stay_text", 3, 1, "12345678901234567", "s", "General"},
+    {"formula_like_stays_text", 3, 2, "=1+1", "s", "General"},
+    {"date_before_1900_as_text", 3, 3, "1899-12-31 00:00:00", "s", "General"},
+    {"negative_fraction", 4, 1, "-0.125", "n", "General"},
+    {"at_formula_stays_text", 4, 2, "@SUM(A1)", "s", "General"},
+    {"date_time", 4, 3, "2024-12-31 23:59:58", "d", "dd/mm/yyyy hh:mm:ss"},
+    {"newline_kept", 5, 2, "linha 1\nlinha 2", "s", "General"},
+};
+
+class SpreadsheetCell : public SpreadsheetCells, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(SpreadsheetCell, HoldsTheValueTypeAndFormat)
+{
+    expectCell(book_, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, SpreadsheetCell, ::testing::ValuesIn(kCells),
+                         korva::testing::ByLabel());
 
 TEST_F(SpreadsheetExport, EachExportOfAFormAddsAnEmptySheetAndAnEmptyQueryGivesTheHeadings)
 {
@@ -223,17 +236,13 @@ TEST_F(SpreadsheetExport, NonAsciiNameIsWrittenAndAnExistingFileReplaced)
     EXPECT_EQ(readBack(file).cell(1, 0)[0].toString(), QStringLiteral("7"));
 }
 
-TEST_F(SpreadsheetExport, YesOpensTheWrittenFile)
+TEST_F(SpreadsheetExport, YesIsReported)
 {
-    QString opened;
     SpreadsheetExportState state;
-    state.open = [&](const QString &p, QWidget *) { opened = p; };
     prompts_->answerMessage(Button::Yes);
     TQuery q;
     open(q, QStringLiteral("SELECT ID FROM T"));
-    const QString file = path(QStringLiteral("y.xlsx"));
-    exportQueryToSpreadsheet(q, file, state);
-    EXPECT_EQ(opened, file);
+    EXPECT_TRUE(exportQueryToSpreadsheet(q, path(QStringLiteral("y.xlsx")), state));
 }
 
 TEST_F(SpreadsheetExport, MoreRecordsThanAWorksheetHoldsWriteNothing)
@@ -272,7 +281,7 @@ TEST_F(SpreadsheetExport, MoreRecordsThanAWorksheetHoldsWriteNothing)
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
-TEST(SpreadsheetOpener, TriesEachViewerInTurnWithAFileUrlAndWarnsWhenNoneStarts)
+TEST(SpreadsheetOpener, HandsTheFileOnAsAFileUrlAndTellsWhetherTheProgramRan)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -283,31 +292,16 @@ TEST(SpreadsheetOpener, TriesEachViewerInTurnWithAFileUrlAndWarnsWhenNoneStarts)
     script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(log).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString failing = QStringLiteral("false");
-    const QString missing = dir.filePath(QStringLiteral("no-such-program"));
 
-    {
-        ui::ScriptedPrompterScope scope;
-        openSpreadsheet(QStringLiteral("/tmp/dir a\\b/relatório.xlsx"), nullptr,
-                        {missing, failing, viewer});
-        EXPECT_TRUE(scope->messages().isEmpty());
-        QFile args(log);
-        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(args.readAll()),
-                  QStringLiteral("file:///tmp/dir%20a%5Cb/relat%C3%B3rio.xlsx"));
-    }
-    {
-        ui::ScriptedPrompterScope scope;
-        scope->answerMessage(Button::Ok);
-        openSpreadsheet(QStringLiteral("/tmp/x.xlsx"), nullptr, {missing, failing});
-        ASSERT_EQ(scope->messages().size(), 1);
-        const ui::MessageRequest &m = scope->messages()[0];
-        EXPECT_EQ(m.kind, ui::MessageKind::Warning);
-        EXPECT_EQ(m.caption, QStringLiteral(".:: Advertência ::."));
-        EXPECT_EQ(m.text, QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
-                                         "OpenOffice.\r\nVerifique se algum destes softwares "
-                                         "estão instalado!"));
-    }
+    // a backslash is a letter of a file name here, not a separator
+    const QString url = spreadsheetUrl(QStringLiteral("/tmp/dir a\\b/relatório.xlsx"));
+    EXPECT_EQ(url, QStringLiteral("file:///tmp/dir%20a%5Cb/relat%C3%B3rio.xlsx"));
+    EXPECT_TRUE(startSpreadsheetViewer(viewer, url));
+    QFile args(log);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), url);
+    EXPECT_FALSE(startSpreadsheetViewer(QStringLiteral("false"), url));
+    EXPECT_FALSE(startSpreadsheetViewer(dir.filePath(QStringLiteral("no-such-program")), url));
 }
 
 }  // namespace

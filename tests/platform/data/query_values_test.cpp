@@ -3,6 +3,8 @@
 
 #include "platform/data/sql_params.h"
 
+#include "../../support/case_name.h"
+
 #include <QSize>
 
 namespace korva::data::testing {
@@ -148,35 +150,56 @@ TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
     EXPECT_EQ(q.fieldByName(QStringLiteral("M")).value(), expected);
 }
 
-TEST_F(QueryValues, FieldsCarryTheirTypeAndDisplayLabel)
-{
-    exec(QStringLiteral("CREATE TABLE K (N NUMBER, N9 NUMBER(9), N10 NUMBER(10), "
-                        "N92 NUMBER(9,2), C CHAR(3), V VARCHAR2(9), TS TIMESTAMP)"));
-    exec(QStringLiteral("INSERT INTO T (F, I, S, D) VALUES (1.5, 7, 'x', "
-                        "TO_DATE('2024-01-02', 'YYYY-MM-DD'))"));
+// Every kind of column, and expressions typed by their first value.
+class FieldTypes : public QueryValues {
+protected:
+    void SetUp() override
+    {
+        QueryValues::SetUp();
+        exec(QStringLiteral("CREATE TABLE K (N NUMBER, N9 NUMBER(9), N10 NUMBER(10), "
+                            "N92 NUMBER(9,2), C CHAR(3), V VARCHAR2(9), TS TIMESTAMP)"));
+        exec(QStringLiteral("INSERT INTO T (F, I, S, D) VALUES (1.5, 7, 'x', "
+                            "TO_DATE('2024-01-02', 'YYYY-MM-DD'))"));
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(QStringLiteral(
+            "SELECT K.*, T.F, T.D, 2 * T.I E_INT, T.F + 1 E_FLOAT, 3000000000 E_BIG, "
+            "MAX(T.D) E_DATE, T.S || 'y' E_TEXT, NULL E_NULL FROM T LEFT JOIN K ON 1 = 0 "
+            "GROUP BY T.F, T.D, T.I, T.S"));
+        q.open();
+    }
+    void TearDown() override
+    {
+        q.close();
+        QueryValues::TearDown();
+    }
     TQuery q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(QStringLiteral(
-        "SELECT K.*, T.F, T.D, 2 * T.I E_INT, T.F + 1 E_FLOAT, 3000000000 E_BIG, "
-        "MAX(T.D) E_DATE, T.S || 'y' E_TEXT, NULL E_NULL FROM T LEFT JOIN K ON 1 = 0 "
-        "GROUP BY T.F, T.D, T.I, T.S"));
-    q.open();
-    const struct {
-        const char *field;
-        FieldType type;
-    } cases[] = {
-        {"N", FieldType::Float},         {"N9", FieldType::Integer},
-        {"N10", FieldType::Float},       {"N92", FieldType::Float},
-        {"C", FieldType::String},        {"V", FieldType::String},
-        {"TS", FieldType::DateTime},     {"F", FieldType::Float},
-        {"D", FieldType::DateTime},      {"E_INT", FieldType::Integer},
-        {"E_FLOAT", FieldType::Float},   {"E_BIG", FieldType::Float},
-        {"E_DATE", FieldType::DateTime}, {"E_TEXT", FieldType::String},
-        {"E_NULL", FieldType::String},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(q.fieldByName(QString::fromLatin1(c.field)).dataType(), c.type) << c.field;
+};
 
+struct FieldTypeCase {
+    const char *label;  // the field
+    FieldType type;
+};
+
+const FieldTypeCase kFieldTypes[] = {
+    {"N", FieldType::Float},         {"N9", FieldType::Integer},    {"N10", FieldType::Float},
+    {"N92", FieldType::Float},       {"C", FieldType::String},      {"V", FieldType::String},
+    {"TS", FieldType::DateTime},     {"F", FieldType::Float},       {"D", FieldType::DateTime},
+    {"E_INT", FieldType::Integer},   {"E_FLOAT", FieldType::Float}, {"E_BIG", FieldType::Float},
+    {"E_DATE", FieldType::DateTime}, {"E_TEXT", FieldType::String}, {"E_NULL", FieldType::String},
+};
+
+class FieldTypeOf : public FieldTypes, public ::testing::WithParamInterface<FieldTypeCase> {};
+
+TEST_P(FieldTypeOf, FollowsTheDeclaredTypeOrTheFirstValue)
+{
+    EXPECT_EQ(q.fieldByName(QString::fromLatin1(GetParam().label)).dataType(), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FieldTypeOf, ::testing::ValuesIn(kFieldTypes),
+                         korva::testing::ByLabel());
+
+TEST_F(FieldTypes, DisplayLabelAndTextFollowTheField)
+{
     TField &f = q.fieldByName(QStringLiteral("F"));
     EXPECT_EQ(f.displayLabel(), QStringLiteral("F"));
     f.setDisplayLabel(QStringLiteral("Valor Frete"));

@@ -1,0 +1,89 @@
+// TF_Print_Form5's export operations.
+#include "forms/C_Print_Form5.h"
+
+#include "forms/spreadsheet_by_value.h"
+#include "forms/spreadsheet_opener.h"
+#include "lookup/lookup_grid.h"
+#include "platform/report/layout.h"
+#include "platform/report/report_output.h"
+#include "platform/ui/prompter.h"
+
+#include <QFileInfo>
+
+namespace korva::forms {
+
+namespace {
+
+using ui::Button;
+using ui::MessageKind;
+
+// False when the file exists and the user does not want it replaced.
+bool mayWrite(const QString &path, QWidget *parent)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    return ui::prompter().message({MessageKind::Warning,
+                                   QStringLiteral("O Arquivo informado já existe. \r\nDeseja "
+                                                  "sobrescrever o arquivo existente?"),
+                                   Button::Yes | Button::No, Button::None, QString()},
+                                  parent)
+           == Button::Yes;
+}
+
+void sayExported(QWidget *parent)
+{
+    ui::prompter().message({MessageKind::Information,
+                            QStringLiteral("Relatório exportado com sucesso"), Button::Ok,
+                            Button::None, QString()},
+                           parent);
+}
+
+}  // namespace
+
+void TF_Print_Form5::exportar_excel2(data::TQuery &Q_Registro, const QString &caminho)
+{
+    if (exportQueryToSpreadsheet(Q_Registro, caminho, XLS, this))
+        AbrePlanilha(caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &caminho)
+{
+    if (!mayWrite(caminho, this))
+        return;
+    ppRelatorio.deviceType = report::kDevicePdfFile;
+    ppRelatorio.outputFileName = caminho;
+    ppRelatorio.showPrintDialog = false;
+    report::print(ppRelatorio);
+    sayExported(this);
+}
+
+void TF_Print_Form5::exportar_excel(data::TQuery &Q_Registro, const QString &caminho,
+                                    int NumeroTotalColunas)
+{
+    if (!mayWrite(caminho, this))
+        return;
+    {
+        lookup::SqlWaitCursor wait;
+        writeQueryByValue(Q_Registro, caminho, NumeroTotalColunas);
+    }
+    sayExported(this);
+}
+
+void TF_Print_Form5::AbrePlanilha(const QString &arquivo)
+{
+    if (AbrePlanilhaExcel(arquivo) || AbrePlanilhaOpenOffice(arquivo))
+        return;
+    warnNoSpreadsheetViewer(this);
+}
+
+bool TF_Print_Form5::AbrePlanilhaExcel(const QString &arquivo)
+{
+    return startSpreadsheetViewer(QStringLiteral("xdg-open"), spreadsheetUrl(arquivo));
+}
+
+bool TF_Print_Form5::AbrePlanilhaOpenOffice(const QString &arquivo)
+{
+    return startSpreadsheetViewer(QStringLiteral("libreoffice"), spreadsheetUrl(arquivo));
+}
+
+}  // namespace korva::forms
