@@ -3,6 +3,7 @@
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup_dialog_fixture.h"
+#include "../support/case_name.h"
 #include "platform/data/query.h"
 
 #include <QComboBox>
@@ -215,6 +216,73 @@ TEST_F(PesquisaGlobal5, AStatementErrorReachesTheHandlerAndTheDialogStaysOpen)
     EXPECT_FALSE(queryActive);
     ASSERT_EQ(errors_.size(), 1);
 }
+
+// "&Idêntico" compares the column itself with the typed text, which the
+// database converts to the column's type: a text that is no number or no
+// date (in the session's format) is the database's error, shown by the
+// application's handler; the dialog stays open with the query closed.
+struct TypedValueCase {
+    const char *label;
+    const char *column;
+    const char *op;
+    const char *typed;
+    const char *error;  // start of the message; empty: no error
+    int rows;
+};
+
+class PesquisaGlobal5TypedValues : public LookupDialogTest,
+                                   public ::testing::WithParamInterface<TypedValueCase> {
+protected:
+    TF_PesquisaGlobal5 dialog_;
+};
+
+const TypedValueCase kTypedValueCases[] = {
+    {"letters for a number", "Código", "=", "abc", "ORA-01722: invalid number", 0},
+    {"a number with letters", "Código", "<", "12a", "ORA-01722: invalid number", 0},
+    {"a number past the range", "Código", "=", "1e2000", "ORA-01426: numeric overflow", 0},
+    {"forty digits", "Código", "=", "1000000000000000000000000000000000000000", "", 0},
+    {"a day past the month", "Cadastro", "=", "32-JAN-24",
+     "ORA-01847: day of month must be between 1 and last day of month", 0},
+    {"letters for a date", "Cadastro", ">", "abc",
+     "ORA-01858: a non-numeric character was found where a numeric was expected", 0},
+    {"a date in the session's format", "Cadastro", ">=", "13-JAN-24", "", 2},
+};
+
+TEST_P(PesquisaGlobal5TypedValues, AValueThatDoesNotConvertIsTheDatabasesError)
+{
+    const TypedValueCase &c = GetParam();
+    bool open = false;
+    bool queryActive = true;
+    int rows = -1;
+    script([&](QDialog &d) {
+        dialog_.ComboBox1->setCurrentText(QString::fromUtf8(c.column));
+        dialog_.ComboBox2->setCurrentText(QString::fromUtf8(c.op));
+        QTest::mouseClick(dialog_.RadioIdentico, Qt::LeftButton);
+        QTest::mouseClick(dialog_.Word_Search, Qt::LeftButton);
+        dialog_.Word_Search->clear();
+        typeText(dialog_.Word_Search, QString::fromUtf8(c.typed));
+        QTest::keyClick(dialog_.Word_Search, Qt::Key_Return);
+        open = d.isVisible();
+        queryActive = dialog_.Query->active();
+        rows = dialog_.DBGrid1->model()->rowCount();
+        QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+    });
+    const QString sql = QStringLiteral(
+        "SELECT CODIGO \"Código\", NOME \"Nome\", CADASTRO \"Cadastro\" FROM CLIENTE");
+    EXPECT_TRUE(dialog_.Open(sql, 1, 2, 1, pgWordSearch, QString()).isNull());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(rows, c.rows);
+    if (*c.error) {
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].startsWith(QString::fromUtf8(c.error))) << errors_[0].toStdString();
+        EXPECT_FALSE(queryActive);
+    } else {
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+        EXPECT_TRUE(queryActive);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Values, PesquisaGlobal5TypedValues, ::testing::ValuesIn(kTypedValueCases),
+                         korva::testing::ByLabel());
 
 class PesquisaGlobal2 : public LookupDialogTest {
 protected:

@@ -1212,7 +1212,10 @@ private:
     // number is read as a number (ORA-01722 when it is none).
     void printComparison(const Expr &a, const std::string &op, const Expr &b)
     {
-        const Comparison how = comparisonOf(knownType(a), knownType(b));
+        Comparison how = comparisonOf(knownType(a), knownType(b));
+        if (how == Comparison::AsWritten
+            && (subqueryColumnAgainstText(a, b) || subqueryColumnAgainstText(b, a)))
+            how = Comparison::AtRunTime;
         out_ += "(";
         if (how == Comparison::AtRunTime) {
             out_ += "ORA_CMP(";
@@ -1227,6 +1230,28 @@ private:
         printConverted(b,
                        how == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
         out_ += ")";
+    }
+
+    // A column of a FROM subquery compared with a text literal that is no
+    // whole number. The column's declared type is out of sight here, and
+    // SQLite's affinity converts only whole numbers: a NUMBER column against
+    // 'abc' would find nothing instead of failing, a DATE column would
+    // compare its stored text with '01/02/2024'. ORA_CMP converts the text
+    // by the value it meets, as Oracle converts by the column's type.
+    bool subqueryColumnAgainstText(const Expr &column, const Expr &text) const
+    {
+        if (text.kind != ExprKind::String || text.text.empty() || !numericLiteral(text.text).empty()
+            || column.kind != ExprKind::Column || knownType(column) != KnownType::Column
+            || scopes_.empty())
+            return false;
+        if (column.parts.size() == 2) {
+            const Source *src = findSource(column.parts[0].text);
+            return src && src->table.empty();
+        }
+        const std::vector<Source> &sources = scopes_.back().sources;
+        return column.parts.size() == 1 && !sources.empty()
+               && std::all_of(sources.begin(), sources.end(),
+                              [](const Source &src) { return src.table.empty(); });
     }
 
     // e converted to `to` (Number or Text) when its own type may differ;

@@ -182,6 +182,20 @@ const Case kConversionCases[] = {
     {"CaseResultsOfTwoTypesAreRefused", "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 'a' END FROM DUAL",
      "error: ORA-00932: inconsistent datatypes: expected NUMBER got CHAR at line 1, column 36: CASE"},
     {"GreatestInFirstArgumentsType", "SELECT GREATEST('9', 10), LEAST(10, '9') FROM DUAL", "9|9"},
+    // Columns of a FROM subquery convert a text literal by their type, as a
+    // search written over a wrapped statement needs.
+    {"SubqueryNumberColumnAgainstTextThatIsNoNumberFails",
+     "SELECT ID FROM (SELECT ID, NOME FROM KORVA_T.PESSOA) WHERE ID < '3a'",
+     "error: ORA-01722: invalid number"},
+    {"SubqueryNumberColumnAgainstNumberText",
+     "SELECT T.ID FROM (SELECT ID FROM KORVA_T.PESSOA) T WHERE T.ID >= '3.5'", "4"},
+    {"SubqueryDateColumnReadsTheTextAsADate",
+     "SELECT ID FROM (SELECT * FROM KORVA_T.PESSOA) WHERE NASCIMENTO = '15-JAN-80'", "1"},
+    {"SubqueryDateColumnAgainstTextThatIsNoDateFails",
+     "SELECT ID FROM (SELECT * FROM KORVA_T.PESSOA) WHERE NASCIMENTO > '32-JAN-80'",
+     "error: ORA-01847: day of month must be between 1 and last day of month"},
+    {"SubqueryTextColumnAgainstTextStaysText",
+     "SELECT ID FROM (SELECT ID, NOME FROM KORVA_T.PESSOA) WHERE NOME > 'a' ORDER BY ID", "2"},
 };
 INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, ::testing::ValuesIn(kConversionCases),
                          caseName);
