@@ -90,7 +90,7 @@ void RunTest::useUser(const char *user)
 RunRequest RunTest::demoRequest() const
 {
     RunRequest r;
-    r.filters.inicio = demo().baseDate.addDays(-200);
+    r.filters.inicio = demo().baseDate.addDays(-40);
     r.filters.fim = demo().baseDate;
     r.periodo = r.filters.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
                 + r.filters.fim.toString(QStringLiteral("dd/MM/yyyy"));

@@ -27,7 +27,7 @@ protected:
 
     // The database user of the session (KORVA unless changed).
     void useUser(const char *user);
-    // Analytic, whole demo period, every code 0, no cost object.
+    // Analytic, the demo's last 40 days, every code 0, no cost object.
     RunRequest demoRequest() const;
     // The NUMERO values under key 1 of the scratch list, in insertion order.
     std::vector<qint64> scratchCodes();
