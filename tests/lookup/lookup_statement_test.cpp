@@ -3,6 +3,7 @@
 #include "lookup/lookup_statement.h"
 #include "lookup/match_count.h"
 
+#include "../support/case_name.h"
 #include "lookup_fixture.h"
 #include "platform/data/database_error.h"
 #include "platform/oracle/tokenizer.h"
@@ -151,44 +152,70 @@ TEST(LookupStatement, TitleClickTogglesTheOrderAndKeepsTheCondition)
 
 class LookupSearch : public LookupData {};
 
+struct TypedTextCase {
+    const char *label;
+    const char *typed;
+    QList<int> codes;
+};
+
+class LookupTypedText : public LookupData, public ::testing::WithParamInterface<TypedTextCase> {};
+
+const TypedTextCase kTypedTextCases[] = {
+    {"apostrophe", "d'ávila", {1}},
+    {"double quotes", "\"hi\"", {2}},
+    {"sql keywords", "select * from", {3}},
+    {"line comment", "--", {4}},
+    {"block comment", "/*", {5, 14}},
+    {"semicolon", ";", {6}},
+    {"trailing backslash", "back\\", {7}},
+    {"non ascii upper", "AÇÃO", {8}},
+    {"non ascii lower", "ação", {8}},
+    {"percent keeps its meaning", "50%", {9}},
+    {"underscore keeps its meaning", "A_B", {10, 11}},
+    {"quote breaking out", "x' OR '1'='1", {13}},
+    {"quote and comment", "' OR 1=1 --", {}},
+    {"a marker line", "/* Clausula WHERE */", {14}},
+    {"blanks around", "  plain  ", {12}},
+    {"nothing", "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+};
+
 // Typed texts are found as typed (percent and underscore are LIKE's) and
 // never change the statement: the same tokens as a plain search, with the
-// one literal holding exactly what was typed.
-TEST_F(LookupSearch, TypedTextsAreFoundAsTypedAndKeepTheStatementsShape)
+// one literal holding exactly what was typed. The plain dialog's parameter
+// finds the same rows.
+TEST_P(LookupTypedText, IsFoundAsTypedAndKeepsTheStatementsShape)
 {
-    struct Case {
-        const char *typed;
-        QList<int> codes;
-    };
-    const Case cases[] = {
-        {"d'ávila", {1}},       {"\"hi\"", {2}},
-        {"select * from", {3}}, {"--", {4}},
-        {"/*", {5, 14}},        {";", {6}},
-        {"back\\", {7}},        {"AÇÃO", {8}},
-        {"ação", {8}},          {"50%", {9}},
-        {"A_B", {10, 11}},      {"x' OR '1'='1", {13}},
-        {"' OR 1=1 --", {}},    {"/* Clausula WHERE */", {14}},
-        {"  plain  ", {12}},    {"", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-    };
+    const TypedTextCase &c = GetParam();
+    const QString typed = QString::fromUtf8(c.typed);
     const Shape reference = shapeOf(searched(QStringLiteral("NOME"), CaseMode::Upper,
                                              QStringLiteral("Contendo"), QStringLiteral("x")));
-    for (const Case &c : cases) {
-        const QString typed = QString::fromUtf8(c.typed);
-        SCOPED_TRACE(c.typed);
-        QStringList lines =
-            searched(QStringLiteral("NOME"), CaseMode::Upper, QStringLiteral("Contendo"), typed);
-        const Shape shape = shapeOf(lines);
-        EXPECT_EQ(shape.kinds, reference.kinds);
-        EXPECT_EQ(shape.literals, QStringList{u'%' + typed.toUpper().trimmed() + u'%'});
-        EXPECT_EQ(codes(lines), c.codes);
+    QStringList lines =
+        searched(QStringLiteral("NOME"), CaseMode::Upper, QStringLiteral("Contendo"), typed);
+    const Shape shape = shapeOf(lines);
+    EXPECT_EQ(shape.kinds, reference.kinds);
+    EXPECT_EQ(shape.literals, QStringList{u'%' + typed.toUpper().trimmed() + u'%'});
+    EXPECT_EQ(codes(lines), c.codes);
 
-        // A second search still finds one WHERE line between the markers.
-        ASSERT_TRUE(replaceWhereLine(lines, whereLine(QStringLiteral("CODIGO"), CaseMode::Identical,
-                                                      QStringLiteral("="), QStringLiteral("3"))));
-        EXPECT_EQ(lines.size(), 6);
-        EXPECT_EQ(codes(lines), QList<int>{3});
-    }
+    // A second search still finds one WHERE line between the markers.
+    ASSERT_TRUE(replaceWhereLine(lines, whereLine(QStringLiteral("CODIGO"), CaseMode::Identical,
+                                                  QStringLiteral("="), QStringLiteral("3"))));
+    EXPECT_EQ(lines.size(), 6);
+    EXPECT_EQ(codes(lines), QList<int>{3});
+
+    data::TQuery plain;
+    plain.setDatabaseName(QStringLiteral("Data_Base"));
+    plain.setSqlText(QStringLiteral("SELECT CODIGO FROM CLIENTE\nWHERE UPPER(NOME) LIKE "
+                                    ":WordSearch\nORDER BY CODIGO"));
+    plain.paramByName(QStringLiteral("WordSearch"))
+        .setAsString(wordSearchPattern(typed, SearchMode::Contains));
+    plain.open();
+    QList<int> found;
+    for (plain.first(); !plain.eof(); plain.next())
+        found << static_cast<int>(plain.fields(0).asInteger());
+    EXPECT_EQ(found, c.codes);
 }
+INSTANTIATE_TEST_SUITE_P(Texts, LookupTypedText, ::testing::ValuesIn(kTypedTextCases),
+                         korva::testing::ByLabel());
 
 TEST_F(LookupSearch, CaseModesAndOperatorsOnTextNumbersAndDates)
 {
