@@ -1,25 +1,16 @@
 #include "library/report_form_slot.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "library/library.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "report_form/U_RFaturamentoAgente.h"
 
 namespace korva::library {
 
 QDialog *createReportForm(QWidget *parent)
 {
-    auto *form = new QDialog(parent);
-    form->setObjectName(QStringLiteral("F_RFaturamentoAgente"));
-    form->setWindowTitle(QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
-    auto *text = new QLabel(
-        QStringLiteral("O relatório \"Faturamento por Agente de Venda (Pedido)\" ainda não foi "
-                       "construído nesta versão da biblioteca."));
-    text->setObjectName(QStringLiteral("L_Pendente"));
-    text->setWordWrap(true);
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(text);
-    form->resize(420, 140);
-    return form;
+    return new reports::TF_RFaturamentoAgente(
+        [] { return qobject_cast<lookup::TF_PesquisaGlobal5 *>(F_PesquisaGlobal5.data()); },
+        parent);
 }
 
 }  // namespace korva::library

@@ -1,7 +1,6 @@
 #pragma once
-// The report form that Ex_F_RFaturamentoAgente opens. Until the billing
-// report form exists the slot creates a plain window with the report's
-// caption that says so; the report form replaces createReportForm's body.
+// The report form that Ex_F_RFaturamentoAgente opens: a new billing report
+// window whose lookups use the library's shared F_PesquisaGlobal5.
 #include <QDialog>
 
 namespace korva::library {

@@ -8,17 +8,20 @@
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
+#include "lookup/NumEdit.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
 #include "platform/ui/scripted_prompter.h"
+#include "report_form/U_RFaturamentoAgente.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_Erro.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -289,13 +292,24 @@ TEST_F(LibraryTest, ModalReportWithRealClocksIsShownAndDestroyed)
 {
     lib::DBSync(&handle);
     QString caption;
+    bool isReportForm = false;
     prompter->answerModal([&](QDialog &d) {
         caption = d.windowTitle();
         saveGrab(d, "F_RFaturamentoAgente");
+        // Its lookups open the library's shared dialog.
+        auto *form = qobject_cast<reports::TF_RFaturamentoAgente *>(&d);
+        isReportForm = form != nullptr;
+        if (form) {
+            prompter->answerModal([](QDialog &) { return int(QDialog::Rejected); });
+            QTest::keyClick(form->NumEdit5, Qt::Key_F3);
+        }
         return int(QDialog::Accepted);
     });
     lib::Ex_F_RFaturamentoAgente(true);
     EXPECT_EQ(caption, QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
+    EXPECT_TRUE(isReportForm);
+    EXPECT_EQ(prompter->modalDialogs(), (QList<QString>{QStringLiteral("F_RFaturamentoAgente"),
+                                                        QStringLiteral("F_PesquisaGlobal5")}));
     EXPECT_TRUE(lib::F_RFaturamentoAgente.isNull());
     EXPECT_EQ(lib::Application->ownedWindowCount(), 5);  // the four lookups and F_Erro
 }

@@ -1,0 +1,17 @@
+#include "report_form/date_edit.h"
+
+namespace korva::reports {
+
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+}
+
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    // QDateTimeEdit would step through its sections first.
+    return QWidget::focusNextPrevChild(next);
+}
+
+}  // namespace korva::reports

@@ -1,0 +1,10 @@
+#pragma once
+// Whether the database user may see every sales region: VISUALIZAR_REGIOES
+// of the user's employee row in KORVA_RH.FUNCIONARIO.
+namespace korva::reports {
+
+// The column read as a number: 1 means every region; a user without an
+// employee row, or with a null, reads as 0. Database errors reach the caller.
+double VisualizarRegioes();
+
+}  // namespace korva::reports
