@@ -21,7 +21,7 @@
 // concrete window at the end of its constructor.
 //
 // Export (C_Print_Form5_export.cpp): a report's query to a spreadsheet file,
-// its pages to a PDF file.
+// its pages to a PDF file, and the export window for both.
 #include "forms/spreadsheet_export.h"
 #include "forms/tool_bar_frame.h"
 #include "platform/ui/prompter.h"
@@ -91,6 +91,10 @@ public:
 
     QPrinter &printer();
 
+    // Opens the export window (TF_RelatorioExportar) on this data and
+    // report, modally; it is released when it closes.
+    void exportar_relatorio(data::TQuery *Q_Registro, report::Report *ppRelatorio,
+                            int NumeroTotalColunas);
     // The query to an xlsx file (spreadsheet_writer.h) with the messages of
     // spreadsheet_export.h; on Yes the file is opened (AbrePlanilha).
     // Never throws.

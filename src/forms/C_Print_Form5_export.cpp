@@ -1,6 +1,7 @@
 // TF_Print_Form5's export operations.
 #include "forms/C_Print_Form5.h"
 
+#include "forms/U_RelatorioExportar.h"
 #include "forms/spreadsheet_by_value.h"
 #include "forms/spreadsheet_opener.h"
 #include "lookup/lookup_grid.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/prompter.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace korva::forms {
 
@@ -39,6 +42,16 @@ void sayExported(QWidget *parent)
 }
 
 }  // namespace
+
+void TF_Print_Form5::exportar_relatorio(data::TQuery *Q_Registro, report::Report *ppRelatorio,
+                                        int NumeroTotalColunas)
+{
+    const std::unique_ptr<TF_RelatorioExportar> window(new TF_RelatorioExportar(this));
+    window->Q_Registro = Q_Registro;
+    window->ppRelatorio = ppRelatorio;
+    window->NumeroTotalColunas = NumeroTotalColunas;
+    ui::prompter().execModal(*window);
+}
 
 void TF_Print_Form5::exportar_excel2(data::TQuery &Q_Registro, const QString &caminho)
 {

@@ -4,6 +4,7 @@
 // questions and messages through the scripted prompter.
 #include "../support/case_name.h"
 #include "../support/scratch_database.h"
+#include "export_fixture.h"
 #include "small_report.h"
 #include "xlsx_read_back.h"
 
@@ -94,24 +95,8 @@ private:
     QByteArray path_;
 };
 
-class PrintFormExport : public ::testing::Test {
+class PrintFormExport : public korva::testing::ExportFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(out_.isValid());
-        db_.exec(QStringLiteral("CREATE TABLE T (ID NUMBER(9), NOME VARCHAR2(20))"));
-        db_.exec(QStringLiteral("INSERT INTO T VALUES (1, 'um')"));
-        db_.exec(QStringLiteral("INSERT INTO T VALUES (2, 'dois')"));
-        query_.setDatabaseName(QStringLiteral("Data_Base"));
-        query_.setSqlText(QStringLiteral("SELECT ID, NOME FROM T ORDER BY ID"));
-        query_.open();
-    }
-    QString file(const QString &name) const { return out_.filePath(name); }
-
-    ScratchDatabase db_;
-    TQuery query_;
-    QTemporaryDir out_;
-    ui::ScriptedPrompterScope prompts_;
     TF_Print_Form5 form_;
 };
 

@@ -7,7 +7,9 @@ import sys
 
 import openpyxl
 
-book = openpyxl.load_workbook(sys.argv[1])
+# Read through a file object: openpyxl refuses a name without ".xlsx".
+with open(sys.argv[1], "rb") as f:
+    book = openpyxl.load_workbook(f)
 first = book.worksheets[0]
 rows = [[[None if c.value is None else str(c.value), c.data_type, c.number_format]
          for c in row] for row in first.iter_rows()]

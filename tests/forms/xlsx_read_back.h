@@ -16,7 +16,13 @@ struct Workbook {
     QStringList sheets;
     QJsonArray rows;  // of rows of [value, type, format]
     QJsonObject widths;
-    QJsonArray cell(int row, int col) const { return rows[row].toArray()[col].toArray(); }
+    // Empty when the sheet has no such cell.
+    QJsonArray cell(int row, int col) const
+    {
+        if (row >= rows.size() || rows[row].toArray().size() <= col)
+            return {};
+        return rows[row].toArray()[col].toArray();
+    }
 };
 
 inline Workbook readBack(const QString &path)
