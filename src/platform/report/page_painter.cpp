@@ -1,13 +1,12 @@
 #include "platform/report/page_painter.h"
 
 #include "platform/report/layout.h"
+#include "platform/report/pdf_writer.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 namespace korva::report {
@@ -94,25 +93,10 @@ QImage renderPage(const Page &page, double dpi)
 void writePdf(const Document &document, const QString &fileName)
 {
     document.requireComplete();
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + fileName.toStdString() + ": "
-                          + probe.errorString().toStdString());
-    probe.close();
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setTitle(document.title());
-    writer.setCreator(QStringLiteral("korva"));
-    writer.setPageLayout(layoutFor(document.pageSize()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError("cannot write " + fileName.toStdString());
-    std::vector<int> pages;
+    pdf::Writer writer(fileName, document.texts(), document.title());
     for (int i = 0; i < document.pageCount(); ++i)
-        pages.push_back(i);
-    paintPages(painter, document, pages, writer.resolution() / 72.0,
-               [&] { return writer.newPage(); });
-    painter.end();
+        writer.addPage(document.page(i));
+    writer.finish();
 }
 
 void printDocument(const Document &document, QPrinter &printer)

@@ -4,6 +4,10 @@
 
 namespace korva::report {
 
+namespace {
+constexpr double kMetricsSize = 1000;
+}
+
 TextCache::TextCache() = default;
 TextCache::~TextCache() = default;
 
@@ -23,10 +27,23 @@ int TextCache::fontId(const FontSpec &wanted)
     font.setKerning(true);
     QRawFont raw = QRawFont::fromFont(font);
     raw.setPixelSize(wanted.size);
-    fonts_.push_back(Font{wanted, raw});
+    QRawFont metrics = raw;
+    metrics.setPixelSize(kMetricsSize);
+    fonts_.push_back(Font{wanted, raw, metrics});
     const int id = static_cast<int>(fonts_.size()) - 1;
     fontIds_.insert(key, id);
     return id;
+}
+
+QList<QPointF> TextCache::advances(int id, const QList<quint32> &glyphs) const
+{
+    const Font &f = fonts_.at(static_cast<size_t>(id));
+    QList<QPointF> advances = f.metrics.advancesForGlyphIndexes(
+        glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+    const double scale = f.raw.pixelSize() / kMetricsSize;
+    for (QPointF &a : advances)
+        a *= scale;
+    return advances;
 }
 
 double TextCache::ascent(int id) const
@@ -54,8 +71,7 @@ std::unique_ptr<ShapedText> TextCache::make(int id, const QString &text) const
     shaped->ascent = font.ascent();
     shaped->descent = font.descent();
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances =
-        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+    const QList<QPointF> advances = this->advances(id, glyphs);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     double x = 0;
@@ -126,12 +142,8 @@ const ShapedText &TextCache::shapeFitting(int id, const QString &text, double ma
 
 double TextCache::measure(int id, const QString &text) const
 {
-    const QRawFont &font = rawFont(id);
-    const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances =
-        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
     double x = 0;
-    for (const QPointF &a : advances)
+    for (const QPointF &a : advances(id, rawFont(id).glyphIndexesForString(text)))
         x += a.x();
     return x;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // TextCache: raw fonts by FontSpec and shaped strings by (font, text), so a
 // string that prints on many pages is shaped once. Fonts are sized so that
-// one font pixel is one point.
+// one font pixel is one point. Advances are the font's design widths (read
+// at a large size, so they are not rounded to a 64th of a point), which is
+// what a PDF reader places glyphs by.
 #include "platform/report/display_list.h"
 
 #include <QHash>
@@ -39,7 +41,10 @@ private:
     struct Font {
         FontSpec font;
         QRawFont raw;
+        QRawFont metrics;  // the same face at 1000 pixels: advances with 1/64000 em steps
     };
+    // Advances in points, design metrics with kerning.
+    QList<QPointF> advances(int fontId, const QList<quint32> &glyphs) const;
     std::unique_ptr<ShapedText> make(int fontId, const QString &text) const;
 
     std::deque<Font> fonts_;

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -99,6 +100,103 @@ TEST(PdfOutput, WritesEveryPageWithItsText)
         ASSERT_GE(cols.size(), 5);
         EXPECT_EQ(cols[cols.size() - 5], "yes") << line.toStdString();  // the "emb" column
     }
+}
+
+// The page as poppler draws the PDF, at 72 dots per inch.
+QImage popplerPage(const QString &pdf, int page)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    QProcess p;
+    p.start("pdftoppm", {"-r", "72", "-f", QString::number(page), "-l", QString::number(page),
+                         "-singlefile", "-png", pdf, stem});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + ".png");
+}
+
+// Grey levels of an image halved twice, so that the two renderers' edge
+// smoothing does not count, only where ink is.
+QImage coarse(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_Grayscale8)
+        .scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
+}
+
+// Everything a page holds (text of two faces with kerned pairs, a filled and
+// outlined box, a line, a picture with transparency on every page) lands in
+// the PDF where the painter puts it; the picture is stored once.
+TEST(PdfOutput, DrawsWhatThePainterDraws)
+{
+    QTemporaryDir dir;
+    ThreePages f;
+    Band &header = f.report.pageHeader;
+    header.height = 40;
+    auto &kerned = label(header, "ppKerned", "AVATAR Tôa Ty WAVE", 10, 12);
+    kerned.font.size = 18;
+    kerned.font.bold = true;
+    // A face without TrueType outlines where one is installed (drawn as outlines).
+    auto &other = label(header, "ppOther", "Nimbus 1.234,56", 110, 10);
+    other.font.family = "Nimbus Sans";
+    other.font.size = 16;
+    auto &box = header.add<Shape>("ppBox");
+    box.left = 10;
+    box.top = 22;
+    box.width = 90;
+    box.height = 8;
+    box.fill = QColor(200, 200, 200);
+    box.borderWeight = 1.5;
+    auto &rule = header.add<Line>("ppRule");
+    rule.left = 10;
+    rule.top = 34;
+    rule.width = 180;
+    rule.weight = 2;
+    auto &logo = header.add<Image>("ppLogo");
+    logo.left = 150;
+    logo.top = 20;
+    logo.width = 40;
+    logo.height = 15;
+    logo.picture = QImage(80, 30, QImage::Format_ARGB32);
+    logo.picture.fill(Qt::transparent);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            logo.picture.setPixelColor(x + (y % 2) * 40, y, QColor(20, 40, 160));
+    auto doc = generate(f.report);
+    ASSERT_EQ(doc->pageCount(), 3);
+    const QString file = dir.filePath("shapes.pdf");
+    writePdf(*doc, file);
+
+    const QImage pdf = coarse(popplerPage(file, 2));
+    const QImage painted = coarse(renderPage(doc->page(1), 72));
+    ASSERT_EQ(pdf.size(), painted.size());
+    int differing = 0;
+    int ink = 0;
+    for (int y = 0; y < pdf.height(); ++y) {
+        for (int x = 0; x < pdf.width(); ++x) {
+            const int a = qGray(pdf.pixel(x, y));
+            const int b = qGray(painted.pixel(x, y));
+            ink += b < 200;
+            differing += std::abs(a - b) > 40;
+        }
+    }
+    EXPECT_GT(ink, 100);
+    EXPECT_LT(differing, ink / 25) << differing << " of " << ink << " inked cells differ";
+
+    EXPECT_TRUE(pdfText(file, 3).contains("AVATAR Tôa Ty WAVE"));
+    QProcess images;
+    images.start("pdfimages", {"-list", file});
+    ASSERT_TRUE(images.waitForFinished(10000));
+    const QStringList rows =
+        QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // a title, a rule, then on each page the picture and its transparency mask
+    ASSERT_EQ(rows.size(), 2 + 3 * 2) << rows.join('\n').toStdString();
+    QSet<QString> objects;
+    for (const QString &row : rows.mid(2)) {
+        const QStringList cols = row.split(' ', Qt::SkipEmptyParts);
+        if (cols.value(2) == "image")
+            objects.insert(cols.value(10));  // the "object ID" column
+    }
+    EXPECT_EQ(objects.size(), 1) << rows.join('\n').toStdString();
 }
 
 TEST(PdfOutput, UnwritableFileIsAnError)

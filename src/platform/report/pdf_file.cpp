@@ -1,0 +1,134 @@
+#include "platform/report/pdf_file.h"
+
+#include "platform/report/layout.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korva::report::pdf {
+
+void appendNumber(QByteArray &out, double x, int decimals)
+{
+    static constexpr long long kScale[] = {1, 10, 100, 1000, 10000};
+    const long long scale = kScale[std::clamp(decimals, 0, 4)];
+    long long v = std::llround(x * static_cast<double>(scale));
+    char buf[32];
+    char *p = buf;
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    p = std::to_chars(p, buf + sizeof buf, v / scale).ptr;
+    long long fraction = v % scale;
+    if (fraction != 0) {
+        *p++ = '.';
+        for (long long digit = scale / 10; digit > 0 && fraction != 0; digit /= 10) {
+            *p++ = static_cast<char>('0' + fraction / digit);
+            fraction %= digit;
+        }
+    }
+    out.append(buf, p - buf);
+}
+
+QByteArray reference(int number)
+{
+    return QByteArray::number(number) + " 0 R";
+}
+
+QByteArray textString(const QString &text)
+{
+    QByteArray out("<FEFF");
+    for (QChar c : text) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "%04X", c.unicode());
+        out.append(hex, 4);
+    }
+    out.append('>');
+    return out;
+}
+
+File::File(const QString &fileName) : name_(fileName), file_(fileName)
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ReportError("cannot write " + fileName.toStdString() + ": "
+                          + file_.errorString().toStdString());
+    // A binary comment after the header tells transfer programs the file is binary.
+    put(QByteArrayLiteral("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
+}
+
+int File::reserve()
+{
+    offsets_.push_back(-1);
+    return static_cast<int>(offsets_.size());
+}
+
+void File::writeObject(int number, const QByteArray &body)
+{
+    offsets_.at(static_cast<size_t>(number - 1)) = offset_;
+    QByteArray head = QByteArray::number(number);
+    head.append(" 0 obj\n");
+    put(head);
+    put(body);
+    put(QByteArrayLiteral("\nendobj\n"));
+}
+
+void File::writeStream(int number, const QByteArray &entries, const QByteArray &data)
+{
+    QByteArray dict("<<");
+    dict.append(entries);
+    QByteArray body = data;
+    if (data.size() > 32) {
+        // qCompress puts the length in four bytes before the zlib stream.
+        body = qCompress(data, 6).mid(4);
+        dict.append(" /Filter /FlateDecode");
+    }
+    dict.append(" /Length ");
+    dict.append(QByteArray::number(body.size()));
+    dict.append(">>\nstream\n");
+    offsets_.at(static_cast<size_t>(number - 1)) = offset_;
+    QByteArray head = QByteArray::number(number);
+    head.append(" 0 obj\n");
+    put(head);
+    put(dict);
+    put(body);
+    put(QByteArrayLiteral("\nendstream\nendobj\n"));
+}
+
+void File::finish(int catalog, int info)
+{
+    const qint64 xref = offset_;
+    QByteArray table("xref\n0 ");
+    table.append(QByteArray::number(offsets_.size() + 1));
+    table.append("\n0000000000 65535 f \n");
+    for (qint64 at : offsets_) {
+        if (at < 0)
+            throw ReportError("PDF " + name_.toStdString() + ": an object was never written");
+        QByteArray offset = QByteArray::number(at);
+        table.append(QByteArray(10 - std::min<qsizetype>(offset.size(), 10), '0'));
+        table.append(offset).append(" 00000 n \n");
+    }
+    table.append("trailer\n<< /Size ");
+    table.append(QByteArray::number(offsets_.size() + 1));
+    table.append(" /Root ");
+    table.append(QByteArray::number(catalog));
+    table.append(" 0 R /Info ");
+    table.append(QByteArray::number(info));
+    table.append(" 0 R >>\nstartxref\n");
+    table.append(QByteArray::number(xref));
+    table.append("\n%%EOF\n");
+    put(table);
+    if (!file_.flush())
+        throw ReportError("cannot write " + name_.toStdString() + ": "
+                          + file_.errorString().toStdString());
+    file_.close();
+}
+
+void File::put(const QByteArray &bytes)
+{
+    if (file_.write(bytes) != bytes.size())
+        throw ReportError("cannot write " + name_.toStdString() + ": "
+                          + file_.errorString().toStdString());
+    offset_ += bytes.size();
+}
+
+}  // namespace korva::report::pdf

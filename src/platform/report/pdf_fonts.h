@@ -1,0 +1,58 @@
+#pragma once
+// The fonts of a PDF file being written: each face the text uses once
+// (whatever its sizes), its glyphs recorded as strings are encoded, and at
+// the end a subset of each face embedded with its widths and the text each
+// glyph stands for (so the PDF's text can be searched and copied).
+#include "platform/report/display_list.h"
+#include "platform/report/pdf_file.h"
+
+#include <QRawFont>
+
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+namespace korva::report {
+class TextCache;
+}
+
+namespace korva::report::pdf {
+
+// A shaped string as a content stream shows it.
+struct EncodedText {
+    int face = -1;  // resource /F<face + 1>; -1: the face cannot be embedded, draw outlines
+    double size = 0;
+    QByteArray show;  // "(...) Tj" or "[(...) -12 (...)] TJ"
+};
+
+class Fonts {
+public:
+    explicit Fonts(File &file) : file_(file) {}
+
+    // The string's encoding, made once per shaped string.
+    const EncodedText &encode(const ShapedText &text, const TextCache &texts);
+    // "/F1 12 0 R /F2 ..." for the page resources.
+    QByteArray resources() const;
+    // Embeds the subsets; call once, after the last page.
+    void writeAll();
+
+private:
+    struct Face {
+        QRawFont font;  // sized so that advances are in thousandths of an em
+        bool embedded = false;
+        int number = 0;                              // the Type0 font object
+        std::map<quint32, double> widths;            // used glyphs
+        std::unordered_map<quint32, QString> texts;  // what each glyph stands for
+    };
+    int faceOf(int fontId, const TextCache &texts);
+    double width(Face &face, quint32 glyph);
+    void write(const Face &face);
+
+    File &file_;
+    std::deque<Face> faces_;
+    std::map<QString, int> faceByKey_;
+    std::unordered_map<int, int> faceByFontId_;
+    std::unordered_map<const ShapedText *, EncodedText> encoded_;
+};
+
+}  // namespace korva::report::pdf

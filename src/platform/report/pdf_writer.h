@@ -1,0 +1,40 @@
+#pragma once
+// Writes display-list pages straight into a PDF file: one content stream
+// per page, text as strings of embedded subset fonts (one text object per
+// run of strings, each placed relative to the one before), images once
+// however many pages show them. Pages go to the file as they are added.
+#include "platform/report/display_list.h"
+#include "platform/report/pdf_file.h"
+#include "platform/report/pdf_fonts.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace korva::report {
+class TextCache;
+}
+
+namespace korva::report::pdf {
+
+class Writer {
+public:
+    // Throws ReportError when the file cannot be created.
+    Writer(const QString &fileName, const TextCache &texts, const QString &title);
+    void addPage(const Page &page);
+    // Fonts, page tree and cross references; throws ReportError on a write error.
+    void finish();
+
+private:
+    int imageObject(const QImage &image);
+
+    File file_;
+    const TextCache &texts_;
+    Fonts fonts_;
+    QString title_;
+    int catalog_, pages_, info_, resources_;
+    std::vector<int> pageObjects_;
+    std::unordered_map<qint64, int> images_;  // by QImage::cacheKey
+    QByteArray content_;
+};
+
+}  // namespace korva::report::pdf
