@@ -2,6 +2,7 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/sql_params.h"
+#include "platform/oracle/sqlite_schema.h"
 #include "platform/oracle/translator.h"
 
 namespace korva::data {
@@ -21,7 +22,7 @@ Dialect dialectForDriver(const QString &driverName)
     throw DatabaseError(QStringLiteral("Unsupported database driver '%1'").arg(driverName));
 }
 
-Plan makePlan(Dialect dialect, const QString &oracleSql)
+Plan makePlan(Dialect dialect, const QString &oracleSql, sqlite3 *db)
 {
     Plan plan;
     if (dialect == Dialect::NativeOracle) {
@@ -34,7 +35,8 @@ Plan makePlan(Dialect dialect, const QString &oracleSql)
     }
     std::shared_ptr<const korva::oracle::Translation> t;
     try {
-        t = korva::oracle::translate(oracleSql.toStdString());
+        const korva::oracle::SqliteSchema schema(db);
+        t = korva::oracle::translate(oracleSql.toStdString(), db ? &schema : nullptr);
     } catch (const korva::oracle::TranslationError &e) {
         throw DatabaseError(QString::fromUtf8(e.what()));
     }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct sqlite3;
+
 namespace korva::data {
 
 enum class Dialect { SqliteOracle, NativeOracle };
@@ -33,7 +35,8 @@ struct Plan {
 };
 
 // Throws DatabaseError with the translator's message when the text is not
-// understood.
-Plan makePlan(Dialect dialect, const QString &oracleSql);
+// understood. `db`, the SQLite connection the plan runs on, gives the
+// translator the declared column types.
+Plan makePlan(Dialect dialect, const QString &oracleSql, sqlite3 *db = nullptr);
 
 }  // namespace korva::data

@@ -265,7 +265,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     db->open();
     QSqlDatabase conn = db->connection();
     const bool sqlite = db->dialect() == Dialect::SqliteOracle;
-    const Plan plan = makePlan(db->dialect(), sqlText());
+    const Plan plan = makePlan(db->dialect(), sqlText(), sqlite ? sqliteHandle(conn) : nullptr);
     if (plan.setRole) {
         if (requireRows)
             throw DatabaseError(QStringLiteral("The statement returns no rows"));

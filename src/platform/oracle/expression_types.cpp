@@ -31,7 +31,7 @@ KnownType concreteOr(KnownType t, KnownType otherwise)
     return isConcrete(t) ? t : otherwise;
 }
 
-KnownType callType(const Expr &e)
+KnownType callType(const Expr &e, const ColumnTyper &columns)
 {
     if (e.parts.size() != 1 || e.parts[0].quoted)
         return KnownType::Unknown;
@@ -43,13 +43,13 @@ KnownType callType(const Expr &e)
     if (listed(kDateFunctions, name))
         return KnownType::Date;
     if (listed(kFirstArgumentFunctions, name) && !e.args.empty())
-        return concreteOr(knownType(*e.args[0]), KnownType::Unknown);
+        return concreteOr(knownType(*e.args[0], columns), KnownType::Unknown);
     if (name == "DECODE" && e.args.size() >= 3)
-        return concreteOr(knownType(*e.args[2]), KnownType::Unknown);
+        return concreteOr(knownType(*e.args[2], columns), KnownType::Unknown);
     return KnownType::Unknown;
 }
 
-KnownType columnType(const Expr &e)
+KnownType columnType(const Expr &e, const ColumnTyper &columns)
 {
     if (e.parts.size() == 1 && !e.parts[0].quoted) {
         const std::string &name = e.parts[0].text;
@@ -60,12 +60,12 @@ KnownType columnType(const Expr &e)
         if (name == "LEVEL" || name == "ROWNUM")
             return KnownType::Number;
     }
-    return KnownType::Column;
+    return columns ? columns(e) : KnownType::Column;
 }
 
 }  // namespace
 
-KnownType knownType(const Expr &e)
+KnownType knownType(const Expr &e, const ColumnTyper &columns)
 {
     switch (e.kind) {
     case ExprKind::Number:
@@ -75,27 +75,27 @@ KnownType knownType(const Expr &e)
     case ExprKind::Null:
         return KnownType::Null;
     case ExprKind::Column:
-        return columnType(e);
+        return columnType(e, columns);
     case ExprKind::Unary:
         if (e.op == "PRIOR" || e.op == "CONNECT_BY_ROOT")
-            return knownType(*e.args[0]);
+            return knownType(*e.args[0], columns);
         if (e.op == "-" || e.op == "+")
-            return knownType(*e.args[0]) == KnownType::Number ? KnownType::Number
-                                                              : KnownType::Unknown;
+            return knownType(*e.args[0], columns) == KnownType::Number ? KnownType::Number
+                                                                       : KnownType::Unknown;
         return KnownType::Unknown;
     case ExprKind::Binary:
         if (e.op == "||")
             return KnownType::Text;
         if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/")
-            return knownType(*e.args[0]) == KnownType::Number
-                           && knownType(*e.args[1]) == KnownType::Number
+            return knownType(*e.args[0], columns) == KnownType::Number
+                           && knownType(*e.args[1], columns) == KnownType::Number
                        ? KnownType::Number
                        : KnownType::Unknown;
         return KnownType::Unknown;
     case ExprKind::Call:
-        return callType(e);
+        return callType(e, columns);
     case ExprKind::Case:
-        return e.args.size() >= 2 ? concreteOr(knownType(*e.args[1]), KnownType::Unknown)
+        return e.args.size() >= 2 ? concreteOr(knownType(*e.args[1], columns), KnownType::Unknown)
                                   : KnownType::Unknown;
     case ExprKind::Cast:
         return e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER" ? KnownType::Number
@@ -109,15 +109,38 @@ Comparison comparisonOf(KnownType a, KnownType b)
 {
     if (a == KnownType::Null || b == KnownType::Null || (a == b && isConcrete(a)))
         return Comparison::AsWritten;
-    // A column carries its declared type's affinity: SQLite converts the
-    // other operand to a number for a NUMBER column, as Oracle does.
-    if (a == KnownType::Column || b == KnownType::Column)
-        return Comparison::AsWritten;
+    // A column of unknown type carries its declared type's affinity: SQLite
+    // converts the other operand to a number for a NUMBER column, as Oracle
+    // does, but compares a number as text with a VARCHAR2 column, where
+    // Oracle reads the column as a number: that case decides at run time.
+    if (a == KnownType::Column || b == KnownType::Column) {
+        const KnownType other = a == KnownType::Column ? b : a;
+        return other == KnownType::Number ? Comparison::AtRunTime : Comparison::AsWritten;
+    }
     if (a == KnownType::Number)
         return Comparison::RightToNumber;
     if (b == KnownType::Number)
         return Comparison::LeftToNumber;
     return Comparison::AtRunTime;
+}
+
+KnownType declaredKnownType(const std::string &declared)
+{
+    std::string base;
+    for (char c : declared) {
+        if (c == '(' || c == ' ')
+            break;
+        base += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    static constexpr std::array numbers = {"NUMBER",  "INTEGER", "INT",  "SMALLINT", "DECIMAL",
+                                           "NUMERIC", "FLOAT",   "REAL", "DOUBLE"};
+    static constexpr std::array texts = {"VARCHAR2",  "VARCHAR", "CHAR",  "NCHAR",
+                                         "NVARCHAR2", "CLOB",    "NCLOB", "TEXT"};
+    if (listed(numbers, base))
+        return KnownType::Number;
+    if (listed(texts, base))
+        return KnownType::Text;
+    return KnownType::Column;
 }
 
 std::string numericLiteral(const std::string &text)

@@ -5,6 +5,9 @@
 // number, DECODE compares in the type of its first search value, ...).
 #include "platform/oracle/ast.h"
 
+#include <functional>
+#include <string>
+
 namespace korva::oracle {
 
 enum class KnownType {
@@ -12,11 +15,19 @@ enum class KnownType {
     Text,     // a string literal, ||, a character function
     Date,     // SYSDATE, TO_DATE, ADD_MONTHS, ...
     Null,     // NULL or ''
-    Column,   // a column: SQLite applies its declared type's affinity
+    Column,   // a column of unknown type (SQLite applies its declared type's affinity)
     Unknown,  // a bind, a subquery, a routine: known only when it runs
 };
 
-KnownType knownType(const ast::Expr &e);
+// The type of a column reference when the caller knows it (from the
+// schema, or a subquery's select list): Number, Text, or Column when not.
+using ColumnTyper = std::function<KnownType(const ast::Expr &column)>;
+
+KnownType knownType(const ast::Expr &e, const ColumnTyper &columns = {});
+
+// The type of a column declared `declared` ("NUMBER(10,2)", "VARCHAR2(40)"):
+// Number or Text; Column for dates, blobs and anything else.
+KnownType declaredKnownType(const std::string &declared);
 
 inline bool isConcrete(KnownType t)
 {

@@ -130,6 +130,8 @@ bool containsOr(const Expr *e)
 
 class Printer {
 public:
+    Printer(const Schema *schema, std::vector<SchemaUse> *uses) : schema_(schema), uses_(uses) {}
+
     Translation print(const Statement &s)
     {
         Translation t;
@@ -188,6 +190,11 @@ private:
     struct Source {
         std::string visible;      // the name the statement uses for it
         std::vector<Name> table;  // [schema.]table; empty for a subquery
+        // A subquery's columns and their types, once it is printed; a
+        // subquery whose columns are not all known has `derivedKnown` false.
+        const Query *subquery = nullptr;
+        std::vector<std::pair<std::string, KnownType>> derived;
+        bool derivedKnown = false;
     };
     // What a hierarchical query's walk ("__H<n>") carries for its rows.
     struct Walk {
@@ -237,6 +244,7 @@ private:
                 src.visible = ref.name.back().text;
             if (!ref.subquery)
                 src.table = ref.name;
+            src.subquery = ref.subquery.get();
             scope.sources.push_back(std::move(src));
         }
         return scope;
@@ -263,6 +271,70 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // --- column types ------------------------------------------------------
+    KnownType typeOf(const Expr &e) const { return knownType(e, typer_); }
+
+    // The type of table.column from the schema; nullopt when it has none.
+    std::optional<KnownType> declared(const std::vector<Name> &table,
+                                      const std::string &column) const
+    {
+        if (!schema_)
+            return std::nullopt;
+        SchemaUse use{objectName(table), column, {}};
+        use.declared = schema_->declaredType(use.table, use.column);
+        if (uses_ && std::find(uses_->begin(), uses_->end(), use) == uses_->end())
+            uses_->push_back(use);
+        if (use.declared.empty())
+            return std::nullopt;
+        return declaredKnownType(use.declared);
+    }
+
+    // The type of `column` read from `src`; nullopt when src has no such
+    // column (or, for a subquery of unknown columns, when that is unsure).
+    std::optional<KnownType> typeIn(const Source &src, const std::string &column) const
+    {
+        if (!src.table.empty())
+            return declared(src.table, column);
+        if (!src.derivedKnown)
+            return std::nullopt;
+        for (const auto &[name, type] : src.derived) {
+            if (name == column)
+                return type;
+        }
+        return std::nullopt;
+    }
+
+    // A column's type as the schema or a subquery's select list tells it;
+    // Column when that is not known for sure.
+    KnownType resolveColumn(const Expr &e) const
+    {
+        const std::vector<Name> &p = e.parts;
+        if (p.size() == 1) {
+            // The innermost query block whose tables have the name.
+            for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+                std::optional<KnownType> found;
+                int matches = 0;
+                for (const Source &src : scope->sources) {
+                    if (src.table.empty() && !src.derivedKnown)
+                        return KnownType::Column;
+                    if (const auto t = typeIn(src, p[0].text)) {
+                        found = t;
+                        ++matches;
+                    }
+                }
+                if (matches > 0)
+                    return matches == 1 ? *found : KnownType::Column;
+            }
+            return KnownType::Column;
+        }
+        const Source *src = p.size() == 2   ? findSource(p[0].text)
+                            : p.size() == 3 ? findTable(p[0], p[1])
+                                            : nullptr;
+        if (!src)
+            return KnownType::Column;
+        return typeIn(*src, p.back().text).value_or(KnownType::Column);
     }
 
     // --- queries -------------------------------------------------------------
@@ -432,6 +504,14 @@ private:
             printOrderBy(*orderBy);
         }
         printRowLimit(limit);
+        lastItems_.clear();
+        lastItemsKnown_ = true;
+        for (const SelectItem &item : s.items) {
+            if (item.star)
+                lastItemsKnown_ = false;
+            else
+                lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
+        }
         scopes_.pop_back();
         rownumItems_ = outerRownum;
     }
@@ -551,6 +631,13 @@ private:
             out_ += "(";
             printQuery(*ref.subquery);
             out_ += ")";
+            const bool plain = ref.subquery->select != nullptr;
+            for (Source &src : scopes_.back().sources) {
+                if (src.subquery == ref.subquery.get()) {
+                    src.derived = lastItems_;
+                    src.derivedKnown = plain && lastItemsKnown_;
+                }
+            }
             if (ref.alias)
                 out_ += " AS " + quote(ref.alias->text);
             return;
@@ -1043,7 +1130,7 @@ private:
     void printCase(const Expr &e)
     {
         const auto sameFamily = [&](const Expr &a, const Expr &b) {
-            const KnownType ta = knownType(a), tb = knownType(b);
+            const KnownType ta = typeOf(a), tb = typeOf(b);
             if ((ta == KnownType::Number && tb == KnownType::Text)
                 || (ta == KnownType::Text && tb == KnownType::Number))
                 failAt(b.line, b.column, "CASE",
@@ -1080,9 +1167,9 @@ private:
     // conversions; SQLite's BETWEEN when both need at most a number.
     void printBetween(const Expr &e)
     {
-        const KnownType x = knownType(*e.args[0]);
-        const Comparison low = comparisonOf(x, knownType(*e.args[1]));
-        const Comparison high = comparisonOf(x, knownType(*e.args[2]));
+        const KnownType x = typeOf(*e.args[0]);
+        const Comparison low = comparisonOf(x, typeOf(*e.args[1]));
+        const Comparison high = comparisonOf(x, typeOf(*e.args[2]));
         if (low == Comparison::AtRunTime || high == Comparison::AtRunTime) {
             out_ += e.negated ? "(NOT (" : "((";
             printComparison(*e.args[0], ">=", *e.args[1]);
@@ -1109,14 +1196,14 @@ private:
     // x [NOT] IN (v1, ...) is x = v1 OR ..., each with Oracle's conversions.
     void printInList(const Expr &e)
     {
-        const KnownType x = knownType(*e.args[0]);
+        const KnownType x = typeOf(*e.args[0]);
         bool runtime = false, convertX = false, keepX = false;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
-            const Comparison c = comparisonOf(x, knownType(*e.args[i]));
+            const Comparison c = comparisonOf(x, typeOf(*e.args[i]));
             runtime = runtime || c == Comparison::AtRunTime;
             convertX = convertX || c == Comparison::LeftToNumber;
-            keepX = keepX
-                    || (c != Comparison::LeftToNumber && knownType(*e.args[i]) != KnownType::Null);
+            keepX =
+                keepX || (c != Comparison::LeftToNumber && typeOf(*e.args[i]) != KnownType::Null);
         }
         if (runtime || (convertX && keepX)) {  // a list of mixed types
             out_ += e.negated ? "(NOT (" : "((";
@@ -1134,7 +1221,7 @@ private:
         for (std::size_t i = 1; i < e.args.size(); ++i) {
             if (i > 1)
                 out_ += ", ";
-            const Comparison c = comparisonOf(x, knownType(*e.args[i]));
+            const Comparison c = comparisonOf(x, typeOf(*e.args[i]));
             printConverted(*e.args[i],
                            c == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
         }
@@ -1212,7 +1299,7 @@ private:
     // number is read as a number (ORA-01722 when it is none).
     void printComparison(const Expr &a, const std::string &op, const Expr &b)
     {
-        Comparison how = comparisonOf(knownType(a), knownType(b));
+        Comparison how = comparisonOf(typeOf(a), typeOf(b));
         if (how == Comparison::AsWritten
             && (subqueryColumnAgainstText(a, b) || subqueryColumnAgainstText(b, a)))
             how = Comparison::AtRunTime;
@@ -1241,7 +1328,7 @@ private:
     bool subqueryColumnAgainstText(const Expr &column, const Expr &text) const
     {
         if (text.kind != ExprKind::String || text.text.empty() || !numericLiteral(text.text).empty()
-            || column.kind != ExprKind::Column || knownType(column) != KnownType::Column
+            || column.kind != ExprKind::Column || typeOf(column) != KnownType::Column
             || scopes_.empty())
             return false;
         if (column.parts.size() == 2) {
@@ -1258,7 +1345,7 @@ private:
     // anything else prints e as it stands.
     void printConverted(const Expr &e, KnownType to)
     {
-        const KnownType from = knownType(e);
+        const KnownType from = typeOf(e);
         if (to == from || from == KnownType::Null || from == KnownType::Column
             || (to != KnownType::Number && to != KnownType::Text)) {
             printExpr(e);
@@ -1423,10 +1510,10 @@ private:
     // converted to it. COALESCE refuses a number after a text (ORA-00932).
     void printCoalesce(const Expr &e)
     {
-        const KnownType first = knownType(*e.args.at(0));
+        const KnownType first = typeOf(*e.args.at(0));
         if (first == KnownType::Text && e.parts[0].text == "COALESCE") {
             for (const ExprPtr &a : e.args) {
-                if (knownType(*a) == KnownType::Number)
+                if (typeOf(*a) == KnownType::Number)
                     failAt(a->line, a->column, "COALESCE",
                            "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
             }
@@ -1448,8 +1535,8 @@ private:
         // The expression and every search value are compared in the type of
         // the first search value; every result is returned in the type of
         // the first result (DECODE in the SQL Language Reference).
-        const KnownType search = knownType(*e.args[1]);
-        const KnownType result = knownType(*e.args[2]);
+        const KnownType search = typeOf(*e.args[1]);
+        const KnownType result = typeOf(*e.args[2]);
         out_ += "CASE";
         std::size_t i = 1;
         for (; i + 1 < e.args.size(); i += 2) {
@@ -1549,7 +1636,10 @@ private:
     static Scope singleTableScope(const std::vector<Name> &table, const std::optional<Name> &alias)
     {
         Scope scope;
-        scope.sources.push_back(Source{alias ? alias->text : table.back().text, table});
+        Source src;
+        src.visible = alias ? alias->text : table.back().text;
+        src.table = table;
+        scope.sources.push_back(std::move(src));
         return scope;
     }
 
@@ -1657,6 +1747,12 @@ private:
         scopes_.pop_back();
     }
 
+    const Schema *schema_;
+    std::vector<SchemaUse> *uses_;
+    ColumnTyper typer_ = [this](const Expr &e) { return resolveColumn(e); };
+    // Names and types of the select list last printed, for a FROM subquery.
+    std::vector<std::pair<std::string, KnownType>> lastItems_;
+    bool lastItemsKnown_ = false;
     std::string out_;
     std::vector<std::string> binds_;
     std::vector<Scope> scopes_;
@@ -1667,9 +1763,10 @@ private:
 
 }  // namespace
 
-Translation printForSqlite(const ast::Statement &statement)
+Translation printForSqlite(const ast::Statement &statement, const Schema *schema,
+                           std::vector<SchemaUse> *uses)
 {
-    return Printer().print(statement);
+    return Printer(schema, uses).print(statement);
 }
 
 }  // namespace korva::oracle

@@ -12,10 +12,24 @@ namespace {
 
 constexpr std::size_t kCacheLimit = 4096;
 
+struct Entry {
+    std::shared_ptr<const Translation> translation;
+    std::vector<SchemaUse> uses;  // the column types it relied on
+};
+
 struct Cache {
     std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<const Translation>> entries;
+    std::unordered_map<std::string, Entry> entries;
 };
+
+bool sameTypes(const std::vector<SchemaUse> &uses, const Schema *schema)
+{
+    for (const SchemaUse &use : uses) {
+        if ((schema ? schema->declaredType(use.table, use.column) : std::string()) != use.declared)
+            return false;
+    }
+    return true;
+}
 
 Cache &cache()
 {
@@ -173,7 +187,7 @@ TranslationError::TranslationError(const std::string &kind, std::string token, i
 {
 }
 
-std::shared_ptr<const Translation> translate(std::string_view oracleSql)
+std::shared_ptr<const Translation> translate(std::string_view oracleSql, const Schema *schema)
 {
     {
         RoleReader role(oracleSql);
@@ -184,18 +198,22 @@ std::shared_ptr<const Translation> translate(std::string_view oracleSql)
     }
     Cache &c = cache();
     const std::string key(oracleSql);
+    Entry cached;
     {
         std::lock_guard lock(c.mutex);
         auto it = c.entries.find(key);
         if (it != c.entries.end())
-            return it->second;
+            cached = it->second;
     }
-    auto translation =
-        std::make_shared<const Translation>(printForSqlite(parseStatement(oracleSql)));
+    if (cached.translation && sameTypes(cached.uses, schema))
+        return cached.translation;
+    std::vector<SchemaUse> uses;
+    auto translation = std::make_shared<const Translation>(
+        printForSqlite(parseStatement(oracleSql), schema, &uses));
     std::lock_guard lock(c.mutex);
     if (c.entries.size() >= kCacheLimit)
         c.entries.clear();
-    c.entries.emplace(key, translation);
+    c.entries[key] = Entry{translation, std::move(uses)};
     return translation;
 }
 

@@ -57,8 +57,23 @@ struct Translation {
     std::string rolePassword;
 };
 
-// Thread-compatible; the cache is guarded internally.
-std::shared_ptr<const Translation> translate(std::string_view oracleSql);
+// What a database declares for its columns. Given one, translate() knows
+// the Oracle type behind a column of a table: comparisons then convert the
+// way Oracle does (a VARCHAR2 column against a number is read as a number)
+// and plain SQLite operators are printed where they give Oracle's answer.
+class Schema {
+public:
+    virtual ~Schema() = default;
+    // The declared type of table.column as the DDL wrote it ("NUMBER(10,2)",
+    // "VARCHAR2(40)", "DATE"), upper or lower case; empty when unknown.
+    virtual std::string declaredType(const std::string &table, const std::string &column) const = 0;
+};
+
+// Thread-compatible; the cache is guarded internally. A cached translation
+// is reused for another schema only when every column type it relied on is
+// the same there.
+std::shared_ptr<const Translation> translate(std::string_view oracleSql,
+                                             const Schema *schema = nullptr);
 
 // Empties the translation cache (the cache also empties itself when it grows
 // past a few thousand texts, as generated lookup statements would make it).

@@ -1,6 +1,7 @@
 #include "translator_fixture.h"
 
 #include "platform/oracle/functions.h"
+#include "platform/oracle/sqlite_schema.h"
 
 #include <cstdio>
 #include <sstream>
@@ -56,7 +57,8 @@ std::string TranslatorDb::run(const std::string &oracleSql, const Binds &binds)
 {
     std::shared_ptr<const Translation> t;
     try {
-        t = translate(oracleSql);
+        const SqliteSchema schema(db_);
+        t = translate(oracleSql, &schema);
     } catch (const TranslationError &e) {
         return std::string("error: ") + e.what();
     }
@@ -96,7 +98,8 @@ std::string TranslatorDb::run(const std::string &oracleSql, const Binds &binds)
 std::vector<std::string> TranslatorDb::columnNames(const std::string &oracleSql)
 {
     std::vector<std::string> names;
-    const auto t = translate(oracleSql);
+    const SqliteSchema schema(db_);
+    const auto t = translate(oracleSql, &schema);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db_, t->statements.at(0).sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << sqlite3_errmsg(db_) << " in " << t->statements.at(0).sql;

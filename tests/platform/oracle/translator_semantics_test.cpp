@@ -59,6 +59,22 @@ CREATE TABLE KORVA_T.FILTRO (CHAVE NUMBER(5), NUMERO NUMBER)
 INSERT INTO KORVA_T.FILTRO VALUES (1, 2)
 /
 INSERT INTO KORVA_T.FILTRO VALUES (1, 5)
+/
+CREATE TABLE KORVA_T.CODIGO_TEXTO (COD VARCHAR2(6))
+/
+INSERT INTO KORVA_T.CODIGO_TEXTO VALUES ('05')
+/
+INSERT INTO KORVA_T.CODIGO_TEXTO VALUES ('5')
+/
+INSERT INTO KORVA_T.CODIGO_TEXTO VALUES ('10')
+/
+INSERT INTO KORVA_T.CODIGO_TEXTO VALUES ('9')
+/
+INSERT INTO KORVA_T.CODIGO_TEXTO VALUES ('004')
+/
+CREATE TABLE KORVA_T.CODIGO_RUIM (COD VARCHAR2(6))
+/
+INSERT INTO KORVA_T.CODIGO_RUIM VALUES ('abc')
 )";
 
 struct Case {
@@ -198,6 +214,39 @@ const Case kConversionCases[] = {
      "SELECT ID FROM (SELECT ID, NOME FROM KORVA_T.PESSOA) WHERE NOME > 'a' ORDER BY ID", "2"},
 };
 INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, ::testing::ValuesIn(kConversionCases),
+                         caseName);
+
+// A VARCHAR2 column compared with a number is read as a number, row by row
+// ("Implicit Data Conversion": character values compared with numeric
+// values are converted to numbers), and a value that is none fails with
+// ORA-01722. Against a text it stays a text comparison. :2 is the number 4,
+// :U the text '4'.
+const Case kTextColumnCases[] = {
+    {"EqualsNumber", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD = 5 ORDER BY 1", "05;5"},
+    {"GreaterThanNumber", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD > 9", "10"},
+    {"NumberOnTheLeft", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE 10 <= COD", "10"},
+    {"BetweenNumbers", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD BETWEEN 5 AND 9 ORDER BY 1",
+     "05;5;9"},
+    {"InNumbers", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD IN (4, 10) ORDER BY 1", "004;10"},
+    {"NumberBind", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD = :2", "004"},
+    {"TextBindStaysText", "SELECT COUNT(*) FROM KORVA_T.CODIGO_TEXTO WHERE COD = :U", "0"},
+    {"TextLiteralStaysText", "SELECT COD FROM KORVA_T.CODIGO_TEXTO WHERE COD > '5'", "9"},
+    {"NumberColumn",
+     "SELECT P.NOME FROM KORVA_T.CODIGO_TEXTO C, KORVA_T.PESSOA P WHERE C.COD = P.ID", "Davi"},
+    {"ThroughASubquery",
+     "SELECT X FROM (SELECT COD X FROM KORVA_T.CODIGO_TEXTO) WHERE X = 5 ORDER BY 1", "05;5"},
+    {"ThroughAUnion",
+     "SELECT X FROM (SELECT COD X FROM KORVA_T.CODIGO_TEXTO UNION ALL SELECT '7' FROM DUAL) WHERE X < 5",
+     "004"},
+    {"DecodeSearchesAsNumber",
+     "SELECT COUNT(*) FROM KORVA_T.CODIGO_TEXTO WHERE DECODE(COD, 5, 'y', 'n') = 'y'", "2"},
+    {"TextThatIsNoNumberFails", "SELECT COUNT(*) FROM KORVA_T.CODIGO_RUIM WHERE COD = 1",
+     "error: ORA-01722: invalid number"},
+    {"NumberColumnAgainstText", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = '2'", "bruno"},
+    {"NumberColumnAgainstNoNumberFails", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = 'x'",
+     "error: ORA-01722: invalid number"},
+};
+INSTANTIATE_TEST_SUITE_P(TextColumns, TranslatorSemantics, ::testing::ValuesIn(kTextColumnCases),
                          caseName);
 
 // Keywords Oracle does not reserve are names (V$RESERVED_WORDS; the SQL

@@ -185,6 +185,19 @@ TEST(TranslatorRefuses, BracketedQueriesAreReadOnce)
     EXPECT_THROW(translate("SELECT " + decode + " FROM DUAL"), TranslationError);
 }
 
+// A cached translation relied on the column types of the database it was
+// made for; another database with other types gets its own.
+TEST(TranslatorCache, SameTextFollowsEachDatabasesColumnTypes)
+{
+    TranslatorDb numbers, texts;
+    numbers.script("CREATE TABLE KORVA_T.C (V NUMBER(5))\n/\nINSERT INTO KORVA_T.C VALUES (5)");
+    texts.script("CREATE TABLE KORVA_T.C (V VARCHAR2(5))\n/\nINSERT INTO KORVA_T.C VALUES ('05')");
+    const std::string sql = "SELECT COUNT(*) FROM KORVA_T.C WHERE V = 5";
+    EXPECT_EQ(numbers.run(sql), "1");
+    EXPECT_EQ(texts.run(sql), "1");
+    EXPECT_EQ(numbers.run(sql), "1");
+}
+
 TEST(TranslatorCache, SameTextGivesTheSameTranslationAcrossThreads)
 {
     clearCache();
