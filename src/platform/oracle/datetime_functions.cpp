@@ -42,11 +42,23 @@ void oraMonthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
-const std::array<FunctionSpec, 4> kDatetime{{
+// ORA_AS_DATE(x): x read as a date the way a comparison with a date reads
+// it (a text under the session's date format), as 'YYYY-MM-DD HH:MM:SS'.
+void oraAsDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    guarded(ctx, [&] {
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        resultDate(ctx, dateArg(argv[0], settingsOf(ctx)));
+    });
+}
+
+const std::array<FunctionSpec, 5> kDatetime{{
     {"ORA_SYSDATE", 0, 0, oraSysdate, false},
     {"ORA_ADD_MONTHS", 2, 2, oraAddMonths},
     {"ORA_LAST_DAY", 1, 1, oraLastDay},
     {"ORA_MONTHS_BETWEEN", 2, 2, oraMonthsBetween},
+    {"ORA_AS_DATE", 1, 1, oraAsDate},
 }};
 
 }  // namespace

@@ -46,6 +46,12 @@ KnownType callType(const Expr &e, const ColumnTyper &columns)
         return concreteOr(knownType(*e.args[0], columns), KnownType::Unknown);
     if (name == "DECODE" && e.args.size() >= 3)
         return concreteOr(knownType(*e.args[2], columns), KnownType::Unknown);
+    // ROUND and TRUNC of a date are dates, of a number numbers.
+    if ((name == "ROUND" || name == "TRUNC") && !e.args.empty()) {
+        const KnownType first = knownType(*e.args[0], columns);
+        if (first == KnownType::Number || first == KnownType::Date)
+            return first;
+    }
     return KnownType::Unknown;
 }
 
@@ -121,7 +127,28 @@ Comparison comparisonOf(KnownType a, KnownType b)
         return Comparison::RightToNumber;
     if (b == KnownType::Number)
         return Comparison::LeftToNumber;
+    // A date against a text or a value known at run time reads that as a
+    // date; ORA_AS_DATE gives it as the same 'YYYY-MM-DD HH:MM:SS' text the
+    // date is, so that SQLite's text order is the dates' order.
+    if (a == KnownType::Date && (b == KnownType::Text || b == KnownType::Unknown))
+        return Comparison::RightToDate;
+    if (b == KnownType::Date && (a == KnownType::Text || a == KnownType::Unknown))
+        return Comparison::LeftToDate;
     return Comparison::AtRunTime;
+}
+
+KnownType leftTarget(Comparison c)
+{
+    return c == Comparison::LeftToNumber ? KnownType::Number
+           : c == Comparison::LeftToDate ? KnownType::Date
+                                         : KnownType::Unknown;
+}
+
+KnownType rightTarget(Comparison c)
+{
+    return c == Comparison::RightToNumber ? KnownType::Number
+           : c == Comparison::RightToDate ? KnownType::Date
+                                          : KnownType::Unknown;
 }
 
 KnownType declaredKnownType(const std::string &declared)
@@ -140,6 +167,8 @@ KnownType declaredKnownType(const std::string &declared)
         return KnownType::Number;
     if (listed(texts, base))
         return KnownType::Text;
+    if (base == "DATE" || base == "TIMESTAMP")
+        return KnownType::Date;
     return KnownType::Column;
 }
 

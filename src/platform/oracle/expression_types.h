@@ -25,8 +25,8 @@ using ColumnTyper = std::function<KnownType(const ast::Expr &column)>;
 
 KnownType knownType(const ast::Expr &e, const ColumnTyper &columns = {});
 
-// The type of a column declared `declared` ("NUMBER(10,2)", "VARCHAR2(40)"):
-// Number or Text; Column for dates, blobs and anything else.
+// The type of a column declared `declared` ("NUMBER(10,2)", "VARCHAR2(40)",
+// "DATE"): Number, Text or Date; Column for blobs and anything else.
 KnownType declaredKnownType(const std::string &declared);
 
 inline bool isConcrete(KnownType t)
@@ -35,8 +35,21 @@ inline bool isConcrete(KnownType t)
 }
 
 // How `a <op> b` is printed: as it stands, with one side converted to a
-// number by ORA_TO_NUMBER, or through ORA_CMP, which decides at run time.
-enum class Comparison { AsWritten, LeftToNumber, RightToNumber, AtRunTime };
+// number by ORA_TO_NUMBER or to a date by ORA_AS_DATE, or through ORA_CMP,
+// which decides at run time.
+enum class Comparison {
+    AsWritten,
+    LeftToNumber,
+    RightToNumber,
+    LeftToDate,
+    RightToDate,
+    AtRunTime
+};
+
+// The type `a` (left) or `b` (right) is converted to by a comparison, or
+// Unknown when that side stays as written.
+KnownType leftTarget(Comparison c);
+KnownType rightTarget(Comparison c);
 
 Comparison comparisonOf(KnownType a, KnownType b);
 

@@ -10,8 +10,40 @@ namespace korva::oracle {
 
 namespace {
 
+// Two integers that the 64-bit operation takes without overflow need no
+// decimal arithmetic: the result is the same integer.
+template <class Op>
+bool integerFastPath(sqlite3_context *ctx, sqlite3_value **argv, Op op)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER
+        || sqlite3_value_type(argv[1]) != SQLITE_INTEGER)
+        return false;
+    sqlite3_int64 r;
+    if (op(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+        return false;
+    sqlite3_result_int64(ctx, r);
+    return true;
+}
+
+bool overflowAdd(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64 *r)
+{
+    return __builtin_add_overflow(a, b, r);
+}
+
+bool overflowSub(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64 *r)
+{
+    return __builtin_sub_overflow(a, b, r);
+}
+
+bool overflowMul(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64 *r)
+{
+    return __builtin_mul_overflow(a, b, r);
+}
+
 void oraAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (integerFastPath(ctx, argv, overflowAdd))
+        return;
     guarded(ctx, [&] {
         ValueKind a = kindOf(argv[0]), b = kindOf(argv[1]);
         if (a == ValueKind::Null || b == ValueKind::Null)
@@ -29,6 +61,8 @@ void oraAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void oraSub(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (integerFastPath(ctx, argv, overflowSub))
+        return;
     guarded(ctx, [&] {
         ValueKind a = kindOf(argv[0]), b = kindOf(argv[1]);
         if (a == ValueKind::Null || b == ValueKind::Null)
@@ -44,6 +78,8 @@ void oraSub(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void oraMul(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    if (integerFastPath(ctx, argv, overflowMul))
+        return;
     guarded(ctx, [&] {
         if (isNull(argv[0]) || isNull(argv[1]))
             return sqlite3_result_null(ctx);

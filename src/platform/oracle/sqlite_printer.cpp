@@ -310,31 +310,80 @@ private:
     // Column when that is not known for sure.
     KnownType resolveColumn(const Expr &e) const
     {
+        KnownType type = KnownType::Column;
+        columnSource(e, type);
+        return type;
+    }
+
+    // The source a column reads and its type there; nullptr (and Column)
+    // when that is not known for sure.
+    const Source *columnSource(const Expr &e, KnownType &type) const
+    {
+        type = KnownType::Column;
         const std::vector<Name> &p = e.parts;
         if (p.size() == 1) {
             // The innermost query block whose tables have the name.
             for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-                std::optional<KnownType> found;
+                const Source *found = nullptr;
                 int matches = 0;
                 for (const Source &src : scope->sources) {
                     if (src.table.empty() && !src.derivedKnown)
-                        return KnownType::Column;
+                        return nullptr;
                     if (const auto t = typeIn(src, p[0].text)) {
-                        found = t;
+                        found = &src;
+                        type = *t;
                         ++matches;
                     }
                 }
+                if (matches > 1)
+                    type = KnownType::Column;
                 if (matches > 0)
-                    return matches == 1 ? *found : KnownType::Column;
+                    return matches == 1 ? found : nullptr;
             }
-            return KnownType::Column;
+            return nullptr;
         }
         const Source *src = p.size() == 2   ? findSource(p[0].text)
                             : p.size() == 3 ? findTable(p[0], p[1])
                                             : nullptr;
         if (!src)
-            return KnownType::Column;
-        return typeIn(*src, p.back().text).value_or(KnownType::Column);
+            return nullptr;
+        const auto t = typeIn(*src, p.back().text);
+        if (!t)
+            return nullptr;
+        type = *t;
+        return src;
+    }
+
+    // Whether e is a text (or NULL) whenever it runs, not only in Oracle's
+    // eyes: a literal, ||, a character function or conversion, or a
+    // VARCHAR2 column of a table (whose values SQLite stores as text).
+    bool isSurelyText(const Expr &e) const
+    {
+        switch (e.kind) {
+        case ExprKind::String:
+            return !e.text.empty();
+        case ExprKind::Binary:
+            return e.op == "||";
+        case ExprKind::Call:
+        case ExprKind::Cast:
+            return typeOf(e) == KnownType::Text;
+        case ExprKind::Column: {
+            KnownType type;
+            const Source *src = columnSource(e, type);
+            return src && !src->table.empty() && type == KnownType::Text;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Whether a text expression is never NULL: a literal, or || with one.
+    static bool neverEmpty(const Expr &e)
+    {
+        if (e.kind == ExprKind::String)
+            return !e.text.empty();
+        return e.kind == ExprKind::Binary && e.op == "||"
+               && (neverEmpty(*e.args[0]) || neverEmpty(*e.args[1]));
     }
 
     // --- queries -------------------------------------------------------------
@@ -1170,7 +1219,8 @@ private:
         const KnownType x = typeOf(*e.args[0]);
         const Comparison low = comparisonOf(x, typeOf(*e.args[1]));
         const Comparison high = comparisonOf(x, typeOf(*e.args[2]));
-        if (low == Comparison::AtRunTime || high == Comparison::AtRunTime) {
+        if (low == Comparison::AtRunTime || high == Comparison::AtRunTime
+            || leftTarget(low) != leftTarget(high)) {
             out_ += e.negated ? "(NOT (" : "((";
             printComparison(*e.args[0], ">=", *e.args[1]);
             out_ += " AND ";
@@ -1178,18 +1228,12 @@ private:
             out_ += "))";
             return;
         }
-        const auto side = [](Comparison c, Comparison convertIt) {
-            return c == convertIt ? KnownType::Number : KnownType::Unknown;
-        };
         out_ += "(";
-        printConverted(*e.args[0],
-                       low == Comparison::LeftToNumber || high == Comparison::LeftToNumber
-                           ? KnownType::Number
-                           : KnownType::Unknown);
+        printConverted(*e.args[0], leftTarget(low));
         out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
-        printConverted(*e.args[1], side(low, Comparison::RightToNumber));
+        printConverted(*e.args[1], rightTarget(low));
         out_ += " AND ";
-        printConverted(*e.args[2], side(high, Comparison::RightToNumber));
+        printConverted(*e.args[2], rightTarget(high));
         out_ += ")";
     }
 
@@ -1197,15 +1241,16 @@ private:
     void printInList(const Expr &e)
     {
         const KnownType x = typeOf(*e.args[0]);
-        bool runtime = false, convertX = false, keepX = false;
+        bool mixed = false;  // run-time decisions, or x converted for some values only
+        std::optional<KnownType> convertX;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
+            if (typeOf(*e.args[i]) == KnownType::Null)
+                continue;
             const Comparison c = comparisonOf(x, typeOf(*e.args[i]));
-            runtime = runtime || c == Comparison::AtRunTime;
-            convertX = convertX || c == Comparison::LeftToNumber;
-            keepX =
-                keepX || (c != Comparison::LeftToNumber && typeOf(*e.args[i]) != KnownType::Null);
+            mixed = mixed || c == Comparison::AtRunTime || (convertX && *convertX != leftTarget(c));
+            convertX = leftTarget(c);
         }
-        if (runtime || (convertX && keepX)) {  // a list of mixed types
+        if (mixed) {
             out_ += e.negated ? "(NOT (" : "((";
             for (std::size_t i = 1; i < e.args.size(); ++i) {
                 if (i > 1)
@@ -1216,14 +1261,12 @@ private:
             return;
         }
         out_ += "(";
-        printConverted(*e.args[0], convertX ? KnownType::Number : KnownType::Unknown);
+        printConverted(*e.args[0], convertX.value_or(KnownType::Unknown));
         out_ += e.negated ? " NOT IN (" : " IN (";
         for (std::size_t i = 1; i < e.args.size(); ++i) {
             if (i > 1)
                 out_ += ", ";
-            const Comparison c = comparisonOf(x, typeOf(*e.args[i]));
-            printConverted(*e.args[i],
-                           c == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
+            printConverted(*e.args[i], rightTarget(comparisonOf(x, typeOf(*e.args[i]))));
         }
         out_ += "))";
     }
@@ -1274,6 +1317,10 @@ private:
             {"/", "ORA_DIV("},
             {"||", "ORA_CONCAT("},
         }};
+        if (e.op == "||" && isSurelyText(*e.args[0]) && isSurelyText(*e.args[1])) {
+            printTextConcat(e);
+            return;
+        }
         for (const auto &[op, fn] : arithmetic) {
             if (e.op == op) {
                 out_ += fn;
@@ -1295,6 +1342,27 @@ private:
         printComparison(*e.args[0], e.op, *e.args[1]);
     }
 
+    // a || b of two texts with SQLite's ||: Oracle reads a NULL as '' and
+    // gives NULL for an empty result.
+    void printTextConcat(const Expr &e)
+    {
+        const Expr &a = *e.args[0], &b = *e.args[1];
+        const bool literal = neverEmpty(a) || neverEmpty(b);
+        out_ += literal ? "(" : "NULLIF(";
+        for (const Expr *side : {&a, &b}) {
+            if (side == &b)
+                out_ += " || ";
+            if (neverEmpty(*side)) {
+                printExpr(*side);
+            } else {
+                out_ += "COALESCE(";
+                printExpr(*side);
+                out_ += ", '')";
+            }
+        }
+        out_ += literal ? ")" : ", '')";
+    }
+
     // a <op> b with Oracle's implicit conversions: a text compared with a
     // number is read as a number (ORA-01722 when it is none).
     void printComparison(const Expr &a, const std::string &op, const Expr &b)
@@ -1312,15 +1380,15 @@ private:
             out_ += ") " + op + " 0)";
             return;
         }
-        printConverted(a, how == Comparison::LeftToNumber ? KnownType::Number : KnownType::Unknown);
+        printConverted(a, leftTarget(how));
         out_ += " " + op + " ";
-        printConverted(b,
-                       how == Comparison::RightToNumber ? KnownType::Number : KnownType::Unknown);
+        printConverted(b, rightTarget(how));
         out_ += ")";
     }
 
     // A column of a FROM subquery compared with a text literal that is no
-    // whole number. The column's declared type is out of sight here, and
+    // whole number. The column's type is unknown here (a * or a compound
+    // subquery), and
     // SQLite's affinity converts only whole numbers: a NUMBER column against
     // 'abc' would find nothing instead of failing, a DATE column would
     // compare its stored text with '01/02/2024'. ORA_CMP converts the text
@@ -1346,8 +1414,7 @@ private:
     void printConverted(const Expr &e, KnownType to)
     {
         const KnownType from = typeOf(e);
-        if (to == from || from == KnownType::Null || from == KnownType::Column
-            || (to != KnownType::Number && to != KnownType::Text)) {
+        if (to == from || from == KnownType::Null || from == KnownType::Column || !isConcrete(to)) {
             printExpr(e);
             return;
         }
@@ -1358,7 +1425,9 @@ private:
                 return;
             }
         }
-        out_ += to == KnownType::Number ? "ORA_TO_NUMBER(" : "ORA_TO_CHAR(";
+        out_ += to == KnownType::Number ? "ORA_TO_NUMBER("
+                : to == KnownType::Text ? "ORA_TO_CHAR("
+                                        : "ORA_AS_DATE(";
         printExpr(e);
         out_ += ")";
     }

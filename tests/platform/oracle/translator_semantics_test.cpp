@@ -97,7 +97,9 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
                              {"2", 4LL},
                              {"T", std::string("0")},
                              {"U", std::string("4")},
-                             {"X", std::string("abc")}}),
+                             {"X", std::string("abc")},
+                             {"D", std::string("30-JUN-90")},
+                             {"E", std::string("1990-06-30 00:00:00")}}),
               c.expected)
         << c.sql;
 }
@@ -247,6 +249,39 @@ const Case kTextColumnCases[] = {
      "error: ORA-01722: invalid number"},
 };
 INSTANTIATE_TEST_SUITE_P(TextColumns, TranslatorSemantics, ::testing::ValuesIn(kTextColumnCases),
+                         caseName);
+
+// A DATE column, or TRUNC of one, against a text reads the text as a date
+// under the session's format (DD-MON-RR here), a bind as well; :D is the
+// text '30-JUN-90', :E the client's '1990-06-30 00:00:00'.
+const Case kDateColumnCases[] = {
+    {"TruncEqualsTextBind", "SELECT ID FROM KORVA_T.PESSOA WHERE TRUNC(NASCIMENTO) = :D", "2"},
+    {"TruncBetweenBinds", "SELECT ID FROM KORVA_T.PESSOA WHERE TRUNC(NASCIMENTO) BETWEEN :E AND :D",
+     "2"},
+    {"ColumnAgainstTextLiteral", "SELECT ID FROM KORVA_T.PESSOA WHERE NASCIMENTO < '01-JAN-85'",
+     "1"},
+    {"TruncInList",
+     "SELECT ID FROM KORVA_T.PESSOA WHERE TRUNC(NASCIMENTO) IN (:D, '01-MAR-85') ORDER BY 1",
+     "2;4"},
+    {"TextThatIsNoDateFails", "SELECT ID FROM KORVA_T.PESSOA WHERE NASCIMENTO > '32-JAN-80'",
+     "error: ORA-01847: day of month must be between 1 and last day of month"},
+};
+INSTANTIATE_TEST_SUITE_P(DateColumns, TranslatorSemantics, ::testing::ValuesIn(kDateColumnCases),
+                         caseName);
+
+// || of texts: a NULL reads as '', an empty result is NULL.
+const Case kConcatCases[] = {
+    {"NullColumns",
+     "SELECT CIDADE || CIDADE, NOME || CIDADE, CIDADE || '-' FROM KORVA_T.PESSOA WHERE ID = 3",
+     "NULL|Carla|-"},
+    {"ChainWithLiteral",
+     "SELECT TO_CHAR(ID, '000') || ' - ' || CIDADE FROM KORVA_T.PESSOA WHERE ID IN (2, 3) ORDER BY ID",
+     " 002 - São Paulo; 003 - "},
+    {"NumberColumnRendersAsOracle",
+     "SELECT SALARIO || '/' || ID FROM KORVA_T.PESSOA WHERE ID IN (1, 2) ORDER BY ID",
+     "1000.5/1;2000/2"},
+};
+INSTANTIATE_TEST_SUITE_P(Concatenation, TranslatorSemantics, ::testing::ValuesIn(kConcatCases),
                          caseName);
 
 // Keywords Oracle does not reserve are names (V$RESERVED_WORDS; the SQL
