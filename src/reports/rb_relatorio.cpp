@@ -190,10 +190,12 @@ std::unique_ptr<report::Report> createRB_Relatorio(report::Pipeline &relatorio,
     Band &s = r.summary;
     s.height = 4.8;
     label(s, "ppLabel77", QStringLiteral("TOTAL TÍTULOS"), 26.5, 0.5, 23.8, kBold9);
+    // The figure keeps its right edge (72.3) and reaches left to the end of
+    // the caption's box, so totals up to tens of millions print at full size.
     auto &titles = s.add<report::Variable>(QStringLiteral("ppVariable1"));
-    titles.left = 60.1;
+    titles.left = 50.8;
     titles.top = 0.8;
-    titles.width = 12.2;
+    titles.width = 21.5;
     titles.height = 3.4;
     titles.font.size = 8;
     titles.alignment = Alignment::Right;

@@ -12,6 +12,8 @@
 #include "reports/billing_layouts.h"
 
 #include <QDir>
+#include <QFont>
+#include <QRawFont>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -327,6 +329,42 @@ TEST_F(EdgeLayouts, NegativeWeightHasAMinusInTheDetailAndParenthesesInTheSums)
     EXPECT_EQ(count(words, QStringLiteral("-12,500")), 1);
     // client, agent, load list, date and report
     EXPECT_EQ(count(words, QStringLiteral("(12,500)")), 5);
+}
+
+// "TOTAL TÍTULOS" holds totals of seven digits at its design size, its
+// right edge where the layout puts it.
+TEST_F(EdgeLayouts, TitlesTotalOfSevenDigitsPrintsWholeAtItsPlace)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(8);
+    const QRawFont arial8 = QRawFont::fromFont(font);
+    auto widthMm = [&](const QString &text) {
+        double points = 0;
+        for (const QPointF &a : arial8.advancesForGlyphIndexes(arial8.glyphIndexesForString(text),
+                                                               QRawFont::UseDesignMetrics))
+            points += a.x();
+        return points * 25.4 / 72;
+    };
+    selectCompany(1);
+    openBilling(Statement::RelatorioComQuebra, march());
+    for (const auto &[value, printed] :
+         {std::pair{1000000.0, "1.000.000,00"}, std::pair{9999999.99, "9.999.999,99"},
+          std::pair{-9999999.99, "-9.999.999,99"}}) {
+        SCOPED_TRACE(printed);
+        auto r = createRB_Relatorio(pipeline1, pipeline3, pipeline5);
+        auto *total = r->find<report::Variable>(QStringLiteral("ppVariable1"));
+        r->summary.beforePrint.push_back([total, v = value] { total->value = v; });
+        const auto words = pdfWords(print(*r, QStringLiteral("titles-total")));
+        const PdfWord label = lastWord(words, QStringLiteral("TÍTULOS"));
+        auto word = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
+            return w.page == label.page && std::abs(w.top - label.top) < 1.5
+                   && w.left > label.right;
+        });
+        ASSERT_NE(word, words.end());
+        EXPECT_EQ(word->text, printed);
+        EXPECT_NEAR(word->right, total->left + total->width, 0.3);
+        EXPECT_NEAR(word->right - word->left, widthMm(printed), 0.3);
+    }
 }
 
 TEST_F(EdgeLayouts, EmptyResultGivesOneBlankPage)
