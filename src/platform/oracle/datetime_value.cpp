@@ -38,8 +38,17 @@ enum class Unit { Year, Quarter, Month, Week, IsoWeek, Day, Hour, Minute };
 
 Unit unitOf(std::string_view text)
 {
-    QString u =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toUpper();
+    // Units are ASCII words: trim and upper-case them without a QString,
+    // as every TRUNC or ROUND of a date reads one.
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    std::string u(text);
+    for (char &c : u) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
     if (u == "YYYY" || u == "YEAR" || u == "SYYYY" || u == "YYY" || u == "YY" || u == "Y"
         || u == "SYEAR" || u == "RRRR" || u == "RR")
         return Unit::Year;
@@ -64,7 +73,11 @@ Unit unitOf(std::string_view text)
 
 int daysInMonth(int year, int month)
 {
-    return QDate(year, month, 1).daysInMonth();
+    if (year < 1 || month < 1 || month > 12)
+        return QDate(year, month, 1).daysInMonth();
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 std::optional<DateTime> DateTime::parse(std::string_view s)
@@ -148,6 +161,22 @@ DateTime DateTime::now()
 
 std::string DateTime::toText() const
 {
+    const auto fits = [](int v, int most) { return v >= 0 && v <= most; };
+    if (fits(year, 9999) && fits(month, 99) && fits(day, 99) && fits(hour, 99) && fits(minute, 99)
+        && fits(second, 99)) {
+        std::string t = "0000-00-00 00:00:00";
+        const auto put = [&t](std::size_t end, int v) {
+            for (std::size_t i = end; v > 0; --i, v /= 10)
+                t[i] = static_cast<char>('0' + v % 10);
+        };
+        put(3, year);
+        put(6, month);
+        put(9, day);
+        put(12, hour);
+        put(15, minute);
+        put(18, second);
+        return t;
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
                   second);

@@ -1,6 +1,7 @@
 // Oracle's conversion functions on SQLite: TO_CHAR, TO_DATE, TO_NUMBER and
 // the || operator (ORA_CONCAT), all under the session's NLS settings.
 #include <array>
+#include <memory>
 
 #include "platform/oracle/oracle_format_date.h"
 #include "platform/oracle/oracle_format_value.h"
@@ -34,7 +35,17 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         std::string format = textArg(argv[1], s);
         if (k == ValueKind::Date)
             return resultText(ctx, formatDate(dateArg(argv[0], s), format));
-        resultText(ctx, formatNumber(numberArg(argv[0], s), format, numericCharacters(s)));
+        // The format is read once per statement while it stays the same
+        // text under the same session characters.
+        const NumericCharacters chars = numericCharacters(s);
+        const auto *kept = static_cast<const NumberFormat *>(sqlite3_get_auxdata(ctx, 1));
+        if (kept && kept->sameAs(format, chars))
+            return resultText(ctx, kept->apply(numberArg(argv[0], s)));
+        auto fresh = std::make_unique<NumberFormat>(format, chars);
+        resultText(ctx, fresh->apply(numberArg(argv[0], s)));
+        // SQLite may free it at once: nothing uses it after this.
+        sqlite3_set_auxdata(ctx, 1, fresh.release(),
+                            [](void *p) { delete static_cast<NumberFormat *>(p); });
     });
 }
 

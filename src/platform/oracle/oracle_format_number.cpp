@@ -113,6 +113,8 @@ Model parseModel(std::string_view format, NumericCharacters chars)
     return m;
 }
 
+std::string formatWith(const Model &m, const Decimal &value);
+
 }  // namespace
 
 std::string numberText(const Decimal &value, char decimalSeparator)
@@ -145,7 +147,33 @@ std::string numberText(const Decimal &value, char decimalSeparator)
 
 std::string formatNumber(const Decimal &value, std::string_view format, NumericCharacters chars)
 {
-    Model m = parseModel(format, chars);
+    return formatWith(parseModel(format, chars), value);
+}
+
+struct NumberFormat::Model : korva::oracle::Model {};
+
+NumberFormat::NumberFormat(std::string_view format, NumericCharacters chars)
+    : model_(std::make_unique<Model>(Model{parseModel(format, chars)})), format_(format),
+      chars_(chars)
+{
+}
+
+NumberFormat::~NumberFormat() = default;
+
+std::string NumberFormat::apply(const Decimal &value) const
+{
+    return formatWith(*model_, value);
+}
+
+bool NumberFormat::sameAs(std::string_view format, NumericCharacters chars) const
+{
+    return format_ == format && chars_.decimal == chars.decimal && chars_.group == chars.group;
+}
+
+namespace {
+
+std::string formatWith(const Model &m, const Decimal &value)
+{
     Decimal v = value.rounded(static_cast<int>(m.fraction.size()));
     std::string whole = v.integerPartDigits();
     const int slots = m.integerDigits();
@@ -231,6 +259,8 @@ std::string formatNumber(const Decimal &value, std::string_view format, NumericC
     }
     return out;
 }
+
+}  // namespace
 
 Decimal parseNumber(std::string_view text, std::string_view format, NumericCharacters chars)
 {

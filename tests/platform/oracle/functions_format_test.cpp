@@ -187,4 +187,24 @@ INSTANTIATE_TEST_SUITE_P(ConcatTreatsNullAsEmpty, FunctionValues,
                          ::testing::ValuesIn(kConcatTreatsNullAsEmpty), functionCaseName);
 
 }  // namespace
+// A statement reads a number format once and keeps it, but a format that
+// changes from row to row, or session characters changed between two runs
+// of the same statement, are read again.
+TEST_F(OracleFunctionsTest, NumberFormatKeptOnlyWhileItIsTheSame)
+{
+    EXPECT_EQ(query("SELECT group_concat(ORA_TO_CHAR(N, F), '|') FROM (SELECT 1 AS N, '000' AS F "
+                    "UNION ALL SELECT 2, '9D9' UNION ALL SELECT 3, '000')"),
+              "t: 001| 2.0| 003");
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT ORA_TO_CHAR(1234.5, '9G999D9')", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(describe(stmt, 0), "t: 1,234.5");
+    useBrazilianSession();
+    sqlite3_reset(stmt);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(describe(stmt, 0), "t: 1.234,5");
+    sqlite3_finalize(stmt);
+}
+
 }  // namespace korva::oracle::testing
