@@ -14,6 +14,8 @@
 #include "forms/query_pipeline.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/oracle/functions.h"
+#include "platform/oracle/sqlite_schema.h"
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
 #include "reports/billing_layouts.h"
@@ -22,14 +24,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +161,90 @@ void BM_WritePdf(benchmark::State &state)
         static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
 }
 
+// The billing text alone on the demo file, straight on SQLite, every row
+// stepped: as translated (the ORA_ functions: Oracle's exact arithmetic,
+// rounding and texts) and as a SQLite developer would write it by hand
+// (billing_statement.sql). Compare them with
+//   --benchmark_filter=Sqlite --benchmark_repetitions=15
+//   --benchmark_enable_random_interleaving=true
+// and the medians: the machine's load then falls on both alike.
+class RawStatement {
+public:
+    RawStatement(const Demo &d, bool translated)
+    {
+        sqlite3_open_v2(d.file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        oracle::registerFunctions(db_);
+        std::string sql;
+        std::vector<std::string> names;
+        if (translated) {
+            const oracle::SqliteSchema schema(db_);
+            const auto t = oracle::translate(
+                reports::statementText(reports::Statement::RelatorioComQuebra).toStdString(),
+                &schema);
+            sql = t->statements.at(0).sql;
+            names = t->statements.at(0).binds;
+        } else {
+            QFile file(QStringLiteral(KORVA_BENCH_SOURCE_DIR "/billing_statement.sql"));
+            file.open(QIODevice::ReadOnly);
+            sql = file.readAll().toStdString();
+            names = {"CODIGO_REPRESENTANTE",    "CODIGO_EQUIPE_VENDA",  "SEQUENCIAL_REGIAO_VENDA",
+                     "DATA_FATURAMENTO_INICIO", "DATA_FATURAMENTO_FIM", "CATEGORIA",
+                     "SEQUENCIAL_CATEGORIA",    "CODIGO_EMPRESA",       "CODIGO_CLIENTE",
+                     "CODIGO_OBJETO_CUSTO",     "INCLUIR_FILHOS"};
+        }
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        // The report's filters: the whole period, every other filter off.
+        const std::string inicio =
+            d.baseDate.addDays(-200).toString(Qt::ISODate).toStdString() + " 00:00:00";
+        const std::string fim = d.baseDate.toString(Qt::ISODate).toStdString() + " 00:00:00";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            if (names[i] == "DATA_FATURAMENTO_INICIO" || names[i] == "DATA_FATURAMENTO_FIM") {
+                const std::string &v = names[i] == "DATA_FATURAMENTO_FIM" ? fim : inicio;
+                sqlite3_bind_text(stmt_, at, v.c_str(), -1, SQLITE_TRANSIENT);
+            } else if (names[i] == "INCLUIR_FILHOS") {
+                sqlite3_bind_text(stmt_, at, "N", -1, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_double(stmt_, at, 0.0);
+            }
+        }
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(stmt_);
+        sqlite3_close(db_);
+    }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    long run()
+    {
+        sqlite3_reset(stmt_);
+        long rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW)
+            ++rows;
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return rows;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+// translated: 1 for the translated text, 0 for the hand-written one.
+void BM_StatementSqlite(benchmark::State &state)
+{
+    RawStatement statement(demo(state.range(0)), state.range(1) == 1);
+    long rows = 0;
+    for (auto _ : state)
+        rows = statement.run();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void scales(benchmark::internal::Benchmark *b)
 {
     b->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -164,6 +255,11 @@ void scales(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Statement)->Apply(scales);
 BENCHMARK(BM_Generate)->Apply(scales);
 BENCHMARK(BM_WritePdf)->Apply(scales);
+BENCHMARK(BM_StatementSqlite)
+    ->ArgNames({"orders", "translated"})
+    ->Args({20000, 1})
+    ->Args({20000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

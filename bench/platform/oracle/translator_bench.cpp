@@ -1,7 +1,11 @@
 // Translation time of the longest library statement, cold and cached, and
-// the run time of a translated report-like statement against the same
+// the run time of a translated report-like statement (translated with the
+// database's column types, as the data layer does) against the same
 // statement written by hand for SQLite, on the same few thousand rows.
+// On a shared machine compare the two with --benchmark_repetitions=15
+// --benchmark_enable_random_interleaving=true and their medians.
 #include "platform/oracle/functions.h"
+#include "platform/oracle/sqlite_schema.h"
 #include "platform/oracle/translator.h"
 
 #include <benchmark/benchmark.h>
@@ -160,7 +164,9 @@ long runAll(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<int> &kinds)
 void BM_RunTranslatedReport(benchmark::State &state)
 {
     sqlite3 *db = openReportData();
-    const SqliteStatement &st = translate(kOracleReport)->statements.at(0);
+    const SqliteSchema schema(db);
+    const auto translation = translate(kOracleReport, &schema);
+    const SqliteStatement &st = translation->statements.at(0);
     std::vector<int> kinds;
     for (const std::string &b : st.binds)
         kinds.push_back(b == "INICIO" ? 1 : b == "FIM" ? 2 : 0);
