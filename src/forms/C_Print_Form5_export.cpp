@@ -4,10 +4,10 @@
 #include "forms/U_RelatorioExportar.h"
 #include "forms/spreadsheet_by_value.h"
 #include "forms/spreadsheet_opener.h"
-#include "lookup/lookup_grid.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_output.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QFileInfo>
 
@@ -76,7 +76,7 @@ void TF_Print_Form5::exportar_excel(data::TQuery &Q_Registro, const QString &cam
     if (!mayWrite(caminho, this))
         return;
     {
-        lookup::SqlWaitCursor wait;
+        ui::SqlWaitCursor wait;
         writeQueryByValue(Q_Registro, caminho, NumeroTotalColunas);
     }
     sayExported(this);

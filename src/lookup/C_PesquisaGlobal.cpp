@@ -191,27 +191,9 @@ void TF_PesquisaGlobal::search()
 void TF_PesquisaGlobal::keyPressEvent(QKeyEvent *event)
 {
     ui::guard([&] {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            if (Panel1->isAncestorOf(focusWidget()))
-                Pesquisar2->trigger();
-            else
-                OK1->trigger();
-            return;
-        case Qt::Key_Escape:
-            event->accept();
-            Cancela1->trigger();
-            return;
-        case Qt::Key_F3:
-            event->accept();
-            if (Pesquisar1->isEnabled())
-                Pesquisar1->trigger();
-            return;
-        default:
+        if (!lookupKey(event, Panel1->isAncestorOf(focusWidget()), Pesquisar2, OK1, Cancela1,
+                       Pesquisar1))
             QDialog::keyPressEvent(event);
-        }
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -99,7 +100,7 @@ bool TF_PesquisaGlobal2::enterSearches(QWidget *focus) const
 
 void TF_PesquisaGlobal2::search()
 {
-    SqlWaitCursor wait;
+    ui::SqlWaitCursor wait;
     reopen(searchedStatement());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,7 +97,7 @@ void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
 void TF_PesquisaGlobal5::search()
 {
     {
-        SqlWaitCursor wait;
+        ui::SqlWaitCursor wait;
         reopen(searchedStatement());
     }
     acceptSingleMatch();

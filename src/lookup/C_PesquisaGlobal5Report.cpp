@@ -8,6 +8,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -279,10 +280,10 @@ void TF_PesquisaGlobal5Report::search()
     }
     MontaConsulta();
     {
-        SqlWaitCursor wait;
+        ui::SqlWaitCursor wait;
         QStringList lines = searchedStatement();
         if (!pnlAtivo->isHidden()) {
-            const QString flag = quotedName(parametrosPesquisa.nomeCampoAtivo);
+            const QString flag = grid::quotedName(parametrosPesquisa.nomeCampoAtivo);
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
                 lines << QStringLiteral(" AND ") + flag + QStringLiteral(" = 1 ");
             else if (chkInativos->isChecked() && !chkAtivos->isChecked())
@@ -302,11 +303,11 @@ void TF_PesquisaGlobal5Report::titleClick(int column)
     const QString field = cxGrid1DBTableView1->fieldName(column);
     if (field.isEmpty() || field.compare(kSel, Qt::CaseInsensitive) == 0)
         return;
-    SqlWaitCursor wait;
+    ui::SqlWaitCursor wait;
     QStringList lines = Query->sql();
     if (!lines.isEmpty() && lines.last().startsWith(QLatin1String("ORDER BY ")))
         lines.removeLast();
-    lines << QStringLiteral("ORDER BY ") + quotedName(field);
+    lines << QStringLiteral("ORDER BY ") + grid::quotedName(field);
     reopen(lines);
 }
 

@@ -6,12 +6,13 @@
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace korva::lookup {
 
 void OrdenaPorColuna(grid::DataGrid *grid, int column)
 {
-    SqlWaitCursor wait;
+    ui::SqlWaitCursor wait;
     data::TQuery *query = grid ? grid->query() : nullptr;
     if (!query || column < 0 || column >= grid->columnCount())
         return;

@@ -4,19 +4,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/title_sort.h"
 
-#include <QGuiApplication>
-
 namespace korva::lookup {
-
-SqlWaitCursor::SqlWaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-}
-
-SqlWaitCursor::~SqlWaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
 
 void hideRowIdColumns(grid::DataGrid *grid)
 {
@@ -41,7 +29,6 @@ void sortByTitle(grid::DataGrid *grid, int column)
     data::TQuery *query = grid->query();
     if (!query || column < 0 || column >= grid->columnCount())
         return;
-    SqlWaitCursor wait;
     grid::sortByField(*query, grid->fieldName(column));
 }
 

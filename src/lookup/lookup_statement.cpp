@@ -4,13 +4,6 @@
 
 namespace korva::lookup {
 
-QString quotedName(const QString &name)
-{
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 QString sqlLiteral(const QString &text)
 {
     QString inner = text;
@@ -37,7 +30,7 @@ QString predicate(const QString &op, const QString &value)
 
 QString whereLine(const QString &column, CaseMode mode, const QString &op, const QString &value)
 {
-    QString expression = quotedName(column);
+    QString expression = grid::quotedName(column);
     QString typed = value;
     switch (mode) {
     case CaseMode::Upper:
@@ -56,25 +49,26 @@ QString whereLine(const QString &column, CaseMode mode, const QString &op, const
 
 QStringList wrappedStatement(const QString &sql, const QString &orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), kWhereMarker,
-                      kOrderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"),
+                      QString::fromLatin1(grid::kWhereMarker),
+                      QString::fromLatin1(grid::kOrderByMarker)};
     if (!orderField.trimmed().isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quotedName(orderField.trimmed());
+        lines << QStringLiteral("ORDER BY ") + grid::quotedName(orderField.trimmed());
     return lines;
 }
 
 QStringList reportStatement(const QString &sql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), kWhereMarker,
-            kOrderByMarker};
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "),
+            QString::fromLatin1(grid::kWhereMarker), QString::fromLatin1(grid::kOrderByMarker)};
 }
 
 namespace {
 
-qsizetype lastMarkerLine(const QStringList &lines, const QString &marker)
+qsizetype lastMarkerLine(const QStringList &lines, const char *marker)
 {
     for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines[i].trimmed() == marker)
+        if (lines[i].trimmed() == QLatin1String(marker))
             return i;
     return -1;
 }
@@ -83,22 +77,12 @@ qsizetype lastMarkerLine(const QStringList &lines, const QString &marker)
 
 bool replaceWhereLine(QStringList &lines, const QString &line)
 {
-    const qsizetype where = lastMarkerLine(lines, kWhereMarker);
-    const qsizetype order = lastMarkerLine(lines, kOrderByMarker);
+    const qsizetype where = lastMarkerLine(lines, grid::kWhereMarker);
+    const qsizetype order = lastMarkerLine(lines, grid::kOrderByMarker);
     if (where < 0 || order <= where)
         return false;
     lines.remove(where + 1, order - where - 1);
     lines.insert(where + 1, line);
-    return true;
-}
-
-bool replaceOrderLine(QStringList &lines, const QString &fieldName)
-{
-    const qsizetype order = lastMarkerLine(lines, kOrderByMarker);
-    if (order < 0)
-        return false;
-    lines.resize(order + 1);
-    lines << QStringLiteral("ORDER BY ") + quotedName(fieldName);
     return true;
 }
 
@@ -138,7 +122,7 @@ QString toggledOrderStatement(const QString &text, const QString &fieldName)
     if (!condition.trimmed().isEmpty())
         statement += QStringLiteral(" where ") + condition.trimmed();
 
-    const QString column = quotedName(fieldName);
+    const QString column = grid::quotedName(fieldName);
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
     const QString descending = QStringLiteral(" DESC /* ORDER DESC */");
     const bool sortedAscending = text.contains(QStringLiteral(" order by ") + column + ascending);

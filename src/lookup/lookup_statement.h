@@ -8,21 +8,18 @@
 // whose double quotes are doubled, so no text a user types can change the
 // statement's structure. Markers are found as whole lines, so a value that
 // quotes a marker cannot move the place of the next WHERE line.
+#include "platform/grid/title_sort.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace korva::lookup {
-
-inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 
 // The radio buttons "&Maiúsculas", "Mi&núsculas" and "&Idêntico".
 enum class CaseMode { Upper, Lower, Identical };
 // The plain dialog's search modes "Conteúdo", "Iniciado por", "Finalizado por".
 enum class SearchMode { Contains, StartsWith, EndsWith };
 
-// "name" with inner double quotes doubled.
-QString quotedName(const QString &name);
 // 'text' with inner apostrophes doubled.
 QString sqlLiteral(const QString &text);
 
@@ -45,11 +42,9 @@ QStringList reportStatement(const QString &sql);
 
 // Replaces everything between the WHERE marker and the ORDER BY marker by
 // `line` (the previous WHERE line goes). Without both markers in that order
-// the lines stay as they are and the result is false.
+// the lines stay as they are and the result is false. (A title click's
+// ORDER BY line is grid::orderedByField's.)
 bool replaceWhereLine(QStringList &lines, const QString &line);
-// Drops the ORDER BY marker's line and everything after it and writes the
-// marker again followed by "ORDER BY "field"". False without the marker.
-bool replaceOrderLine(QStringList &lines, const QString &fieldName);
 
 // The value of the plain dialog's parameter "WordSearch": the text in upper
 // case, trimmed, with "%" on the side(s) the mode asks for.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,6 +54,28 @@ QAction *menuAction(QMenu *menu, const QString &name, const QString &text, const
     a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetShortcut);
     return a;
+}
+
+bool lookupKey(QKeyEvent *event, bool enterSearches, QAction *search, QAction *accept,
+               QAction *cancel, QAction *find)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        (enterSearches ? search : accept)->trigger();
+        break;
+    case Qt::Key_Escape:
+        cancel->trigger();
+        break;
+    case Qt::Key_F3:
+        if (find->isEnabled())
+            find->trigger();
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
 }
 
 }  // namespace korva::lookup

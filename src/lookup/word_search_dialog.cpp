@@ -205,27 +205,8 @@ bool WordSearchDialog::enterSearches(QWidget *focus) const
 void WordSearchDialog::keyPressEvent(QKeyEvent *event)
 {
     ui::guard([&] {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            if (enterSearches(focusWidget()))
-                Localizar1->trigger();
-            else
-                OK1->trigger();
-            return;
-        case Qt::Key_Escape:
-            event->accept();
-            Cancela1->trigger();
-            return;
-        case Qt::Key_F3:
-            event->accept();
-            if (Pesquisar1->isEnabled())
-                Pesquisar1->trigger();
-            return;
-        default:
+        if (!lookupKey(event, enterSearches(focusWidget()), Localizar1, OK1, Cancela1, Pesquisar1))
             QDialog::keyPressEvent(event);
-        }
     });
 }
 

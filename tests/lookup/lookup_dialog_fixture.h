@@ -2,12 +2,12 @@
 // The client fixture plus what the dialog tests drive them with: a scripted
 // prompter whose modal script plays keys and clicks, the application's
 // exception handler recording what reaches it, and grid clicks.
+#include "../support/grab.h"
 #include "lookup_fixture.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/scripted_prompter.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -15,13 +15,7 @@
 
 namespace korva::lookup::testing {
 
-// $KORVA_GRAB_DIR/<name>.png when that variable is set.
-inline void saveGrab(QWidget &window, const char *name)
-{
-    const QString dir = qEnvironmentVariable("KORVA_GRAB_DIR");
-    if (!dir.isEmpty())
-        window.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-}
+using korva::testing::saveGrab;
 
 // Types text key by key, non-ASCII letters included.
 inline void typeText(QWidget *w, const QString &text)

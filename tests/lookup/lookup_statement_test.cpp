@@ -79,23 +79,24 @@ TEST(LookupStatement, WhereLinesByCaseMode)
 TEST(LookupStatement, LayoutsAndTheLinesThatSearchesAndTitleClicksReplace)
 {
     const QStringList plain = wrappedStatement(kCaller);
-    EXPECT_EQ(plain, (QStringList{"SELECT * FROM (", kCaller, ")", kWhereMarker, kOrderByMarker}));
+    EXPECT_EQ(plain, (QStringList{"SELECT * FROM (", kCaller, ")", grid::kWhereMarker,
+                                  grid::kOrderByMarker}));
     EXPECT_EQ(wrappedStatement(kCaller, QStringLiteral(" Nome ")).last(),
               QStringLiteral("ORDER BY \"Nome\""));
-    EXPECT_EQ(reportStatement(kCaller),
-              (QStringList{"SELECT T.*  FROM (", kCaller, ") T ", kWhereMarker, kOrderByMarker}));
+    EXPECT_EQ(reportStatement(kCaller), (QStringList{"SELECT T.*  FROM (", kCaller, ") T ",
+                                                     grid::kWhereMarker, grid::kOrderByMarker}));
 
     QStringList lines = wrappedStatement(kCaller, QStringLiteral("NOME"));
+    // A title click's ORDER BY line and a search's WHERE line keep each other.
     ASSERT_TRUE(replaceWhereLine(lines, QStringLiteral("WHERE A")));
-    ASSERT_TRUE(replaceOrderLine(lines, QStringLiteral("CODIGO")));
-    ASSERT_TRUE(replaceWhereLine(lines, QStringLiteral("WHERE B")));  // replaces, keeps ORDER BY
-    ASSERT_TRUE(replaceOrderLine(lines, QStringLiteral("NOME")));     // replaces, keeps WHERE
-    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", kCaller, ")", kWhereMarker, "WHERE B",
-                                  kOrderByMarker, "ORDER BY \"NOME\""}));
+    lines = grid::orderedByField(lines, QStringLiteral("CODIGO"));
+    ASSERT_TRUE(replaceWhereLine(lines, QStringLiteral("WHERE B")));
+    lines = grid::orderedByField(lines, QStringLiteral("NOME"));
+    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", kCaller, ")", grid::kWhereMarker, "WHERE B",
+                                  grid::kOrderByMarker, "ORDER BY \"NOME\""}));
 
     QStringList unmarked{QStringLiteral("SELECT 1 FROM DUAL")};
     EXPECT_FALSE(replaceWhereLine(unmarked, QStringLiteral("WHERE A")));
-    EXPECT_FALSE(replaceOrderLine(unmarked, QStringLiteral("A")));
     EXPECT_EQ(unmarked, QStringList{QStringLiteral("SELECT 1 FROM DUAL")});
 }
 

@@ -109,9 +109,11 @@ TEST_F(PesquisaGlobal5, TitleClicksAndSearchesKeepEachOthersLinesAndDoubleClickA
         doubleClickRow(dialog_.DBGrid1, 1);
     });
     const QVariant key = dialog_.Open(kClients, 1, 2, 1, pgWordSearch, QStringLiteral("Código"));
-    EXPECT_EQ(afterClick.mid(3), (QStringList{kWhereMarker, kOrderByMarker, "ORDER BY \"Nome\""}));
-    EXPECT_EQ(afterSearch.mid(3), (QStringList{kWhereMarker, "WHERE Upper(\"Nome\") LIKE 'A%' ",
-                                               kOrderByMarker, "ORDER BY \"Nome\""}));
+    EXPECT_EQ(afterClick.mid(3),
+              (QStringList{grid::kWhereMarker, grid::kOrderByMarker, "ORDER BY \"Nome\""}));
+    EXPECT_EQ(afterSearch.mid(3),
+              (QStringList{grid::kWhereMarker, "WHERE Upper(\"Nome\") LIKE 'A%' ",
+                           grid::kOrderByMarker, "ORDER BY \"Nome\""}));
     EXPECT_EQ(shown.size(), 4);
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(key, QVariant(qint64{shown[1]}));

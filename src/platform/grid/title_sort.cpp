@@ -1,9 +1,7 @@
 #include "platform/grid/title_sort.h"
 
 #include "platform/data/query.h"
-
-#include <QCursor>
-#include <QGuiApplication>
+#include "platform/ui/wait_cursor.h"
 
 namespace korva::grid {
 
@@ -19,18 +17,20 @@ QStringList orderedByField(const QStringList &lines, const QString &field)
         result.erase(result.begin() + last, result.end());
     else
         result << QString::fromLatin1(kWhereMarker);
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    result << orderBy << QStringLiteral("ORDER BY \"%1\"").arg(quoted);
+    result << orderBy << QStringLiteral("ORDER BY ") + quotedName(field);
     return result;
+}
+
+QString quotedName(const QString &name)
+{
+    QString inner = name;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
 }
 
 void sortByField(data::TQuery &query, const QString &field)
 {
-    struct WaitCursor {
-        WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    } wait;
+    ui::SqlWaitCursor wait;
     query.setSql(orderedByField(query.sql(), field));
     query.open();
 }

@@ -14,6 +14,9 @@ namespace korva::grid {
 inline constexpr const char *kWhereMarker = "/* Clausula WHERE */";
 inline constexpr const char *kOrderByMarker = "/* Clausula ORDER BY */";
 
+// "name" with inner double quotes doubled: a column as a statement names it.
+QString quotedName(const QString &name);
+
 // The statement ordered by `field` (ascending): everything from the last
 // line that holds the ORDER BY marker on is dropped (without such a line
 // the WHERE marker line is appended), then the ORDER BY marker and
