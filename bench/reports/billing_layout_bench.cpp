@@ -7,7 +7,10 @@
 // resident memory during generation and PDF writing per detail row.
 //
 // The demo files are built once in $KORVA_BENCH_DIR (default: a temporary
-// folder removed at exit), as demo-<orders>.db.
+// folder removed at exit), as demo-<orders>.db. BM_WritePdf also leaves
+// rb-<orders>.items there: every item of the generated pages, one a line,
+// which reportlab_canvas.py draws with a plain ReportLab canvas to time the
+// same pages written by another PDF library.
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
@@ -22,6 +25,8 @@
 #include "reports/report_filters.h"
 #include "reports/report_statements.h"
 
+#include "platform/report/text_cache.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +36,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+
+#include <QFile>
+#include <QTextStream>
 
 #include <map>
 #include <memory>
@@ -143,6 +151,38 @@ void BM_Generate(benchmark::State &state)
         static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
 }
 
+// "T page x y family bold size text", "L page x1 y1 x2 y2 weight",
+// "R page x y w h fill border weight" (points from the top-left corner,
+// colours as #rrggbb or "-" for none), "I page x y w h" (pictures).
+void writeItems(const report::Document &document, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&file);
+    auto colour = [](QRgb c) { return qAlpha(c) == 0 ? QStringLiteral("-") : QColor(c).name(); };
+    for (int p = 0; p < document.pageCount(); ++p) {
+        for (const report::Item &item : document.page(p).items) {
+            if (const auto *t = std::get_if<report::TextItem>(&item)) {
+                const report::FontSpec &f = document.texts().fontSpec(t->text->fontId);
+                out << "T " << p << ' ' << t->origin.x() << ' ' << t->origin.y() << ' '
+                    << QString(f.family).replace(' ', '_') << ' ' << int(f.bold) << ' ' << f.size
+                    << ' ' << t->text->text << '\n';
+            } else if (const auto *l = std::get_if<report::LineItem>(&item)) {
+                out << "L " << p << ' ' << l->from.x() << ' ' << l->from.y() << ' ' << l->to.x()
+                    << ' ' << l->to.y() << ' ' << l->weight << '\n';
+            } else if (const auto *r = std::get_if<report::RectItem>(&item)) {
+                out << "R " << p << ' ' << r->rect.x() << ' ' << r->rect.y() << ' '
+                    << r->rect.width() << ' ' << r->rect.height() << ' ' << colour(r->fill) << ' '
+                    << colour(r->border) << ' ' << r->borderWeight << '\n';
+            } else if (const auto *i = std::get_if<report::ImageItem>(&item)) {
+                out << "I " << p << ' ' << i->rect.x() << ' ' << i->rect.y() << ' '
+                    << i->rect.width() << ' ' << i->rect.height() << '\n';
+            }
+        }
+    }
+}
+
 void BM_WritePdf(benchmark::State &state)
 {
     Run run(demo(state.range(0)));
@@ -153,6 +193,8 @@ void BM_WritePdf(benchmark::State &state)
     const QString file = QDir(benchDir()).filePath(QStringLiteral("rb-%1.pdf").arg(state.range(0)));
     for (auto _ : state)
         report::writePdf(*document, file);
+    writeItems(*document,
+               QDir(benchDir()).filePath(QStringLiteral("rb-%1.items").arg(state.range(0))));
     const int rows = run.relatorio.recordCount();
     state.counters["pages"] = document->pageCount();
     state.counters["pdf_bytes_per_page"] =
