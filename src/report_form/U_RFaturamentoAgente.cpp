@@ -114,6 +114,7 @@ TF_RFaturamentoAgente::TF_RFaturamentoAgente(LookupDialog pesquisa, QWidget *par
             [this] { retranslateOffFilters(); });
     for (QLabel *label : {Label3, Label5, Label10, Label12})
         label->setText(todos());
+    EventoVisualizaFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
     FormCreate();
 }
 
@@ -476,6 +477,46 @@ void TF_RFaturamentoAgente::CheckBox2Click(QObject *)
         NumEdit3->setFocus();
     else
         NumEdit3->SetValue(0);
+}
+
+// The run ---------------------------------------------------------------
+
+BillingRun &TF_RFaturamentoAgente::billingRun()
+{
+    if (!billingRun_)
+        billingRun_ = std::make_unique<BillingRun>(this, *Q_Empresa);
+    return *billingRun_;
+}
+
+RunRequest TF_RFaturamentoAgente::runRequest() const
+{
+    RunRequest r;
+    ReportFilters &f = r.filters;
+    f.inicio = AdrockDateTimeEdit1->date();
+    f.fim = AdrockDateTimeEdit2->date();
+    f.empresa = DBLookupComboBox1->KeyValue().toDouble();
+    f.regiao = NumEdit2->Value();
+    f.equipe = NumEdit5->Value();
+    f.representante = NumEdit1->Value();
+    f.cliente = NumEdit4->Value();
+    f.outrasCategorias = CheckBox2->isChecked();
+    f.categoria = f.outrasCategorias ? NumEdit3->Value() : 0;
+    f.incluirFilhos = ckObjetosFilhos->isChecked();
+    r.objetosCusto = Memo1->toPlainText();
+    r.quebraCliente = CheckBox1->isChecked();
+    r.sintetico = AdrockRadioButton2->isChecked();
+    // The dates as the boxes show them, joined by the word between them.
+    r.periodo =
+        AdrockDateTimeEdit1->text() + u' ' + Label4->text() + u' ' + AdrockDateTimeEdit2->text();
+    return r;
+}
+
+void TF_RFaturamentoAgente::B_ImprimeClick(QObject *Sender)
+{
+    forms::TF_Print_Form5::B_ImprimeClick(Sender);
+    const RunDevice device = Sender == B_Imprime ? RunDevice::Printer : RunDevice::Screen;
+    if (!billingRun().execute(runRequest(), device))
+        Memo1->setFocus();
 }
 
 }  // namespace korva::reports

@@ -11,10 +11,12 @@
 // in the field). The company list decides how agents are chosen: by region
 // when the company's order-entry filter mode is "R", otherwise by team.
 #include "forms/C_Print_Form5.h"
+#include "report_run/billing_run.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -119,6 +121,15 @@ public:
     // "Outras Categorias": the category row is enabled while it is checked.
     virtual void CheckBox2Click(QObject *Sender);
 
+    // Both "&Visualiza" and "&Imprime" (told apart by the sender): the run
+    // of what the filters say now; a cost-object line that is not
+    // registered moves the focus to the memo.
+    void B_ImprimeClick(QObject *Sender) override;
+    // The run of this window (its layouts live as long as the window).
+    BillingRun &billingRun();
+    // What the controls say now, as a run reads them.
+    RunRequest runRequest() const;
+
     // The description shown when a filter is off ("<Todos>" in Portuguese).
     QString todos() const;
 
@@ -138,6 +149,7 @@ private:
     void retranslateOffFilters();
 
     LookupDialog pesquisa_;
+    std::unique_ptr<BillingRun> billingRun_;
     ui::FormTranslation *siLang_F_RFaturamentoAgente;
 };
 

@@ -58,9 +58,13 @@ void ReportFormTest::TearDown()
 void ReportFormTest::openForm(const char *user, int empresa)
 {
     oracle::sessionSettings(data::sqliteHandle(database->connection()))->user = user;
+    // The session as the host prepares it: its company and the formats of
+    // the ERP (decimal comma).
     data::TQuery q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(%1); END;").arg(empresa));
+    q.setSqlText(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; "
+                                "KORVA.PKG_KORVA.SET_EMPRESA(%1); END;")
+                     .arg(empresa));
     q.execSQL();
     form = std::make_unique<TF_RFaturamentoAgente>([this] { return dialog.get(); });
     form->show();
@@ -77,7 +81,12 @@ void ReportFormTest::typeInto(QWidget *field, const QString &keys)
 {
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
-    QTest::keyClicks(field, keys);
+    const QStringList lines = keys.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(field, Qt::Key_Return);  // a new line in the memo
+        QTest::keyClicks(field, lines[i]);
+    }
 }
 
 void ReportFormTest::leave(QWidget *field)

@@ -35,7 +35,8 @@ protected:
     // Gives the window back the activation a closed lookup took.
     void activate();
 
-    // Clicks into a field and types keys into it (the text as keys).
+    // Clicks into a field and types keys into it (the text as keys; a line
+    // break as Enter).
     void typeInto(QWidget *field, const QString &keys);
     // Enter: the focus moves on and the field's exit handling runs.
     void leave(QWidget *field);
