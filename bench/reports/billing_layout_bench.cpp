@@ -1,7 +1,8 @@
 // RB_Relatorio (analytic, client break) over the whole period of a demo
 // database of 20,000 and 100,000 orders, every filter off, as a run does it:
 //   Statement  opening Q_Relatorio (the billing text with the client column);
-//   Generate   the pages, with each client's titles read per client group;
+//   Generate   the pages, with each client's titles read per client group
+//              (titles_statements_ms: the time those statements took);
 //   WritePdf   the generated pages to a PDF file.
 // Counters: rows, pages, PDF bytes per page, and the growth of the peak
 // resident memory during generation and PDF writing per detail row.
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -111,13 +113,17 @@ struct Run {
         auto r = reports::createRB_Relatorio(pipeline1, pipeline3, pipeline5);
         auto *total = r->find<report::Variable>(QStringLiteral("ppVariable1"));
         r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
+            QElapsedTimer clock;
+            clock.start();
             total->value = total->value.toDouble()
                            + reports::openClientTitles(vencimentos, filters, relatorio);
+            titlesNs += clock.nsecsElapsed();
         });
         return r;
     }
 
     data::TDatabase database;
+    qint64 titlesNs = 0;  // spent opening each client's titles during generation
     reports::ReportFilters filters;
     data::TQuery relatorio, vencimentos, empresa;
     forms::QueryPipeline pipeline1{QStringLiteral("ppBDEPipeline1"), &relatorio};
@@ -141,9 +147,13 @@ void BM_Generate(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         auto r = run.layout();
+        run.titlesNs = 0;
         auto document = report::generate(*r);
         pages = document->pageCount();
     }
+    // Wall-clock time of the titles statements run by the client headers,
+    // part of the generation's time.
+    state.counters["titles_statements_ms"] = static_cast<double>(run.titlesNs) / 1e6;
     const int rows = run.relatorio.recordCount();
     state.counters["rows"] = rows;
     state.counters["pages"] = pages;
