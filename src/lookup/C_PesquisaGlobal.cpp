@@ -86,6 +86,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     DBGrid1 = new grid::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setQuery(Query);
+    fitColumnsOnEveryResult(DBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);

@@ -57,6 +57,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     DBGrid1 = new grid::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     setGrid(DBGrid1);
+    fitColumnsOnEveryResult(DBGrid1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

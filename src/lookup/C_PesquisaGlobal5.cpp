@@ -43,6 +43,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     setGrid(DBGrid1);
     hideRowIdColumns(DBGrid1);
+    fitColumnsOnEveryResult(DBGrid1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

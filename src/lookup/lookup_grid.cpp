@@ -24,6 +24,12 @@ void hideRowIdColumns(grid::DataGrid *grid)
     apply();
 }
 
+void fitColumnsOnEveryResult(grid::DataGrid *grid)
+{
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
+                     [grid] { grid->resizeColumnsToContents(); });
+}
+
 void sortByTitle(grid::DataGrid *grid, int column)
 {
     data::TQuery *query = grid->query();

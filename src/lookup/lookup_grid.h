@@ -1,6 +1,7 @@
 #pragma once
-// Grid chores the lookups share: hiding a ROWID column after every opening,
-// the ordering of a clicked title, and the key of the current row.
+// Grid chores the lookups share: hiding a ROWID column and fitting the
+// columns after every opening, the ordering of a clicked title, and the key
+// of the current row.
 #include <QVariant>
 
 namespace korva::grid {
@@ -11,6 +12,9 @@ namespace korva::lookup {
 
 // Keeps every column whose field is ROWID (any case) hidden.
 void hideRowIdColumns(grid::DataGrid *grid);
+// Sizes the columns to the titles and the rows shown, after every new
+// result, so a name is not cut while another column has room to spare.
+void fitColumnsOnEveryResult(grid::DataGrid *grid);
 
 // The grid's query ordered by the clicked column (ascending, with the
 // SQL-wait cursor), its WHERE line kept; an error while reopening reaches
