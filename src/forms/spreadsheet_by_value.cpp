@@ -153,6 +153,9 @@ void writeQueryByValue(data::TQuery &query, const QString &path, int columns)
     };
 
     query.first();
+    // A buffered result is refused before its first row is written.
+    if (!query.canFetchMore())
+        checkRecordCount(query.recordCount());
     // The headings come with the first record: a query without records
     // gives a sheet without headings. (Rows go to disk in order, so the
     // heading row is complete before the first record's row starts.)
@@ -164,8 +167,7 @@ void writeQueryByValue(data::TQuery &query, const QString &path, int columns)
         }
     }
     for (lxw_row_t row = 1; !query.eof(); ++row, query.next()) {
-        if (row >= static_cast<lxw_row_t>(kWorksheetRows))
-            throw TooManyRows();
+        checkRecordCount(row);
         for (int c = 0; c < count; ++c) {
             const TField &f = query.fields(c);
             if (!f.isNull())

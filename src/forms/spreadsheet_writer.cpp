@@ -48,12 +48,14 @@ void writeQueryWorkbook(data::TQuery &query, const QString &path, int emptySheet
     if (columns > static_cast<int>(kWorksheetColumns))
         throw SpreadsheetError("more fields than a worksheet has columns");
     query.first();
+    // A buffered result is refused before its first row is written.
+    if (!query.canFetchMore())
+        checkRecordCount(query.recordCount());
     for (int c = 0; c < columns; ++c)
         sheet.text(0, static_cast<lxw_col_t>(c), query.fields(c).displayLabel());
     lxw_row_t row = 1;
     while (!query.eof()) {
-        if (row >= static_cast<lxw_row_t>(kWorksheetRows))
-            throw TooManyRows();
+        checkRecordCount(row);
         for (int c = 0; c < columns; ++c)
             writeCell(sheet, row, static_cast<lxw_col_t>(c), query.fields(c));
         ++row;

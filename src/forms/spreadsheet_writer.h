@@ -9,9 +9,10 @@
 //
 // Values a worksheet cannot hold exactly are written as their text (see
 // xlsx_file.h). The file is replaced only by a complete workbook. Throws
-// SpreadsheetError; TooManyRows when the records do not fit in a worksheet
-// (nothing is written then; the query stands on the first record that did
-// not fit).
+// SpreadsheetError; TooManyRows when the records do not fit in a worksheet:
+// nothing is written then, and the query stands on its first record (a
+// buffered result is counted before writing) or, read on demand, on the
+// first record that did not fit.
 #include "forms/spreadsheet_error.h"
 
 #include <QString>

@@ -35,6 +35,12 @@ TooManyRows::TooManyRows()
 {
 }
 
+void checkRecordCount(qint64 records)
+{
+    if (records > kWorksheetRows - 1)
+        throw TooManyRows();
+}
+
 XlsxFile::XlsxFile(const QString &target)
     : target_(QFileInfo(target).absoluteFilePath()),
       temp_(QFileInfo(target).dir().filePath(QStringLiteral(".xlsx-XXXXXX")))

@@ -63,6 +63,10 @@ private:
     lxw_format *dateTime_;
 };
 
+// Throws TooManyRows when `records` data rows (the heading row comes on top)
+// do not fit in a worksheet.
+void checkRecordCount(qint64 records);
+
 // Significant digits a worksheet keeps of a number.
 constexpr int kExactDigits = 15;
 constexpr lxw_col_t kWorksheetColumns = 16384;

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -169,10 +168,7 @@ TEST_F(ExportWindow, PdfChosenByKeysGoesToTheDialogsNamePlusPdf)
     EXPECT_EQ(prompts_->saveRequests()[0].defaultSuffix, QStringLiteral("xlsx"));
     const QString pdf = chosen + QStringLiteral(".pdf");
     EXPECT_FALSE(QFile::exists(chosen));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    EXPECT_TRUE(text.readAllStandardOutput().contains("Item 3"));
+    EXPECT_TRUE(korva::testing::pdfText(pdf).contains(QStringLiteral("Item 3")));
     ASSERT_EQ(prompts_->messages().size(), 2);
     EXPECT_EQ(prompts_->messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
     EXPECT_TRUE(prompts_->messages()[1].text.startsWith(QStringLiteral("O Arquivo informado")));

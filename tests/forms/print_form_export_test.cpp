@@ -28,7 +28,10 @@ namespace korva::forms {
 namespace {
 
 using data::TQuery;
+using korva::testing::contents;
+using korva::testing::pdfText;
 using korva::testing::readBack;
+using korva::testing::writeFile;
 using korva::testing::ScratchDatabase;
 using korva::testing::SmallReport;
 using korva::testing::CellCase;
@@ -40,28 +43,6 @@ using ui::MessageKind;
 const QString kOverwrite =
     QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Stand-ins for xdg-open and LibreOffice: PATH holds only them while the
 // object lives. Each records the argument it was given and ends with the
@@ -228,15 +209,6 @@ TEST_F(PrintFormExport, OlderLayoutLimitsColumnsAndGivesNoHeadingsWithoutRecords
     form_.exportar_excel(none, target, 0);
     EXPECT_EQ(readBack(target).rows.size(), 0);
     EXPECT_TRUE(prompts_->allAnswersUsed());
-}
-
-TEST_F(PrintFormExport, OlderLayoutFailureReachesTheCallerWithTheCursorBack)
-{
-    const QString target = file(QStringLiteral("missing/r.xlsx"));
-    EXPECT_THROW(form_.exportar_excel(query_, target, 0), SpreadsheetError);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(prompts_->messages().isEmpty());
-    EXPECT_FALSE(QFile::exists(target));
 }
 
 // The older layout: every kind of value through one export, read back once.

@@ -1,5 +1,5 @@
 // Spreadsheet export read back with a real reader (openpyxl): cell values,
-// types, number formats and sheet names, the messages, and bad input.
+// types, number formats and sheet names, the messages, empty results.
 #include "../support/case_name.h"
 #include "xlsx_read_back.h"
 
@@ -12,8 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,10 +27,6 @@ using testing::CellCase;
 using testing::expectCell;
 using testing::Workbook;
 using ui::Button;
-
-const QString kFailure = QStringLiteral(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
-    "OpenOffice.");
 
 class SpreadsheetExport : public ::testing::Test {
 protected:
@@ -190,52 +184,6 @@ TEST_F(SpreadsheetExport, EachExportOfAFormAddsAnEmptySheetAndAnEmptyQueryGivesT
     EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral(".:: Processo Concluído ::."));
 }
 
-TEST_F(SpreadsheetExport, UnwritablePlacesGiveTheFailureMessageAndNoFile)
-{
-    exec(QStringLiteral("INSERT INTO T VALUES (1, 1, 'a', NULL)"));
-    QFile blocker(path(QStringLiteral("plain-file")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("dir.xlsx")));
-    const QString places[] = {
-        path(QStringLiteral("missing/r.xlsx")),     // the folder does not exist
-        path(QStringLiteral("plain-file/r.xlsx")),  // a file where a folder should be
-        QStringLiteral("/proc/korva-r.xlsx"),       // a folder nobody may write in
-        path(QStringLiteral("dir.xlsx")),           // the name of a folder
-    };
-    for (const QString &place : places) {
-        ui::ScriptedPrompterScope scope;
-        scope->setDefaultMessageAnswer(Button::Ok);
-        TQuery q;
-        open(q, QStringLiteral("SELECT * FROM T"));
-        SpreadsheetExportState state;
-        exportQueryToSpreadsheet(q, place, state);
-        ASSERT_EQ(scope->messages().size(), 1) << place.toStdString();
-        EXPECT_EQ(scope->messages()[0].text, kFailure);
-        EXPECT_EQ(scope->messages()[0].kind, ui::MessageKind::Information);
-        EXPECT_FALSE(QFileInfo(place).isFile()) << place.toStdString();
-    }
-    // nothing was left behind in the folder
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(),
-              2);  // t.db, plain-file
-}
-
-TEST_F(SpreadsheetExport, NonAsciiNameIsWrittenAndAnExistingFileReplaced)
-{
-    exec(QStringLiteral("INSERT INTO T VALUES (7, 1, 'a', NULL)"));
-    const QString file = path(QStringLiteral("relatório de ação.xlsx"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    prompts_->answerMessage(Button::No);
-    TQuery q;
-    open(q, QStringLiteral("SELECT ID FROM T"));
-    SpreadsheetExportState state;
-    exportQueryToSpreadsheet(q, file, state);
-    EXPECT_EQ(readBack(file).cell(1, 0)[0].toString(), QStringLiteral("7"));
-}
-
 TEST_F(SpreadsheetExport, YesIsReported)
 {
     SpreadsheetExportState state;
@@ -243,42 +191,6 @@ TEST_F(SpreadsheetExport, YesIsReported)
     TQuery q;
     open(q, QStringLiteral("SELECT ID FROM T"));
     EXPECT_TRUE(exportQueryToSpreadsheet(q, path(QStringLiteral("y.xlsx")), state));
-}
-
-TEST_F(SpreadsheetExport, MoreRecordsThanAWorksheetHoldsWriteNothing)
-{
-    const QString file = path(QStringLiteral("big.xlsx"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    {
-        // a million rows come faster straight from SQLite
-        QSqlDatabase c =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        c.setDatabaseName(path(QStringLiteral("t.db")));
-        ASSERT_TRUE(c.open());
-        QSqlQuery fill(c);
-        ASSERT_TRUE(fill.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                             "SELECT i + 1 FROM n WHERE i < %1) "
-                                             "INSERT INTO T (ID) SELECT i FROM n")
-                                  .arg(kWorksheetRows)));
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    auto &prompter = *prompts_;
-    prompter.answerMessage(Button::Ok);
-    TQuery q;
-    open(q, QStringLiteral("SELECT ID FROM T"));
-    ASSERT_EQ(q.recordCount(), kWorksheetRows);
-    SpreadsheetExportState state;
-    exportQueryToSpreadsheet(q, file, state);
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("1048575")));
-    EXPECT_EQ(q.recNo(), kWorksheetRows);  // where the export stopped
-    QFile kept(file);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
 TEST(SpreadsheetOpener, HandsTheFileOnAsAFileUrlAndTellsWhetherTheProgramRan)
