@@ -49,7 +49,7 @@ QByteArray textString(const QString &text)
 
 File::File(const QString &fileName) : name_(fileName), file_(fileName)
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file_.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + fileName.toStdString() + ": "
                           + file_.errorString().toStdString());
     // A binary comment after the header tells transfer programs the file is binary.
@@ -117,10 +117,9 @@ void File::finish(int catalog, int info)
     table.append(QByteArray::number(xref));
     table.append("\n%%EOF\n");
     put(table);
-    if (!file_.flush())
+    if (!file_.commit())
         throw ReportError("cannot write " + name_.toStdString() + ": "
                           + file_.errorString().toStdString());
-    file_.close();
 }
 
 void File::put(const QByteArray &bytes)

@@ -3,7 +3,7 @@
 // streams compressed with Flate, the cross-reference table and the trailer
 // at the end. It knows nothing of pages or fonts.
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <vector>
@@ -35,15 +35,18 @@ public:
     // A stream object; `entries` are extra dictionary entries ("/Type /XObject ...").
     // The data is Flate-compressed unless it is shorter than a few bytes.
     void writeStream(int number, const QByteArray &entries, const QByteArray &data);
-    // The cross-reference table and the trailer; throws ReportError when an
-    // object was reserved and never written, or the file could not be written.
+    // The cross-reference table and the trailer, then the file takes the
+    // place of an existing one; throws ReportError when an object was
+    // reserved and never written, or the file could not be written.
     void finish(int catalog, int info);
 
 private:
     void put(const QByteArray &bytes);
 
     QString name_;
-    QFile file_;
+    // Written beside the file and put in its place by finish(): a failure
+    // before that leaves an existing file as it was.
+    QSaveFile file_;
     qint64 offset_ = 0;
     std::vector<qint64> offsets_;  // by object number - 1; -1 until written
 };
