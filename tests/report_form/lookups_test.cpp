@@ -133,6 +133,8 @@ TEST_P(AgentLookup, StatementAndAgentsFollowTheModeAndTheUser)
         typeInto(form->NumEdit5, QString::fromLatin1(c.team));
         leave(form->NumEdit5);
     }
+    grabNextLookup =
+        QStringLiteral("F_PesquisaGlobal5_") + ::korva::testing::caseName(c.label).c_str();
     const LookupSeen seen = f3(form->NumEdit1, 0);
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.statement.value(1), c.statement);

@@ -109,6 +109,10 @@ void ReportFormTest::scriptLookup(LookupSeen &seen, int keyColumn, const QVarian
             if (!choose.isNull() && key.toDouble() == choose.toDouble())
                 chosenRow = r;
         }
+        if (!grabNextLookup.isEmpty()) {
+            ::korva::testing::saveGrab(d, grabNextLookup.toLatin1().constData());
+            grabNextLookup.clear();
+        }
         if (chosenRow < 0) {
             QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
         } else {

@@ -58,6 +58,10 @@ protected:
     // First column of the first row of a statement (Null when no row).
     QVariant scalar(const QString &sql);
 
+    // When set, the next scripted lookup is saved as this picture (see
+    // saveGrab) once its rows are there.
+    QString grabNextLookup;
+
     std::unique_ptr<data::TDatabase> database;
     ui::ScriptedPrompterScope prompter;
     std::unique_ptr<lookup::TF_PesquisaGlobal5> dialog;
