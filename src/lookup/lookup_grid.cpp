@@ -4,6 +4,8 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/title_sort.h"
 
+#include <QHeaderView>
+
 namespace korva::lookup {
 
 void hideRowIdColumns(grid::DataGrid *grid)
@@ -26,6 +28,8 @@ void hideRowIdColumns(grid::DataGrid *grid)
 
 void fitColumnsOnEveryResult(grid::DataGrid *grid)
 {
+    // A screenful of rows decides, not the whole first page.
+    grid->horizontalHeader()->setResizeContentsPrecision(64);
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
                      [grid] { grid->resizeColumnsToContents(); });
 }
