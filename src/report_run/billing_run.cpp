@@ -94,6 +94,7 @@ struct BillingRun::Impl {
 
     ReportFilters filters;  // the current run's, read by the client titles
     QString pdfOutput;
+    bool statementOnly = false;
     std::function<void(int)> progress;
     data::TQuery *last = nullptr;
     RunTimings timings;
@@ -128,7 +129,8 @@ bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
     RB_Relatorio->find<report::Label>(QStringLiteral("ppLabel47"))->caption = request.periodo;
     Q_Relatorio.open();
     timings.statement = elapsedMs(statementTimer);
-    show(request.quebraCliente ? *RB_Relatorio : *ppReport1, device, false);
+    if (!statementOnly)
+        show(request.quebraCliente ? *RB_Relatorio : *ppReport1, device, false);
     return true;
 }
 
@@ -141,6 +143,8 @@ bool BillingRun::Impl::synthetic(const RunRequest &request, RunDevice device)
     bindFilters(Q_Titulo, filters);
     Q_Titulo.open();
     timings.statement = elapsedMs(statementTimer);
+    if (statementOnly)
+        return true;
     ppReport2->allowPrintToFile = true;
     show(*ppReport2, device, true);
     Q_Titulo.close();
@@ -209,6 +213,11 @@ void BillingRun::Impl::writePdf(report::Report &layout)
 void BillingRun::setPdfOutput(const QString &path)
 {
     d_->pdfOutput = path;
+}
+
+void BillingRun::setStatementOnly(bool on)
+{
+    d_->statementOnly = on;
 }
 
 void BillingRun::setProgress(std::function<void(int pages)> progress)

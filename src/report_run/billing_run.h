@@ -65,6 +65,9 @@ public:
     // When not empty, a run writes its layout as PDF to this file (device
     // "PDFFile") instead of showing the preview or printing.
     void setPdfOutput(const QString &path);
+    // When on, a run stops once its statement is open: no layout prints and
+    // the titles statement stays open too (`korva report --csv`).
+    void setStatementOnly(bool on);
     // Called with the pages completed so far while a PDF is generated.
     void setProgress(std::function<void(int pages)> progress);
 

@@ -4,6 +4,7 @@
 // the plug-in with dlopen, hands it the connection through DBSync and opens
 // the report from its menus. On quit: LibExit, then dlclose.
 #include "commands.h"
+#include "db_file.h"
 
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
@@ -177,18 +178,6 @@ void createDemoIfMissing(const QString &file)
         erpdb::writeRolePasswordSetting(file, password);
 }
 
-void checkReadable(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.isFile())
-        throw HostError(file.toStdString() + " is not a file");
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw HostError("cannot read " + file.toStdString() + ": " + f.errorString().toStdString());
-    if (info.size() > 0 && f.read(16) != QByteArray("SQLite format 3\0", 16))
-        throw HostError(file.toStdString() + " is not a SQLite database");
-}
-
 void run(data::TDatabase &db, const QString &sql,
          const std::function<void(data::TQuery &)> &bind = {})
 {
@@ -311,7 +300,7 @@ private:
 int runHostSession(const Options &o)
 {
     createDemoIfMissing(o.db);
-    checkReadable(o.db);
+    checkDatabaseFile(o.db);
 
     erpdb::installDataLayerHooks();
 

@@ -1,5 +1,6 @@
 // korva sql: an Oracle-dialect console on a SQLite stand-in database.
 #include "commands.h"
+#include "csv_rows.h"
 
 #include "erpdb/packages.h"
 #include "erpdb/role_password.h"
@@ -8,7 +9,6 @@
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/sql_script.h"
-#include "platform/data/value_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -121,31 +121,6 @@ Bind parseBind(const QString &bindArg)
     return {name, [text](auto &p) { p.setAsString(text); }};
 }
 
-QString csvField(const QString &s)
-{
-    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r'))
-        return s;
-    QString quoted = s;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-void writeRows(korva::data::TQuery &q, QTextStream &out)
-{
-    QStringList header;
-    for (const QString &name : q.fieldNames())
-        header << csvField(name);
-    out << header.join(u',') << '\n';
-    QStringList row;
-    for (q.first(); !q.eof(); q.next()) {
-        row.clear();
-        for (int i = 0; i < q.fieldCount(); ++i)
-            row << csvField(korva::data::oracleValueText(q.fields(i).value()));
-        out << row.join(u',') << '\n';
-    }
-    out.flush();
-}
-
 }  // namespace
 
 int runSql(const QStringList &args)
@@ -216,7 +191,7 @@ int runSql(const QStringList &args)
         if (q.run()) {
             if (printedResult)
                 out << '\n';
-            writeRows(q, out);
+            writeCsvRows(q, out);
             printedResult = true;
         }
     };
