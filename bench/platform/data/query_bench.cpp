@@ -1,16 +1,12 @@
 // Buffered results: how fast a query's rows are fetched into the buffer and
 // walked, and the cost of one small parameterised statement.
-#include "platform/data/database.h"
+#include "../../support/item_database.h"
+
 #include "platform/data/query.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -19,40 +15,9 @@ using namespace korva::data;
 constexpr int kMaxRows = 1'000'000;
 
 // One SQLite file with kMaxRows rows in ITEM, shared by every benchmark.
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<TDatabase> db;
-
-    Fixture()
-    {
-        const QString path = dir.filePath(QStringLiteral("bench.db"));
-        {
-            QSqlDatabase c =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-            c.setDatabaseName(path);
-            c.open();
-            QSqlQuery q(c);
-            q.exec(QStringLiteral("CREATE TABLE ITEM (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
-                                  "VALOR NUMBER(12,2), DATA DATE)"));
-            q.exec(
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO ITEM SELECT i, 'Cliente ' || i, i * 0.25, "
-                    "strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days') FROM n")
-                    .arg(kMaxRows));
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-        db = std::make_unique<TDatabase>();
-        db->setDatabaseName(QStringLiteral("Data_Base"));
-        db->setParams({QStringLiteral("DATABASE NAME=") + path});
-        db->open();
-    }
-};
-
-Fixture &fixture()
+korva::bench::ItemDatabase &fixture()
 {
-    static Fixture f;
+    static korva::bench::ItemDatabase f(kMaxRows);
     return f;
 }
 
