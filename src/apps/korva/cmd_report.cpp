@@ -153,7 +153,7 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, reports::RunTim
             }
             fillForm(*form, o);
             reports::BillingRun &run = form->billingRun();
-            if (o.csv.isEmpty())
+            if (!o.pdf.isEmpty())
                 run.setPdfOutput(o.pdf);
             else
                 run.setStatementOnly(true);
@@ -167,17 +167,26 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, reports::RunTim
             if (!ready)
                 return;
             form->B_Visualiza->click();
-            if (terminal && o.csv.isEmpty())
+            if (terminal && !o.pdf.isEmpty())
                 std::fputc('\n', stderr);
             if (prompter.shown() > 0)
                 return;
             if (timings)
                 *timings = run.lastTimings();
-            if (!o.csv.isEmpty()) {
+            if (o.pdf.isEmpty()) {
                 data::TQuery *query = run.lastQuery();
                 if (!query || !query->active())
                     throw std::runtime_error("the report opened no statement");
-                writeCsv(*query, o.csv);
+                if (!o.csv.isEmpty()) {
+                    writeCsv(*query, o.csv);
+                } else {
+                    // the window's export; "open it?" is answered No
+                    prompter.setQuestionAnswer(ui::Button::No);
+                    form->exportar_excel2(*query, o.xlsx);
+                    prompter.setQuestionAnswer(ui::Button::None);
+                    if (prompter.shown() > 0)
+                        return;
+                }
             }
             status = 0;
         });
@@ -214,7 +223,7 @@ int runReportCommand(const QStringList &args, reports::RunTimings *timings)
     }
     try {
         checkDatabaseFile(o.db);
-        checkOutputFile(o.pdf.isEmpty() ? o.csv : o.pdf);
+        checkOutputFile(o.output());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "korva report: %s\n", e.what());
         return 1;

@@ -10,7 +10,7 @@ const char kReportHelp[] =
     "                    [--regiao N] [--equipe N] [--agente N] [--cliente N]\n"
     "                    [--categoria N] [--objetos-custo 12,15] [--sem-filhos]\n"
     "                    [--quebra-cliente] [--sintetico] [--user NAME] [--language N]\n"
-    "                    (--pdf FILE | --csv FILE)\n"
+    "                    (--pdf FILE | --csv FILE | --xlsx FILE)\n"
     "\n"
     "Runs the report \"Faturamento por Agente de Venda (Pedido)\" without a\n"
     "display: the report window is created offscreen on the database FILE,\n"
@@ -51,6 +51,8 @@ const char kReportHelp[] =
     "  --csv FILE             writes the rows of the report's statement as CSV\n"
     "                         (header line of column names, RFC 4180 quoting,\n"
     "                         numbers and dates as Oracle writes them)\n"
+    "  --xlsx FILE            writes the rows of the report's statement as a\n"
+    "                         spreadsheet, as the report window's export does\n"
     "  -h, --help             this text\n"
     "\n"
     "On a terminal, the pages made so far are shown on stderr while the PDF is\n"
@@ -103,12 +105,13 @@ ReportOptions parseReportOptions(const QStringList &args)
                              categoria = valued("categoria", "N"),
                              objetos = valued("objetos-custo", "LIST"),
                              user = valued("user", "NAME"), language = valued("language", "N"),
-                             pdf = valued("pdf", "FILE"), csv = valued("csv", "FILE");
+                             pdf = valued("pdf", "FILE"), csv = valued("csv", "FILE"),
+                             xlsx = valued("xlsx", "FILE");
     const QCommandLineOption semFilhos(QStringLiteral("sem-filhos")),
         quebra(QStringLiteral("quebra-cliente")), sintetico(QStringLiteral("sintetico")),
         help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({db, empresa, de, ate, regiao, equipe, agente, cliente, categoria, objetos,
-                       user, language, pdf, csv, semFilhos, quebra, sintetico, help});
+                       user, language, pdf, csv, xlsx, semFilhos, quebra, sintetico, help});
     if (!parser.parse(QStringList{QStringLiteral("korva-report")} + args))
         fail(parser.errorText());
     ReportOptions o;
@@ -120,14 +123,14 @@ ReportOptions parseReportOptions(const QStringList &args)
         fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     for (const QCommandLineOption *single :
          {&db, &empresa, &de, &ate, &regiao, &equipe, &agente, &cliente, &categoria, &objetos,
-          &user, &language, &pdf, &csv})
+          &user, &language, &pdf, &csv, &xlsx})
         if (parser.values(*single).size() > 1)
             fail(QStringLiteral("--%1 is given more than once").arg(single->names().first()));
     for (const QCommandLineOption *required : {&db, &empresa, &de, &ate})
         if (!parser.isSet(*required))
             fail(QStringLiteral("--%1 is required").arg(required->names().first()));
-    if (parser.isSet(pdf) == parser.isSet(csv))
-        fail(QStringLiteral("give one of --pdf FILE and --csv FILE"));
+    if (int(parser.isSet(pdf)) + int(parser.isSet(csv)) + int(parser.isSet(xlsx)) != 1)
+        fail(QStringLiteral("give one of --pdf FILE, --csv FILE and --xlsx FILE"));
 
     o.db = parser.value(db);
     if (o.db.isEmpty())
@@ -172,6 +175,9 @@ ReportOptions parseReportOptions(const QStringList &args)
         fail(QStringLiteral("--pdf needs a file name"));
     if (parser.isSet(csv) && o.csv.isEmpty())
         fail(QStringLiteral("--csv needs a file name"));
+    o.xlsx = parser.value(xlsx);
+    if (parser.isSet(xlsx) && o.xlsx.isEmpty())
+        fail(QStringLiteral("--xlsx needs a file name"));
     return o;
 }
 

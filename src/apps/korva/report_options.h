@@ -30,6 +30,10 @@ struct ReportOptions {
     int language = 1;
     QString pdf;
     QString csv;
+    QString xlsx;
+
+    // The file the report writes, whichever output was chosen.
+    QString output() const { return !pdf.isEmpty() ? pdf : !csv.isEmpty() ? csv : xlsx; }
 };
 
 // Throws UsageError.

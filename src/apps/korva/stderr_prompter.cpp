@@ -17,6 +17,8 @@ void StderrPrompter::say(const QString &text)
 
 ui::Button StderrPrompter::message(const ui::MessageRequest &request, QWidget *)
 {
+    if (answer_ != ui::Button::None && ui::hasButton(request.buttons, answer_))
+        return answer_;
     say(request.text);
     return ui::hasButton(request.buttons, ui::Button::Ok) ? ui::Button::Ok : ui::Button::None;
 }

@@ -15,6 +15,10 @@ public:
     bool print(QPrinter &printer, const ui::PrintRequest &request, QWidget *parent) override;
     int execModal(QDialog &dialog) override;
 
+    // A question that offers `answer` (ui::Button::None: none) gets it, and
+    // is neither written nor counted.
+    void setQuestionAnswer(ui::Button answer) { answer_ = answer; }
+
     // How many messages and windows were written to stderr.
     int shown() const { return shown_; }
 
@@ -22,6 +26,7 @@ private:
     void say(const QString &text);
     const char *command_;
     int shown_ = 0;
+    ui::Button answer_ = ui::Button::None;
 };
 
 }  // namespace korva::apps

@@ -1,6 +1,7 @@
 // `korva report` run as a program on a small demo database: the outputs,
 // the bad-input table and the progress line.
 #include "../../reports/pdf_words.h"
+#include "../../forms/xlsx_read_back.h"
 #include "../../support/case_name.h"
 
 #include "erpdb/demo_generator.h"
@@ -184,6 +185,26 @@ TEST_F(KorvaReport, CsvHoldsTheRowsOfTheStatementTheRunOpened)
     EXPECT_EQ(linesOf(none).size(), 1);
 }
 
+// The same rows as a spreadsheet, written by the report window's export with
+// "open it?" answered No: the heading row and one row per CSV line.
+TEST_F(KorvaReport, XlsxHoldsTheSameRowsAsTheCsv)
+{
+    const QString csv = file("rows.csv");
+    const QString xlsx = file("rows.xlsx");
+    ASSERT_EQ(korvaReport(base() + QStringList{QStringLiteral("--csv"), csv}).exitCode, 0);
+    const Outcome o = korvaReport(base() + QStringList{QStringLiteral("--xlsx"), xlsx});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+    const korva::testing::Workbook w = korva::testing::readBack(xlsx);
+    EXPECT_EQ(w.sheets, QStringList({QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    const QStringList lines = linesOf(csv);
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(w.rows.size(), lines.size());
+    const QStringList heading = lines.first().split(u',');
+    for (int c = 0; c < heading.size(); ++c)
+        EXPECT_EQ(w.cell(0, c)[0].toString(), heading[c]) << c;
+}
+
 // Hostile options: a message naming what is wrong and a non-zero status.
 struct BadCase {
     const char *label;
@@ -211,7 +232,8 @@ TEST_P(BadInput, IsRefusedWithAMessage)
         else
             args << c.args[i] << value;
     }
-    if (!args.contains(QStringLiteral("--csv")) && !args.contains(QStringLiteral("--pdf")))
+    if (!args.contains(QStringLiteral("--csv")) && !args.contains(QStringLiteral("--pdf"))
+        && !args.contains(QStringLiteral("--xlsx")))
         args << QStringLiteral("--pdf") << file("out.pdf");
     const Outcome o = korvaReport(args);
     EXPECT_EQ(o.exitCode, c.status) << o.err.toStdString();
@@ -229,6 +251,8 @@ const BadCase kBad[] = {
     {"user with a quote", {"--user", "KORVA' OR 1=1"}, 2, "is not a database user name"},
     {"unknown option", {"--formato", "x"}, 2, "formato"},
     {"both outputs", {"--csv", "$DIR/a.csv", "--pdf", "$DIR/a.pdf"}, 2, "one of --pdf"},
+    {"spreadsheet and csv", {"--csv", "$DIR/a.csv", "--xlsx", "$DIR/a.xlsx"}, 2, "one of --pdf"},
+    {"spreadsheet folder missing", {"--xlsx", "$DIR/no/out.xlsx"}, 1, "does not exist"},
     {"unknown company", {"--empresa", "77"}, 1, "company 77 is not one that user KORVA may see"},
     {"company hidden from the user", {"--empresa", "4"}, 1, "company 4 is not one"},
     {"company of no permission",
@@ -282,7 +306,7 @@ TEST_F(KorvaReport, HelpNamesEveryOption)
     for (const char *option :
          {"--db", "--empresa", "--de", "--ate", "--regiao", "--equipe", "--agente", "--cliente",
           "--categoria", "--objetos-custo", "--sem-filhos", "--quebra-cliente", "--sintetico",
-          "--user", "--language", "--pdf", "--csv"})
+          "--user", "--language", "--pdf", "--csv", "--xlsx"})
         EXPECT_TRUE(o.out.contains(QString::fromLatin1(option) + u' ')) << option;
 }
 
