@@ -1,10 +1,13 @@
 #include "report_form/U_RFaturamentoAgente.h"
 
+#include "forms/form_keys.h"
+#include "forms/tool_bar_frame.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/NumEdit.h"
 #include "platform/data/query.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
+#include "platform/ui/prompter.h"
 #include "report_form/date_edit.h"
 #include "report_form/db_lookup_combo.h"
 #include "report_form/employee_regions.h"
@@ -115,6 +118,8 @@ TF_RFaturamentoAgente::TF_RFaturamentoAgente(LookupDialog pesquisa, QWidget *par
     for (QLabel *label : {Label3, Label5, Label10, Label12})
         label->setText(todos());
     EventoVisualizaFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
+    forms::setToolWidgetVisible(ToolBar1, B_Exportar, true);
+    connect(B_Exportar, &QToolButton::clicked, this, ui::guarded([this] { B_ExportarClick(); }));
     FormCreate();
 }
 
@@ -517,6 +522,22 @@ void TF_RFaturamentoAgente::B_ImprimeClick(QObject *Sender)
     const RunDevice device = Sender == B_Imprime ? RunDevice::Printer : RunDevice::Screen;
     if (!billingRun().execute(runRequest(), device))
         Memo1->setFocus();
+}
+
+void TF_RFaturamentoAgente::B_ExportarClick()
+{
+    forms::removeFocus(this);
+    data::TQuery *query = billingRun_ ? billingRun_->lastQuery() : nullptr;
+    report::Report *layout = billingRun_ ? billingRun_->lastLayout() : nullptr;
+    if (!query || !query->active() || !layout) {
+        ui::prompter().message(
+            {ui::MessageKind::Information,
+             QStringLiteral("Visualize ou imprima o relatório antes de exportá-lo."),
+             ui::Button::Ok, ui::Button::None, QString()},
+            this);
+        return;
+    }
+    exportar_relatorio(query, layout, 0);
 }
 
 }  // namespace korva::reports

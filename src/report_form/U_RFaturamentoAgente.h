@@ -125,6 +125,9 @@ public:
     // of what the filters say now; a cost-object line that is not
     // registered moves the focus to the memo.
     void B_ImprimeClick(QObject *Sender) override;
+    // E&xportar: the export window on the statement and layout of the last
+    // run; before any run, a message says to run the report first.
+    void B_ExportarClick();
     // The run of this window (its layouts live as long as the window).
     BillingRun &billingRun();
     // What the controls say now, as a run reads them.

@@ -13,6 +13,12 @@ std::vector<ui::TranslationEntry> reportFormTexts()
     return {
         entry("", "Faturamento por Agente de Venda (Pedido)",
               "Facturación por Agente de Ventas (Pedido)", "Billing by Sales Agent (Order)"),
+        entry("B_Exportar", "E&xportar", "E&xportar", "E&xport"),
+        ui::TranslationEntry{QStringLiteral("B_Exportar"),
+                             QByteArray("toolTip"),
+                             {QStringLiteral("Exportar os dados e as páginas do último relatório"),
+                              QStringLiteral("Exportar los datos y las páginas del último informe"),
+                              QStringLiteral("Export the data and pages of the last report")}},
         entry("Label1", "Empresa", "Empresa", "Company"),
         entry("Label2", "Período Faturamento", "Período de Facturación", "Billing Period"),
         entry("Label4", "a", "a", "to"),

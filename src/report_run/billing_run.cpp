@@ -97,6 +97,7 @@ struct BillingRun::Impl {
     bool statementOnly = false;
     std::function<void(int)> progress;
     data::TQuery *last = nullptr;
+    report::Report *lastLayout = nullptr;
     RunTimings timings;
     QElapsedTimer statementTimer;
 };
@@ -166,12 +167,15 @@ bool BillingRun::Impl::costObjects(const RunRequest &request)
 
 void BillingRun::Impl::show(report::Report &layout, RunDevice device, bool previewAlways)
 {
+    lastLayout = &layout;
     if (!pdfOutput.isEmpty()) {
         writePdf(layout);
         return;
     }
     layout.deviceType =
         device == RunDevice::Screen ? report::kDeviceScreen : report::kDevicePrinter;
+    // an export to PDF switched the print dialog off
+    layout.showPrintDialog = true;
     if (device == RunDevice::Printer && !previewAlways)
         report::print(layout);
     else
@@ -228,6 +232,11 @@ void BillingRun::setProgress(std::function<void(int pages)> progress)
 data::TQuery *BillingRun::lastQuery()
 {
     return d_->last;
+}
+
+report::Report *BillingRun::lastLayout()
+{
+    return d_->lastLayout;
 }
 
 const RunTimings &BillingRun::lastTimings() const

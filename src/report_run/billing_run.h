@@ -73,6 +73,8 @@ public:
 
     // The statement the last run opened (Q_Relatorio or Q_Titulo), or nullptr.
     data::TQuery *lastQuery();
+    // The layout the last run showed, printed or wrote, or nullptr.
+    report::Report *lastLayout();
     const RunTimings &lastTimings() const;
 
     report::Report &layout(Layout which);

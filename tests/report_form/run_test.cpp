@@ -3,12 +3,18 @@
 // taking the focus back after an unknown cost object.
 #include "report_form_fixture.h"
 
+#include "../forms/xlsx_read_back.h"
+#include "forms/U_RelatorioExportar.h"
+#include "platform/ui/language.h"
+
 #include "forms/U_Preview.h"
 #include "platform/report/viewer.h"
 #include "report_form/date_edit.h"
 #include "report_form/db_lookup_combo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -175,6 +181,65 @@ TEST_F(ReportFormTest, UnknownCostObjectIsReportedAndTheMemoTakesTheFocus)
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(prompter->modalDialogs().size(), 1);
     EXPECT_GT(pages, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// E&xportar, shown in the tool bar in the window's language: before a run it
+// says to run first; after one, the export window gets that run's statement
+// and layout. The next print asks for the printer again, though the PDF
+// export switched the layout's print dialog off.
+TEST_F(ReportFormTest, ExportTakesTheDataAndPagesOfTheLastRun)
+{
+    openForm("KORVA", 1);
+    EXPECT_TRUE(form->B_Exportar->isVisible());
+    EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xportar"));
+    ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::English);
+    EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xport"));
+    ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Spanish);
+    EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xportar"));
+    ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+
+    prompter->answerMessage(ui::Button::Ok);
+    QTest::mouseClick(form->B_Exportar, Qt::LeftButton);
+    ASSERT_EQ(prompter->messages().size(), 1);
+    EXPECT_TRUE(prompter->modalDialogs().isEmpty());
+
+    form->DBLookupComboBox1->setFocus();  // the button took the focus
+    typeDate(form->DBLookupComboBox1, form->AdrockDateTimeEdit1, "01012000");
+    typeDate(form->AdrockDateTimeEdit1, form->AdrockDateTimeEdit2, "31122030");
+    int pages = 0;
+    prompter->answerModal([&pages](QDialog &d) { return closeWhenGenerated(d, pages); });
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_GT(pages, 0);
+
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("dados.xlsx"));
+    const QString pdf = dir.filePath(QStringLiteral("paginas"));
+    prompter->answerMessage(ui::Button::No);  // open the spreadsheet? no
+    prompter->answerMessage(ui::Button::Ok);  // exported
+    prompter->answerModal([&](QDialog &d) {
+        auto &w = static_cast<forms::TF_RelatorioExportar &>(d);
+        EXPECT_EQ(w.Q_Registro, form->billingRun().lastQuery());
+        QTest::mouseClick(w.caminho, Qt::LeftButton);
+        QTest::keyClicks(w.caminho, xlsx);
+        QTest::mouseClick(w.B_Localiza, Qt::LeftButton);
+        w.cxComboFormaExportar->setCurrentIndex(1);
+        w.caminho->clear();
+        QTest::keyClicks(w.caminho, pdf);
+        QTest::mouseClick(w.B_Localiza, Qt::LeftButton);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        return w.result();
+    });
+    QTest::mouseClick(form->B_Exportar, Qt::LeftButton);
+    EXPECT_TRUE(prompter->allAnswersUsed());
+    ASSERT_GT(form->billingRun().lastQuery()->recordCount(), 0);
+    EXPECT_EQ(korva::testing::readBack(xlsx).rows.size(),
+              form->billingRun().lastQuery()->recordCount() + 1);
+    EXPECT_GT(QFileInfo(pdf + QStringLiteral(".pdf")).size(), 0);
+
+    prompter->answerPrint({false, QString(), 0, 0});
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(prompter->printRequests().size(), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
