@@ -7,8 +7,6 @@
 #include "platform/data/query.h"
 #include "platform/ui/scripted_prompter.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -53,14 +51,3 @@ void BM_ExportarExcel2(benchmark::State &state)
 BENCHMARK(BM_ExportarExcel2)->Arg(10'000)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

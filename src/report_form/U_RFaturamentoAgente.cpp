@@ -10,7 +10,7 @@
 #include "platform/ui/prompter.h"
 #include "report_form/date_edit.h"
 #include "report_form/db_lookup_combo.h"
-#include "report_form/employee_regions.h"
+#include "reports/employee_regions.h"
 #include "report_form/form_texts.h"
 #include "report_form/lookup_button.h"
 #include "report_form/lookup_statements.h"

@@ -12,6 +12,7 @@
 #include "report_run/layout_texts.h"
 #include "report_run/print_handlers.h"
 #include "reports/billing_layouts.h"
+#include "reports/employee_regions.h"
 #include "reports/report_statements.h"
 
 #include <QElapsedTimer>
@@ -23,19 +24,6 @@ namespace {
 QString alias()
 {
     return QString::fromLatin1(data::kDefaultAlias);
-}
-
-// Whether the database user's employee row lets them see every region
-// (VISUALIZAR_REGIOES 1; a missing row or a null reads as 0).
-bool seesAllRegions()
-{
-    data::TempQuery q;
-    q->setSql({QStringLiteral("SELECT * FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = USER")});
-    q->open();
-    if (q->isEmpty())
-        return false;
-    const data::TField &field = q->fieldByName(QStringLiteral("VISUALIZAR_REGIOES"));
-    return !field.isNull() && field.asFloat() == 1;
 }
 
 double elapsedMs(const QElapsedTimer &timer)
@@ -118,7 +106,7 @@ bool BillingRun::execute(const RunRequest &request, RunDevice device)
 
 bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
 {
-    const bool allRegions = seesAllRegions();
+    const bool allRegions = VisualizarRegioes() == 1;
     Q_Relatorio.close();
     Q_Relatorio.clearSql();
     Q_Relatorio.setSqlText(statementText(billingStatement(request.quebraCliente, allRegions)));

@@ -6,7 +6,6 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/title_sort.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -84,14 +83,3 @@ void BM_TitleClickSort(benchmark::State &state)
 BENCHMARK(BM_TitleClickSort)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the database user may see every sales region: VISUALIZAR_REGIOES
+// Whether the database user may see every sales region (the region lookups
+// of the form and the choice of billing text of the run): VISUALIZAR_REGIOES
 // of the user's employee row in KORVA_RH.FUNCIONARIO.
 namespace korva::reports {
 

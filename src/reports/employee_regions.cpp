@@ -1,4 +1,4 @@
-#include "report_form/employee_regions.h"
+#include "reports/employee_regions.h"
 
 #include "platform/data/temp_query.h"
 
