@@ -1,7 +1,8 @@
-// A host that knows the plug-in only through its header: linked to Qt alone
-// (no layer of the library), it exports nothing the plug-in could bind to.
-// It makes a stand-in database with the built korva program, opens its own
-// QSQLITE connection, loads the plug-in with dlopen, hands it the connection
+// A host that knows the plug-in only through its header: linked to Qt and
+// the ERP stand-in (no layer of the library), it exports nothing the plug-in
+// could bind to. It makes a stand-in database with the built korva program,
+// opens its own QSQLITE connection and gives it the ERP's packages (an ERP
+// database has them), loads the plug-in with dlopen, hands it the connection
 // with DBSync, opens the report modelessly (offscreen) and closes it, calls
 // LibExit and unloads the plug-in.
 //
@@ -10,18 +11,21 @@
 // step is printed and the status is 1.
 #include "plugin_exports.h"
 
+#include "erpdb/packages.h"
 #include "platform/data/host_handle.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +35,8 @@
 namespace {
 
 const char kConnection[] = "bare_host";
-const char kReportTitle[] = "Faturamento por Agente de Venda (Pedido)";
+// The host asks for English (language 3).
+const char kReportTitle[] = "Billing by Sales Agent (Order)";
 
 void check(bool ok, const std::string &what)
 {
@@ -115,6 +120,11 @@ void run(const char *pluginPath, const QString &korva)
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(kConnection));
         db.setDatabaseName(file);
         check(db.open(), "cannot open " + file.toStdString());
+        const QVariant driverHandle = db.driver()->handle();
+        check(qstrcmp(driverHandle.typeName(), "sqlite3*") == 0, "not a SQLite connection");
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
+        check(korva::erpdb::registerErpFunctions(handle) == SQLITE_OK,
+              "cannot give the database the ERP's packages");
         exec(QStringLiteral("INSERT INTO KORVA__KORVA_SESSION (NAME, C_VALUE, N_VALUE) "
                             "VALUES ('*BDE*LANGUAGE', '3', 1)"));
         driveThePlugin(pluginPath);
