@@ -120,7 +120,7 @@ TEST_F(PluginHostTest, HostDrivesThePluginThroughItsExports)
     report(nullptr, 0);
     EXPECT_STREQ(lastError(), "");
     QPointer<QWidget> form =
-        topLevelTitled(QStringLiteral("Faturamento por Agente de Venda (Pedido)"));
+        topLevelTitled(QStringLiteral("Billing by Sales Agent (Order)"));  // language 3
     ASSERT_FALSE(form.isNull());
     EXPECT_TRUE(form->isVisible());  // modeless: the call returned with the form open
 
