@@ -11,4 +11,8 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600
+# --repeat until-pass:2: LeakSanitizer's tracer now and then crashes while it
+# stops the threads at a test program's exit ("LeakSanitizer has encountered a
+# fatal error" after every test passed); such a program runs once more. A test
+# that fails twice fails the run.
+cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
