@@ -8,11 +8,10 @@ build=${1:-$here/build-asan}
 "$here/scripts/format.sh" --check
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime mistakes some dynamic
+# TLS blocks for an old glibc layout and its leak tracer then crashes at exit
+# ("Tracer caught signal 11", about every second run of a test that prints).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-# --repeat until-pass:2: LeakSanitizer's tracer now and then crashes while it
-# stops the threads at a test program's exit ("LeakSanitizer has encountered a
-# fatal error" after every test passed); such a program runs once more. A test
-# that fails twice fails the run.
-cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
+cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600
