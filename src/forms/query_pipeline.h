@@ -30,6 +30,11 @@ public:
         data::TField *f = query_->findField(field);
         return f ? f->value() : QVariant();
     }
+    QVariant valueAt(int column) const override
+    {
+        return column >= 0 && column < query_->fieldCount() ? query_->fields(column).value()
+                                                            : QVariant();
+    }
     int rowCount() const override { return query_->recordCount(); }
     data::TQuery *query() const { return query_; }
 

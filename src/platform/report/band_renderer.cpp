@@ -21,7 +21,12 @@ const FormatSettings &settingsOf(const Band &band)
 
 int BandRenderer::fontOf(const TextElement &element)
 {
-    return texts_.fontId(element.font);
+    auto it = fonts_.find(&element);
+    if (it != fonts_.end() && it->second.spec == element.font)
+        return it->second.id;
+    const int id = texts_.fontId(element.font);
+    fonts_.insert_or_assign(&element, ElementFont{element.font, id});
+    return id;
 }
 
 QString BandRenderer::textOf(const TextElement &element, const Report &owner,
@@ -117,7 +122,7 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
 double BandRenderer::memoLines(Block &block, const Memo &memo, const QString &text, double xOffset,
                                bool draw)
 {
-    const int font = texts_.fontId(memo.font);
+    const int font = fontOf(memo);
     const double lineHeight = texts_.lineHeight(font);
     const double width = mmToPt(memo.width);
     const double space = texts_.measure(font, QStringLiteral(" "));

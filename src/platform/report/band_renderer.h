@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <optional>
+#include <unordered_map>
 
 namespace korva::report {
 
@@ -39,8 +40,16 @@ private:
     double memoLines(Block &block, const Memo &memo, const QString &text, double xOffset,
                      bool draw);
 
+    struct ElementFont {
+        FontSpec spec;
+        int id = 0;
+    };
+
     TextCache &texts_;
     std::shared_ptr<const QImage> lastImage_;
+    // The font of each text element printed so far, kept with the spec it
+    // was made from: a handler that changes the font gets the new one.
+    std::unordered_map<const TextElement *, ElementFont> fonts_;
 };
 
 }  // namespace korva::report

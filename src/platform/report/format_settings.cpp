@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -72,41 +76,52 @@ Section parseSection(const QString &text)
 }
 
 // Decimal digits of |value| rounded half away from zero to `decimals`
-// places, taken from its 15-significant-digit form. Returns the integer and
-// fraction digit strings.
-void roundedDigits(double value, int decimals, std::string &intPart, std::string &fracPart)
-{
-    char buf[64];
-    auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    std::string sci(buf, res.ptr);
-    // sci = d.dddddddddddddde[+-]XX
-    const auto ePos = sci.find('e');
-    std::string mantissa = sci.substr(0, ePos);
-    int exponent = std::stoi(sci.substr(ePos + 1));
-    mantissa.erase(1, 1);  // drop the point: 15 digits
-    // value = 0.mantissa * 10^(exponent+1)
-    int pointPos = exponent + 1;  // digits before the decimal point
-    std::string digits = mantissa;
-    if (pointPos <= 0) {
-        digits.insert(0, static_cast<size_t>(-pointPos) + 1, '0');
-        pointPos = 1;
-    } else if (static_cast<size_t>(pointPos) > digits.size()) {
-        digits.append(static_cast<size_t>(pointPos) - digits.size(), '0');
+// places, taken from its 15-significant-digit form: the integer digits
+// (without leading zeros) followed by exactly `decimals` fraction digits.
+struct RoundedDigits {
+    QVarLengthArray<char, 96> digits;
+    qsizetype intCount = 0;
+
+    bool isZero() const
+    {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
     }
+};
+
+void roundedDigits(double value, int decimals, RoundedDigits &out)
+{
+    char sci[32];
+    const auto res =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+    // sci = d.dddddddddddddde[+-]XX
+    const char *e = std::find(sci, res.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+    // value = 0.<15 digits> * 10^(exponent+1)
+    int pointPos = exponent + 1;  // digits before the decimal point
+    QVarLengthArray<char, 96> &digits = out.digits;
+    digits.clear();
+    if (pointPos <= 0) {
+        digits.insert(qsizetype(0), qsizetype(1) - pointPos, '0');
+        pointPos = 1;
+    }
+    digits.append(sci[0]);
+    digits.append(sci + 2, e - (sci + 2));  // the mantissa without its point
+    if (pointPos > digits.size())
+        digits.insert(digits.size(), pointPos - digits.size(), '0');
     // digits now has at least pointPos characters; keep pointPos + decimals.
-    const size_t keep = static_cast<size_t>(pointPos + decimals);
+    const qsizetype keep = pointPos + decimals;
     if (digits.size() < keep)
-        digits.append(keep - digits.size(), '0');
+        digits.insert(digits.size(), keep - digits.size(), '0');
     const bool roundUp = digits.size() > keep && digits[keep] >= '5';
     digits.resize(keep);
     if (roundUp) {
-        int i = static_cast<int>(keep) - 1;
+        qsizetype i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits[static_cast<size_t>(i)] == '9') {
-                digits[static_cast<size_t>(i)] = '0';
+            if (digits[i] == '9') {
+                digits[i] = '0';
             } else {
-                ++digits[static_cast<size_t>(i)];
+                ++digits[i];
                 break;
             }
         }
@@ -115,44 +130,80 @@ void roundedDigits(double value, int decimals, std::string &intPart, std::string
             ++pointPos;
         }
     }
-    intPart = digits.substr(0, static_cast<size_t>(pointPos));
-    fracPart = digits.substr(static_cast<size_t>(pointPos));
-    const auto nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+    qsizetype zeros = 0;
+    while (zeros < pointPos && digits[zeros] == '0')
+        ++zeros;
+    digits.remove(0, zeros);
+    out.intCount = pointPos - zeros;
 }
 
-QString applySection(const Section &s, double value, const FormatSettings &fs)
+// The section printed with digits already rounded to its maxDecimals.
+QString applySection(const Section &s, const RoundedDigits &rounded, const FormatSettings &fs)
 {
-    std::string intPart;
-    std::string fracPart;
-    roundedDigits(value, s.maxDecimals, intPart, fracPart);
-    while (static_cast<int>(fracPart.size()) > s.minDecimals && !fracPart.empty()
-           && fracPart.back() == '0')
-        fracPart.pop_back();
-    if (static_cast<int>(intPart.size()) < s.minIntDigits)
-        intPart.insert(0, static_cast<size_t>(s.minIntDigits) - intPart.size(), '0');
+    const char *intDigits = rounded.digits.data();
+    const int n = static_cast<int>(rounded.intCount);
+    qsizetype fracCount = rounded.digits.size() - n;
+    while (fracCount > s.minDecimals && intDigits[n + fracCount - 1] == '0')
+        --fracCount;
+    const int pad = std::max(0, s.minIntDigits - n);
+    const int width = pad + n;
 
-    QString out = s.prefix;
-    const int n = static_cast<int>(intPart.size());
-    for (int i = 0; i < n; ++i) {
-        if (s.grouping && i > 0 && (n - i) % 3 == 0 && !fs.thousandSeparator.isNull())
+    QString out;
+    out.reserve(s.prefix.size() + width + width / 3 + 1 + fracCount + s.suffix.size());
+    out += s.prefix;
+    const bool grouping = s.grouping && !fs.thousandSeparator.isNull();
+    for (int i = 0; i < width; ++i) {
+        if (grouping && i > 0 && (width - i) % 3 == 0)
             out += fs.thousandSeparator;
-        out += QLatin1Char(intPart[static_cast<size_t>(i)]);
+        out += QLatin1Char(i < pad ? '0' : intDigits[i - pad]);
     }
-    if (!fracPart.empty()) {
+    if (fracCount > 0) {
         out += fs.decimalSeparator;
-        out += QString::fromLatin1(fracPart.data(), static_cast<qsizetype>(fracPart.size()));
+        out += QLatin1String(intDigits + n, fracCount);
     }
     out += s.suffix;
     return out;
 }
 
-bool roundsToZero(double value, int decimals)
+QString applySection(const Section &s, double value, const FormatSettings &fs)
 {
-    std::string i;
-    std::string f;
-    roundedDigits(value, decimals, i, f);
-    return i.empty() && f.find_first_not_of('0') == std::string::npos;
+    RoundedDigits rounded;
+    roundedDigits(value, s.maxDecimals, rounded);
+    return applySection(s, rounded, fs);
+}
+
+// A pattern's sections, parsed once: elements print with a handful of
+// patterns, row after row.
+struct NumberPattern {
+    Section positive;
+    std::optional<Section> negative;
+    std::optional<Section> zero;
+};
+
+const NumberPattern &numberPattern(const QString &pattern)
+{
+    struct Entry {
+        QString text;
+        NumberPattern parsed;
+    };
+    thread_local std::array<Entry, 16> cache;
+    thread_local size_t used = 0;
+    thread_local size_t next = 0;
+    for (size_t i = 0; i < used; ++i) {
+        if (cache[i].text == pattern)
+            return cache[i].parsed;
+    }
+    Entry &entry = used < cache.size() ? cache[used++] : cache[next++ % cache.size()];
+    const QStringList parts = pattern.split(QLatin1Char(';'));
+    entry.text = pattern;
+    entry.parsed.positive = parseSection(parts.value(0));
+    entry.parsed.negative.reset();
+    entry.parsed.zero.reset();
+    if (parts.size() > 1 && !parts[1].isEmpty())
+        entry.parsed.negative = parseSection(parts[1]);
+    if (parts.size() > 2 && !parts[2].isEmpty())
+        entry.parsed.zero = parseSection(parts[2]);
+    return entry.parsed;
 }
 
 QString generalForm(double value, const FormatSettings &fs)
@@ -265,16 +316,18 @@ QString FormatSettings::formatNumber(double value, const QString &pattern) const
 {
     if (pattern.isEmpty() || !std::isfinite(value))
         return generalForm(value, *this);
-    const QStringList parts = pattern.split(QLatin1Char(';'));
-    const Section positive = parseSection(parts.value(0));
-    if (value < 0 && !roundsToZero(value, positive.maxDecimals)) {
-        if (parts.size() > 1 && !parts[1].isEmpty())
-            return applySection(parseSection(parts[1]), value, *this);
-        return QLatin1Char('-') + applySection(positive, value, *this);
+    const NumberPattern &p = numberPattern(pattern);
+    RoundedDigits rounded;
+    roundedDigits(value, p.positive.maxDecimals, rounded);
+    const bool roundsToZero = rounded.isZero();
+    if (value < 0 && !roundsToZero) {
+        if (p.negative)
+            return applySection(*p.negative, value, *this);
+        return QLatin1Char('-') + applySection(p.positive, rounded, *this);
     }
-    if (parts.size() > 2 && !parts[2].isEmpty() && roundsToZero(value, positive.maxDecimals))
-        return applySection(parseSection(parts[2]), 0.0, *this);
-    return applySection(positive, value, *this);
+    if (p.zero && roundsToZero)
+        return applySection(*p.zero, 0.0, *this);
+    return applySection(p.positive, rounded, *this);
 }
 
 QString FormatSettings::formatDate(const QDate &date) const

@@ -4,6 +4,12 @@
 
 namespace korva::report {
 
+QVariant Pipeline::valueAt(int column) const
+{
+    const QStringList names = fieldNames();
+    return column >= 0 && column < names.size() ? value(names[column]) : QVariant();
+}
+
 TablePipeline::TablePipeline(QString name, QStringList fields)
     : name_(std::move(name)), fields_(std::move(fields))
 {
@@ -31,6 +37,13 @@ QVariant TablePipeline::value(const QString &field) const
             return rows_[pos_][static_cast<size_t>(i)];
     }
     return {};
+}
+
+QVariant TablePipeline::valueAt(int column) const
+{
+    if (pos_ >= rows_.size() || column < 0 || column >= fields_.size())
+        return {};
+    return rows_[pos_][static_cast<size_t>(column)];
 }
 
 }  // namespace korva::report

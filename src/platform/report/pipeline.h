@@ -20,6 +20,10 @@ public:
     // Value of a field of the current row; fields are matched without
     // regard to case. An unknown field gives an invalid QVariant.
     virtual QVariant value(const QString &field) const = 0;
+    // Value of the current row's field at a position of fieldNames(): what a
+    // report reads row after row once it knows the columns. An invalid
+    // QVariant outside them. The default looks the name up.
+    virtual QVariant valueAt(int column) const;
     // Rows in all, when known cheaply (used for progress); -1 otherwise.
     virtual int rowCount() const { return -1; }
 };
@@ -41,6 +45,7 @@ public:
     bool eof() const override { return pos_ >= rows_.size(); }
     QStringList fieldNames() const override { return fields_; }
     QVariant value(const QString &field) const override;
+    QVariant valueAt(int column) const override;
     int rowCount() const override { return static_cast<int>(rows_.size()); }
 
 private:

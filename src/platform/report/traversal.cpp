@@ -49,14 +49,27 @@ void Traversal::begin()
 {
     for (auto &handler : report_.beforePrint)
         handler();
+    breakElements_.clear();
+    for (const auto &group : report_.groups)
+        breakElements_.push_back(group->breakElement.isEmpty()
+                                     ? nullptr
+                                     : report_.find<TextElement>(group->breakElement));
     for (DBCalc *sum : sums_)
         sum->total_ = 0;
     Pipeline *pipeline = report_.pipeline();
     if (pipeline) {
         fields_ = pipeline->fieldNames();
         fieldIndex_.clear();
-        for (qsizetype i = 0; i < fields_.size(); ++i)
-            fieldIndex_.insert(fields_[i].toUpper(), static_cast<int>(i));
+        spelledIndex_.clear();
+        for (qsizetype i = 0; i < fields_.size(); ++i) {
+            const QString key = fields_[i].toUpper();
+            if (!fieldIndex_.contains(key))
+                fieldIndex_.insert(key, static_cast<int>(i));
+        }
+        breakColumns_.clear();
+        for (const auto &group : report_.groups)
+            breakColumns_.push_back(group->breakElement.isEmpty() ? columnOf(group->breakField)
+                                                                  : -1);
         pipeline->first();
         hasRows_ = !pipeline->eof();
     } else {
@@ -79,20 +92,38 @@ QVariant Traversal::rowValue(const QString &field) const
     if (singlePass_)
         throw ReportError("field " + field.toStdString() + ": report " + report_.name.toStdString()
                           + " has no pipeline");
-    const auto it = fieldIndex_.constFind(field.toUpper());
-    if (it == fieldIndex_.constEnd())
+    const int column = columnOf(field);
+    if (column < 0)
         throw ReportError("pipeline " + report_.pipeline()->name().toStdString() + " has no field "
                           + field.toStdString());
     const auto &row = *active_;
-    return static_cast<size_t>(it.value()) < row.size() ? row[static_cast<size_t>(it.value())]
-                                                        : QVariant();
+    return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : QVariant();
+}
+
+int Traversal::columnOf(const QString &field) const
+{
+    const auto spelled = spelledIndex_.constFind(field);
+    if (spelled != spelledIndex_.constEnd())
+        return spelled.value();
+    const auto it = fieldIndex_.constFind(field.toUpper());
+    if (it == fieldIndex_.constEnd())
+        return -1;
+    spelledIndex_.insert(field, it.value());
+    return it.value();
 }
 
 QVariant Traversal::breakValue(size_t g)
 {
     const Group &group = *report_.groups[g];
-    if (!group.breakElement.isEmpty())
-        return renderer_.textOf(*report_.find<TextElement>(group.breakElement), report_, scope_);
+    if (!group.breakElement.isEmpty()) {
+        const TextElement *element = g < breakElements_.size() && breakElements_[g]
+                                         ? breakElements_[g]
+                                         : report_.find<TextElement>(group.breakElement);
+        return renderer_.textOf(*element, report_, scope_);
+    }
+    const int column = g < breakColumns_.size() ? breakColumns_[g] : -1;
+    if (column >= 0 && !singlePass_ && static_cast<size_t>(column) < active_->size())
+        return (*active_)[static_cast<size_t>(column)];
     return rowValue(group.breakField);
 }
 
@@ -179,12 +210,13 @@ void Traversal::stepRow()
     if (pipeline) {
         current_.resize(static_cast<size_t>(fields_.size()));
         for (qsizetype i = 0; i < fields_.size(); ++i)
-            current_[static_cast<size_t>(i)] = pipeline->value(fields_[i]);
+            current_[static_cast<size_t>(i)] = pipeline->valueAt(static_cast<int>(i));
     }
     active_ = &current_;
 
     const size_t n = report_.groups.size();
-    std::vector<QVariant> values(n);
+    std::vector<QVariant> &values = rowBreaks_;
+    values.resize(n);
     for (size_t g = 0; g < n; ++g)
         values[g] = breakValue(g);
     size_t level = n;

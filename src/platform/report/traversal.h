@@ -36,6 +36,7 @@ public:
 
 private:
     QVariant breakValue(size_t group);
+    int columnOf(const QString &field) const;  // -1 when the pipeline has no such field
     void openGroups(size_t from);
     void closeGroups(size_t from);
     void accumulate();
@@ -48,7 +49,12 @@ private:
     DataScope &scope_;
 
     QStringList fields_;
-    QHash<QString, int> fieldIndex_;  // upper-case name -> column
+    QHash<QString, int> fieldIndex_;  // upper-case name -> column (the first of that name)
+    // Names as the elements spell them -> column, so that a row's values are
+    // found without upper-casing the name each time.
+    mutable QHash<QString, int> spelledIndex_;
+    std::vector<int> breakColumns_;  // per group: the break field's column, -1 for an element
+    std::vector<const TextElement *> breakElements_;  // per group: its break element, if any
     std::vector<QVariant> current_;
     std::vector<QVariant> previous_;
     const std::vector<QVariant> *active_ = &current_;
@@ -56,6 +62,7 @@ private:
     std::vector<DBCalc *> sums_;
     std::vector<int> sumResetLevel_;  // -1: whole report
     std::vector<QVariant> breakValues_;
+    std::vector<QVariant> rowBreaks_;  // the break values of the row being stepped
     std::vector<bool> keptTogether_;
     std::vector<std::shared_ptr<const Block>> headerByLevel_;
     std::shared_ptr<const HeaderStack> headers_;

@@ -68,10 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"optional_decimals_dropped", "0.##", 3, "3", "3"},
         NumberCase{"third_section_for_zero", "0.00;(0.00);zero", 0, "zero", "zero"},
         NumberCase{"literal_prefix", "R$ #,0.00", 1500, "R$ 1.500,00", "R$ 1,500.00"},
+        NumberCase{"zero_section_for_a_negative_rounding_to_zero", "0.00;(0.00);zero", -0.001,
+                   "zero", "zero"},
+        // digits beyond the 15 significant ones, leading zeros, carries
+        NumberCase{"beyond_fifteen_digits", "#,0.00", 1e20, "100.000.000.000.000.000.000,00",
+                   "100,000,000,000,000,000,000.00"},
+        NumberCase{"small_fraction", "0.00000", 0.000123, "0,00012", "0.00012"},
+        NumberCase{"carry_into_the_integer_part", "0.00", 0.999, "1,00", "1.00"},
+        NumberCase{"required_integer_digits", "000", 7, "007", "007"},
         // no pattern: general form
         NumberCase{"no_pattern", "", 1234.5, "1234,5", "1234.5"},
         NumberCase{"no_pattern_sum_of_fractions", "", 0.1 + 0.2, "0,3", "0.3"}),
     korva::testing::ByLabel());
+
+TEST(NumberFormatPatterns, ManyPatternsInTurnEachKeepTheirOwnLayout)
+{
+    // More patterns than a report uses at once, twice round.
+    const FormatSettings fs = FormatSettings::commaDecimal();
+    for (int round = 0; round < 2; ++round) {
+        for (int decimals = 0; decimals < 24; ++decimals) {
+            const QString pattern = QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+            const QString expected =
+                decimals == 0 ? QStringLiteral("2")
+                              : QStringLiteral("1,5") + QString(decimals - 1, QLatin1Char('0'));
+            EXPECT_EQ(fs.formatNumber(1.5, pattern), expected) << pattern.toStdString();
+        }
+    }
+}
 
 TEST(ValueFormat, PrintsEachKindOfValue)
 {

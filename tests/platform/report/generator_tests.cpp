@@ -405,6 +405,34 @@ TEST(Generation, HandlersChangeCaptionsVisibilityAndVariables)
     EXPECT_NEAR(findText(*doc, "c").top, findText(*doc, "a").top + 10, 0.01);
 }
 
+TEST(Generation, AHandlerChangingAFontPrintsTheNextRowsInIt)
+{
+    Fixture f(table("data", {"ITEM"}, {{"a"}, {"b"}, {"c"}}));
+    auto &item = static_cast<DBText &>(*f.report.detail.find("ppItem"));
+    item.font.size = 8;
+    f.report.detail.beforePrint.push_back(
+        [&] { item.font.size = f.data->value("ITEM").toString() == "b" ? 12 : 8; });
+    auto doc = generate(f.report);
+    EXPECT_DOUBLE_EQ(findText(*doc, "a").size, 8);
+    EXPECT_DOUBLE_EQ(findText(*doc, "b").size, 12);
+    EXPECT_DOUBLE_EQ(findText(*doc, "c").size, 8);
+}
+
+TEST(Generation, FieldsAreFoundWithoutRegardToCaseFirstColumnOfANameFirst)
+{
+    // Two columns of the same name: the first one prints, however the
+    // element spells the name, for details, breaks and footers alike.
+    Fixture f(table("data", {"G", "ITEM", "item", "g"},
+                    {{"A", "a1", "x1", "Z"}, {"A", "a2", "x2", "Z"}, {"B", "b1", "x3", "Z"}}));
+    f.report.detail.elements.clear();
+    field(f.report.detail, "ppLower", "item", 10, 0);
+    Group &g = f.group("ppGroup", "g");
+    g.footer.height = 10;
+    field(g.footer, "ppLast", "Item", 10, 0);
+    auto doc = generate(f.report);
+    EXPECT_EQ(pageTexts(*doc, 1), QStringList({"HDR", "1", "a1", "a2", "a2", "b1", "b1", "FTR"}));
+}
+
 TEST(Generation, VariablesStartEveryGenerationAtTheirInitialValue)
 {
     Fixture f(groupedRows({{"A", 3}}));  // V = 1, 2, 3
