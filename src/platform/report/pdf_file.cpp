@@ -2,6 +2,8 @@
 
 #include "platform/report/layout.h"
 
+#include <zlib.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -47,7 +49,44 @@ QByteArray textString(const QString &text)
     return out;
 }
 
-File::File(const QString &fileName) : name_(fileName), file_(fileName)
+// One deflate state for the whole file, reset for each stream: setting one
+// up allocates and clears a few hundred kilobytes, more than a page costs.
+class File::Deflater {
+public:
+    Deflater()
+    {
+        if (deflateInit(&z_, kLevel) != Z_OK)
+            throw ReportError("PDF: cannot set up compression");
+    }
+    ~Deflater() { deflateEnd(&z_); }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    // A zlib stream of the data; valid until the next call.
+    const QByteArray &compress(const QByteArray &data)
+    {
+        deflateReset(&z_);
+        out_.resize(static_cast<qsizetype>(deflateBound(&z_, static_cast<uLong>(data.size()))));
+        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z_.avail_in = static_cast<uInt>(data.size());
+        z_.next_out = reinterpret_cast<Bytef *>(out_.data());
+        z_.avail_out = static_cast<uInt>(out_.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
+            throw ReportError("PDF: compression failed");
+        out_.resize(static_cast<qsizetype>(z_.total_out));
+        return out_;
+    }
+
+private:
+    static constexpr int kLevel = 6;
+    z_stream z_{};
+    QByteArray out_;
+};
+
+File::~File() = default;
+
+File::File(const QString &fileName)
+    : name_(fileName), file_(fileName), deflater_(std::make_unique<Deflater>())
 {
     if (!file_.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + fileName.toStdString() + ": "
@@ -76,12 +115,10 @@ void File::writeStream(int number, const QByteArray &entries, const QByteArray &
 {
     QByteArray dict("<<");
     dict.append(entries);
-    QByteArray body = data;
-    if (data.size() > 32) {
-        // qCompress puts the length in four bytes before the zlib stream.
-        body = qCompress(data, 6).mid(4);
+    const bool compressed = data.size() > 32;
+    const QByteArray &body = compressed ? deflater_->compress(data) : data;
+    if (compressed)
         dict.append(" /Filter /FlateDecode");
-    }
     dict.append(" /Length ");
     dict.append(QByteArray::number(body.size()));
     dict.append(">>\nstream\n");

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace korva::report::pdf {
@@ -25,6 +26,7 @@ class File {
 public:
     // Throws ReportError when the file cannot be created.
     explicit File(const QString &fileName);
+    ~File();
     File(const File &) = delete;
     File &operator=(const File &) = delete;
 
@@ -41,6 +43,7 @@ public:
     void finish(int catalog, int info);
 
 private:
+    class Deflater;
     void put(const QByteArray &bytes);
 
     QString name_;
@@ -49,6 +52,7 @@ private:
     QSaveFile file_;
     qint64 offset_ = 0;
     std::vector<qint64> offsets_;  // by object number - 1; -1 until written
+    std::unique_ptr<Deflater> deflater_;
 };
 
 }  // namespace korva::report::pdf

@@ -44,34 +44,43 @@ QByteArray postScriptName(const QRawFont &font)
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
+constexpr char32_t kNoText = 0xffffffff;
+
 // The six capitals that mark a subset's name, from the glyphs it holds.
-QByteArray subsetTag(const std::map<quint32, double> &widths, int face)
+QByteArray subsetTag(const std::vector<quint32> &glyphs, int face)
 {
     quint32 h = 2166136261u + static_cast<quint32>(face);
-    for (const auto &w : widths)
-        h = (h ^ w.first) * 16777619u;
+    for (quint32 g : glyphs)
+        h = (h ^ g) * 16777619u;
     QByteArray tag;
     for (int i = 0; i < 6; ++i, h /= 26)
         tag.append(static_cast<char>('A' + h % 26));
     return tag;
 }
 
-QByteArray toUnicodeCMap(const std::unordered_map<quint32, QString> &texts)
+QByteArray toUnicodeCMap(const std::vector<char32_t> &texts)
 {
     QByteArray cmap("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
-    const std::map<quint32, QString> sorted(texts.begin(), texts.end());
-    auto it = sorted.begin();
-    while (it != sorted.end()) {
+    quint32 glyph = 0;
+    const auto end = static_cast<quint32>(texts.size());
+    auto skipUnknown = [&] {
+        while (glyph < end && texts[glyph] == kNoText)
+            ++glyph;
+    };
+    skipUnknown();
+    while (glyph < end) {
         QByteArray block;
         int n = 0;
-        for (; it != sorted.end() && n < 100; ++it, ++n) {
-            block.append('<').append(hex4(it->first)).append("> <");
-            for (QChar c : it->second)
+        for (; glyph < end && n < 100; ++n) {
+            block.append('<').append(hex4(glyph)).append("> <");
+            for (QChar c : QString::fromUcs4(&texts[glyph], 1))
                 block.append(hex4(c.unicode()));
             block.append(">\n");
+            ++glyph;
+            skipUnknown();
         }
         cmap.append(QByteArray::number(n))
             .append(" beginbfchar\n")
@@ -114,13 +123,16 @@ int Fonts::faceOf(int fontId, const TextCache &texts)
 
 double Fonts::width(Face &face, quint32 glyph)
 {
-    auto it = face.widths.find(glyph);
-    if (it != face.widths.end())
-        return it->second;
+    if (face.uses(glyph))
+        return face.widths[glyph];
     const QList<QPointF> advance =
         face.font.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
     const double w = advance.isEmpty() ? 0 : advance.first().x();
-    face.widths.emplace(glyph, w);
+    if (glyph >= face.widths.size()) {
+        face.widths.resize(glyph + 1, std::nan(""));
+        face.texts.resize(glyph + 1, kNoText);
+    }
+    face.widths[glyph] = w;
     return w;
 }
 
@@ -130,6 +142,10 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
     if (known != encoded_.end())
         return known->second;
     EncodedText &e = encoded_[&text];
+    if (text.run.isEmpty()) {
+        e.blank = true;
+        return e;
+    }
     e.face = faceOf(text.fontId, texts);
     e.size = texts.rawFont(text.fontId).pixelSize();
     Face &face = faces_[static_cast<size_t>(e.face)];
@@ -139,34 +155,41 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
     }
     const QList<quint32> glyphs = text.run.glyphIndexes();
     const QList<QPointF> positions = text.run.positions();
-    const QList<uint> chars = text.text.toUcs4();
     // Glyphs advance by their widths; where the shaped string places a glyph
     // elsewhere (kerning), a TJ adjustment moves it.
-    QByteArray parts;
-    QByteArray run;
+    QByteArray &show = e.show;
+    show.reserve(glyphs.size() * 2 + 16);
+    show.append('(');
     bool adjusted = false;
+    bool textsKnown = true;
     double pen = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const quint32 g = glyphs[i];
         const double x = i < positions.size() ? positions[i].x() : pen;
         if (std::abs(x - pen) > e.size / kEm) {
-            parts.append('(').append(run).append(") ");
-            run.clear();
-            appendNumber(parts, (pen - x) * kEm / e.size, 1);
-            parts.append(' ');
+            if (!adjusted)
+                show.prepend('[');
+            show.append(") ");
+            appendNumber(show, (pen - x) * kEm / e.size, 1);
+            show.append(" (");
             adjusted = true;
             pen = x;
         }
-        appendEscaped(run, g);
+        appendEscaped(show, g);
         pen += width(face, g) * e.size / kEm;
-        if (chars.size() == glyphs.size() && !face.texts.count(g))
-            face.texts.emplace(g,
-                               QString::fromUcs4(reinterpret_cast<const char32_t *>(&chars[i]), 1));
+        textsKnown = textsKnown && face.texts[g] != kNoText;
     }
-    if (adjusted)
-        e.show = "[" + parts + "(" + run + ")] TJ";
-    else
-        e.show = "(" + run + ") Tj";
+    show.append(adjusted ? ")] TJ" : ") Tj");
+    if (!textsKnown) {
+        // What each glyph stands for, when the string has one glyph per character.
+        const QList<uint> chars = text.text.toUcs4();
+        if (chars.size() == glyphs.size()) {
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                if (face.texts[glyphs[i]] == kNoText)
+                    face.texts[glyphs[i]] = chars[i];
+            }
+        }
+    }
     return e;
 }
 
@@ -191,11 +214,13 @@ void Fonts::writeAll()
 
 void Fonts::write(const Face &face)
 {
-    QList<quint32> glyphs;
-    for (const auto &w : face.widths)
-        glyphs.append(w.first);
-    const FontSubset subset = fontSubset(face.font, glyphs);
-    const QByteArray name = subsetTag(face.widths, face.number) + '+' + postScriptName(face.font);
+    std::vector<quint32> used;
+    for (quint32 g = 0; g < face.widths.size(); ++g) {
+        if (face.uses(g))
+            used.push_back(g);
+    }
+    const FontSubset subset = fontSubset(face.font, QList<quint32>(used.begin(), used.end()));
+    const QByteArray name = subsetTag(used, face.number) + '+' + postScriptName(face.font);
 
     const QByteArray head = face.font.fontTable("head");
     const auto *h = reinterpret_cast<const uchar *>(head.constData());
@@ -222,7 +247,8 @@ void Fonts::write(const Face &face)
     QByteArray widths("[");
     quint32 next = 0;
     bool open = false;
-    for (const auto &[glyph, w] : face.widths) {
+    for (quint32 glyph : used) {
+        const double w = face.widths[glyph];
         if (!open || glyph != next) {
             if (open)
                 widths.append("] ");

@@ -8,9 +8,11 @@
 
 #include <QRawFont>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace korva::report {
 class TextCache;
@@ -22,7 +24,8 @@ namespace korva::report::pdf {
 struct EncodedText {
     int face = -1;  // resource /F<face + 1>; -1: the face cannot be embedded, draw outlines
     double size = 0;
-    QByteArray show;  // "(...) Tj" or "[(...) -12 (...)] TJ"
+    QByteArray show;     // "(...) Tj" or "[(...) -12 (...)] TJ"
+    bool blank = false;  // no glyphs: nothing to show
 };
 
 class Fonts {
@@ -40,9 +43,16 @@ private:
     struct Face {
         QRawFont font;  // sized so that advances are in thousandths of an em
         bool embedded = false;
-        int number = 0;                              // the Type0 font object
-        std::map<quint32, double> widths;            // used glyphs
-        std::unordered_map<quint32, QString> texts;  // what each glyph stands for
+        int number = 0;  // the Type0 font object
+        // By glyph index of the full font: the advance of each used glyph
+        // (NaN for glyphs not used) and the character it stands for
+        // (kNoText when not known).
+        std::vector<double> widths;
+        std::vector<char32_t> texts;
+        bool uses(quint32 glyph) const
+        {
+            return glyph < widths.size() && !std::isnan(widths[glyph]);
+        }
     };
     int faceOf(int fontId, const TextCache &texts);
     double width(Face &face, quint32 glyph);

@@ -183,9 +183,9 @@ void Writer::addPage(const Page &page)
     Content c(content_, page.size.height());
     for (const Item &item : page.items) {
         if (const auto *t = std::get_if<TextItem>(&item)) {
-            if (t->text->run.glyphIndexes().isEmpty())
-                continue;
             const EncodedText &e = fonts_.encode(*t->text, texts_);
+            if (e.blank)
+                continue;
             if (e.face < 0)
                 c.outlines(*t, texts_.rawFont(t->text->fontId));
             else
