@@ -3,7 +3,11 @@
 //   Statement  opening Q_Relatorio (the billing text with the client column);
 //   Generate   the pages, with each client's titles read per client group
 //              (titles_statements_ms: the time those statements took);
-//   WritePdf   the generated pages to a PDF file.
+//   GenerateEngine  the same pages with each client's titles replayed from
+//              memory: the engine's own processor time per detail row
+//              (cpu_us_per_row, the least of three runs);
+//   WritePdf   the generated pages to a PDF file (cpu_us_per_page, the least
+//              of three runs).
 // Counters: rows, pages, PDF bytes per page, and the growth of the peak
 // resident memory during generation and PDF writing per detail row.
 //
@@ -22,6 +26,7 @@
 #include "platform/oracle/sqlite_schema.h"
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/pipeline.h"
 #include "reports/billing_layouts.h"
 #include "reports/report_filters.h"
 #include "reports/report_statements.h"
@@ -38,10 +43,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +65,14 @@ long peakRssKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Processor time of the calling thread, in nanoseconds.
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 QString benchDir()
@@ -161,6 +177,53 @@ void BM_Generate(benchmark::State &state)
         static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
 }
 
+// The engine alone: the same generation with each client's titles replayed
+// from memory (recorded during one untimed generation with the statements),
+// so the time is the report engine's own work per row.
+void BM_GenerateEngine(benchmark::State &state)
+{
+    Run run(demo(state.range(0)));
+    run.openStatement();
+    std::vector<std::vector<std::vector<QVariant>>> titles;  // per client group
+    QStringList titleFields;
+    {
+        auto r = run.layout();
+        r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([&] {
+            titleFields = run.vencimentos.fieldNames();
+            auto &rows = titles.emplace_back();
+            for (int row = 0; row < run.vencimentos.recordCount(); ++row) {
+                auto &values = rows.emplace_back();
+                for (int column = 0; column < titleFields.size(); ++column)
+                    values.push_back(run.vencimentos.valueAt(row, column));
+            }
+        });
+        report::generate(*r);
+    }
+    report::TablePipeline replay(QStringLiteral("ppBDEPipeline3"), titleFields);
+    int pages = 0;
+    double cpuNs = HUGE_VAL;  // the least of the runs: the machine is shared
+    size_t shaped = 0;
+    for (auto _ : state) {
+        auto r = reports::createRB_Relatorio(run.pipeline1, replay, run.pipeline5);
+        size_t next = 0;
+        r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([&] {
+            replay.clear();
+            for (const auto &row : titles.at(next++))
+                replay.addRow(row);
+        });
+        const double start = threadCpuNs();
+        auto document = report::generate(*r);
+        cpuNs = std::min(cpuNs, threadCpuNs() - start);
+        pages = document->pageCount();
+        shaped = document->texts().shapedCount();
+    }
+    const int rows = run.relatorio.recordCount();
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["shaped_strings"] = static_cast<double>(shaped);
+    state.counters["cpu_us_per_row"] = cpuNs / 1e3 / std::max(rows, 1);
+}
+
 // "T page x y family bold size text", "L page x1 y1 x2 y2 weight",
 // "R page x y w h fill border weight" (points from the top-left corner,
 // colours as #rrggbb or "-" for none), "I page x y w h" (pictures).
@@ -201,12 +264,17 @@ void BM_WritePdf(benchmark::State &state)
     const long before = peakRssKb();
     auto document = report::generate(*r);
     const QString file = QDir(benchDir()).filePath(QStringLiteral("rb-%1.pdf").arg(state.range(0)));
-    for (auto _ : state)
+    double cpuNs = HUGE_VAL;  // the least of the runs: the machine is shared
+    for (auto _ : state) {
+        const double start = threadCpuNs();
         report::writePdf(*document, file);
+        cpuNs = std::min(cpuNs, threadCpuNs() - start);
+    }
     writeItems(*document,
                QDir(benchDir()).filePath(QStringLiteral("rb-%1.items").arg(state.range(0))));
     const int rows = run.relatorio.recordCount();
     state.counters["pages"] = document->pageCount();
+    state.counters["cpu_us_per_page"] = cpuNs / 1e3 / std::max(document->pageCount(), 1);
     state.counters["pdf_bytes_per_page"] =
         static_cast<double>(QFileInfo(file).size()) / std::max(document->pageCount(), 1);
     state.counters["peak_growth_bytes_per_row"] =
@@ -304,9 +372,19 @@ void scales(benchmark::internal::Benchmark *b)
         b->Arg(100000);
 }
 
+// Runs whose set-up (statement, generation) is done once: several
+// iterations, with the least processor time as the figure.
+void repeatedScales(benchmark::internal::Benchmark *b)
+{
+    b->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    if (qEnvironmentVariableIntValue("KORVA_BENCH_LARGE") == 1)
+        b->Arg(100000);
+}
+
 BENCHMARK(BM_Statement)->Apply(scales);
 BENCHMARK(BM_Generate)->Apply(scales);
-BENCHMARK(BM_WritePdf)->Apply(scales);
+BENCHMARK(BM_GenerateEngine)->Apply(repeatedScales);
+BENCHMARK(BM_WritePdf)->Apply(repeatedScales);
 BENCHMARK(BM_StatementSqlite)
     ->ArgNames({"orders", "translated"})
     ->Args({20000, 1})
