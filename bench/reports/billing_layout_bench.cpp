@@ -7,9 +7,16 @@
 //              memory: the engine's own processor time per detail row
 //              (cpu_us_per_row, the least of three runs);
 //   WritePdf   the generated pages to a PDF file (cpu_us_per_page, the least
-//              of three runs).
-// Counters: rows, pages, PDF bytes per page, and the growth of the peak
-// resident memory during generation and PDF writing per detail row.
+//              of three runs);
+//   GeneratePdf the pages written to a PDF file as they are generated (what
+//              the PDF device and `korva report --pdf` do), the titles too.
+// Generate and WritePdf keep the whole document, as the preview and the
+// printer do. Counters: rows, pages, PDF bytes per page, the growth of the
+// peak resident memory during generation and PDF writing per detail row,
+// and the process's whole peak per detail row (peak_rss_bytes_per_row);
+// Statement's statement_bytes_per_row is the growth while the statement's
+// rows are read into their buffer. The peak never shrinks: run one
+// benchmark and scale per process (--benchmark_filter=GeneratePdf/20000).
 //
 // The demo files are built once in $KORVA_BENCH_DIR (default: a temporary
 // folder removed at exit), as demo-<orders>.db. BM_WritePdf also leaves
@@ -27,6 +34,7 @@
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/pipeline.h"
+#include "platform/report/streamed_pdf.h"
 #include "reports/billing_layouts.h"
 #include "reports/report_filters.h"
 #include "reports/report_statements.h"
@@ -150,9 +158,13 @@ struct Run {
 void BM_Statement(benchmark::State &state)
 {
     Run run(demo(state.range(0)));
+    const long before = peakRssKb();
     for (auto _ : state)
         run.openStatement();
-    state.counters["rows"] = run.relatorio.recordCount();
+    const int rows = run.relatorio.recordCount();
+    state.counters["rows"] = rows;
+    state.counters["statement_bytes_per_row"] =
+        static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
 }
 
 void BM_Generate(benchmark::State &state)
@@ -281,6 +293,34 @@ void BM_WritePdf(benchmark::State &state)
         static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
 }
 
+void BM_GeneratePdf(benchmark::State &state)
+{
+    Run run(demo(state.range(0)));
+    run.openStatement();
+    const long before = peakRssKb();
+    const QString file =
+        QDir(benchDir()).filePath(QStringLiteral("rb-streamed-%1.pdf").arg(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = run.layout();
+        report::Generator generator(*r);
+        report::StreamedPdf pdf(generator, file);
+        generator.run();
+        pdf.finish();
+        pages = generator.pageCount();
+        state.counters["pdf_ms"] = pdf.writingMs();
+    }
+    const int rows = run.relatorio.recordCount();
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["pdf_bytes_per_page"] =
+        static_cast<double>(QFileInfo(file).size()) / std::max(pages, 1);
+    state.counters["peak_growth_bytes_per_row"] =
+        static_cast<double>(peakRssKb() - before) * 1024.0 / std::max(rows, 1);
+    state.counters["peak_rss_bytes_per_row"] =
+        static_cast<double>(peakRssKb()) * 1024.0 / std::max(rows, 1);
+}
+
 // The billing text alone on the demo file, straight on SQLite, every row
 // stepped: as translated (the ORA_ functions: Oracle's exact arithmetic,
 // rounding and texts) and as a SQLite developer would write it by hand
@@ -385,6 +425,7 @@ BENCHMARK(BM_Statement)->Apply(scales);
 BENCHMARK(BM_Generate)->Apply(scales);
 BENCHMARK(BM_GenerateEngine)->Apply(repeatedScales);
 BENCHMARK(BM_WritePdf)->Apply(repeatedScales);
+BENCHMARK(BM_GeneratePdf)->Apply(scales);
 BENCHMARK(BM_StatementSqlite)
     ->ArgNames({"orders", "translated"})
     ->Args({20000, 1})

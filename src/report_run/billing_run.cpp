@@ -5,8 +5,8 @@
 #include "platform/data/query.h"
 #include "platform/data/temp_query.h"
 #include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
+#include "platform/report/streamed_pdf.h"
 #include "platform/ui/prompter.h"
 #include "report_run/cost_objects.h"
 #include "report_run/layout_texts.h"
@@ -186,20 +186,22 @@ void BillingRun::Impl::writePdf(report::Report &layout)
     layout.outputFileName = pdfOutput;
     QElapsedTimer timer;
     timer.start();
+    // Pages go to the file as they are completed; the time spent writing
+    // them is the PDF's, the rest the generation's.
     report::Generator generator(layout);
+    report::StreamedPdf pdf(generator, pdfOutput);
     int reported = 0;
     while (generator.step()) {
         if (progress && generator.pageCount() != reported)
             progress(reported = generator.pageCount());
     }
-    auto document = generator.document();
-    timings.generation = elapsedMs(timer);
-    timings.pages = document->pageCount();
+    timings.pages = generator.pageCount();
+    timings.rows = generator.rowsDone();
     if (progress && timings.pages != reported)
         progress(timings.pages);
-    timer.restart();
-    report::writePdf(*document, pdfOutput);
-    timings.pdf = elapsedMs(timer);
+    pdf.finish();
+    timings.pdf = pdf.writingMs();
+    timings.generation = elapsedMs(timer) - timings.pdf;
 }
 
 void BillingRun::setPdfOutput(const QString &path)

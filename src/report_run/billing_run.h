@@ -45,6 +45,7 @@ struct RunTimings {
     double generation = 0;  // the pages, print-time handlers included
     double pdf = 0;         // writing the file
     int pages = 0;
+    int rows = 0;  // detail rows printed (PDF runs)
 };
 
 class BillingRun {

@@ -5,9 +5,12 @@
 //   statement_ms   the cost-object list, binding and opening the statement
 //   generation_ms  the pages, with each client's titles read per client group
 //   pdf_ms         writing the file
-// and `report_over_statement` is (generation + PDF) / statement. peak_rss_mb
-// is the process's peak resident memory after the run (it never shrinks, so
-// run one scale per process for a clean figure: --benchmark_filter=/20000).
+// and `report_over_statement` is (generation + PDF) / statement. Pages are
+// written to the file as they are generated, so pdf_ms is the time spent
+// writing them. peak_rss_mb is the process's peak resident memory after the
+// run and peak_rss_bytes_per_row that peak over the detail rows printed (it
+// never shrinks, so run one scale per process for a clean figure:
+// --benchmark_filter=/20000).
 //
 // Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The demo
 // files are built once in $KORVA_BENCH_DIR (default: a temporary folder
@@ -71,7 +74,10 @@ void BM_ReportPdf(benchmark::State &state)
     state.counters["pdf_ms"] = t.pdf;
     state.counters["report_over_statement"] = (t.generation + t.pdf) / std::max(t.statement, 1e-3);
     state.counters["pages"] = t.pages;
+    state.counters["rows"] = t.rows;
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_bytes_per_row"] =
+        static_cast<double>(usage.ru_maxrss) * 1024.0 / std::max(t.rows, 1);
 }
 
 void scales(benchmark::internal::Benchmark *b)

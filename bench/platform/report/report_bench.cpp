@@ -7,6 +7,7 @@
 
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/streamed_pdf.h"
 #include "platform/report/text_cache.h"
 
 #include <QApplication>
@@ -87,6 +88,23 @@ void BM_GenerateAndWritePdf(benchmark::State &state)
     finish(state, pages);
 }
 BENCHMARK(BM_GenerateAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The PDF device: each page written as it is completed, then freed.
+void BM_GenerateStreamedPdf(benchmark::State &state)
+{
+    bench::BillingFixture fixture(kPages);
+    QTemporaryDir dir;
+    int pages = 0;
+    for (auto _ : state) {
+        Generator generator(fixture.report);
+        StreamedPdf pdf(generator, dir.filePath("billing.pdf"));
+        generator.run();
+        pdf.finish();
+        pages = generator.pageCount();
+    }
+    finish(state, pages);
+}
+BENCHMARK(BM_GenerateStreamedPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Screen images at 96 dpi (about 100 % zoom on a common screen).
 void BM_RenderScreenImages(benchmark::State &state)

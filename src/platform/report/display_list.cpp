@@ -3,6 +3,7 @@
 #include "platform/report/text_cache.h"
 
 #include <algorithm>
+#include <string>
 
 namespace korva::report {
 
@@ -34,6 +35,19 @@ void moveItem(Item &item, double dx, double dy)
     std::visit(Visitor{d}, item);
 }
 
+double pageCountLeft(const PageCountText &text, double textWidth)
+{
+    switch (text.alignment) {
+    case Alignment::Right:
+        return text.boxLeft + text.boxWidth - textWidth;
+    case Alignment::Center:
+        return text.boxLeft + (text.boxWidth - textWidth) / 2;
+    case Alignment::Left:
+        break;
+    }
+    return text.boxLeft;
+}
+
 Document::Document(QSizeF pageSize, std::shared_ptr<TextCache> texts, QString title)
     : pageSize_(pageSize), texts_(std::move(texts)), title_(std::move(title))
 {
@@ -41,9 +55,22 @@ Document::Document(QSizeF pageSize, std::shared_ptr<TextCache> texts, QString ti
 
 Document::~Document() = default;
 
+const Page &Document::page(int index) const
+{
+    if (index < handedOver_)
+        throw ReportError("page " + std::to_string(index + 1)
+                          + " was written out while the report was generated");
+    return *pages_.at(static_cast<size_t>(index - handedOver_));
+}
+
 void Document::appendPage(std::unique_ptr<Page> page)
 {
-    pages_.push_back(std::move(page));
+    if (consumer_) {
+        ++handedOver_;
+        consumer_(std::move(page));
+    } else {
+        pages_.push_back(std::move(page));
+    }
     emit pageAdded(pageCount() - 1);
 }
 

@@ -39,11 +39,9 @@ void Paginator::addToPage(Block &block, double top)
         moveItem(item, left_, top);
         page_->items.push_back(std::move(item));
     }
-    for (PendingText p : block.pending) {
-        p.item += base;
-        p.boxLeft += left_;
-        pending_.push_back(Pending{doc_.pageCount(), p});
-    }
+    for (const PendingText &p : block.pending)
+        page_->pageCounts.push_back(
+            PageCountText{base + p.item, p.fontId, p.boxLeft + left_, p.boxWidth, p.alignment});
 }
 
 void Paginator::startPage(const std::shared_ptr<const HeaderStack> &repeat)
@@ -221,20 +219,20 @@ void Paginator::finish()
     if (!page_ && doc_.pageCount() == 0)
         startPage(nullptr);
     finishPage();
-    const int total = doc_.pageCount();
+    // Pages handed over already show the count from their output's own
+    // record of it.
+    const QString total = QString::number(doc_.pageCount());
     TextCache &texts = doc_.texts();
-    for (const Pending &p : pending_) {
-        auto &item = std::get<TextItem>(doc_.mutablePage(p.page).items.at(p.text.item));
-        const ShapedText &shaped = texts.shape(p.text.fontId, QString::number(total));
-        double x = p.text.boxLeft;
-        if (p.text.alignment == Alignment::Right)
-            x = p.text.boxLeft + p.text.boxWidth - shaped.width;
-        else if (p.text.alignment == Alignment::Center)
-            x = p.text.boxLeft + (p.text.boxWidth - shaped.width) / 2;
-        item.origin.setX(x);
-        item.text = &shaped;
+    for (int i = doc_.firstHeldPage(); i < doc_.pageCount(); ++i) {
+        Page &page = doc_.mutablePage(i);
+        for (const PageCountText &p : page.pageCounts) {
+            auto &item = std::get<TextItem>(page.items.at(p.item));
+            const ShapedText &shaped = texts.shape(p.fontId, total);
+            item.origin.setX(pageCountLeft(p, shaped.width));
+            item.text = &shaped;
+        }
+        page.pageCounts.clear();
     }
-    pending_.clear();
 }
 
 }  // namespace korva::report

@@ -45,12 +45,6 @@ private:
 
     int keepDepth_ = 0;
     std::vector<Block> kept_;
-
-    struct Pending {
-        int page;
-        PendingText text;
-    };
-    std::vector<Pending> pending_;
 };
 
 }  // namespace korva::report

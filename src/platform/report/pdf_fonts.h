@@ -34,6 +34,8 @@ public:
 
     // The string's encoding, made once per shaped string.
     const EncodedText &encode(const ShapedText &text, const TextCache &texts);
+    // Forgets the encoding of a shaped string that is about to be freed.
+    void forget(const ShapedText &text) { encoded_.erase(&text); }
     // "/F1 12 0 R /F2 ..." for the page resources.
     QByteArray resources() const;
     // Embeds the subsets; call once, after the last page.

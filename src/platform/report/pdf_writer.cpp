@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace korva::report::pdf {
 
 namespace {
@@ -177,12 +179,65 @@ int Writer::imageObject(const QImage &image)
     return number;
 }
 
+int Writer::pageCountForm(const PageCountText &text, QRgb color)
+{
+    for (const PageCountForm &form : pageCountForms_) {
+        if (form.box.fontId == text.fontId && form.box.alignment == text.alignment
+            && form.box.boxWidth == text.boxWidth && form.color == color)
+            return form.object;
+    }
+    pageCountForms_.push_back(PageCountForm{text, color, file_.reserve()});
+    return pageCountForms_.back().object;
+}
+
+void Writer::writePageCount(const Shaper &shape)
+{
+    const QString count = QString::number(pageObjects_.size());
+    for (const PageCountForm &form : pageCountForms_) {
+        // In the form's space the box starts at 0 on the baseline.
+        const ShapedText &shaped = shape(form.box.fontId, count);
+        PageCountText box = form.box;
+        box.boxLeft = 0;
+        const TextItem item{QPointF(pageCountLeft(box, shaped.width), 0), &shaped, form.color};
+        QByteArray content;
+        Content c(content, 0);
+        const EncodedText &e = fonts_.encode(shaped, texts_);
+        if (e.face < 0)
+            c.outlines(item, texts_.rawFont(shaped.fontId));
+        else
+            c.text(item, e);
+        c.endText();
+        const double margin = shaped.ascent + shaped.descent;
+        QByteArray entries(" /Type /XObject /Subtype /Form /BBox [");
+        for (double v : {std::min(0.0, item.origin.x()) - margin, -margin,
+                         std::max(box.boxWidth, item.origin.x() + shaped.width) + margin, margin}) {
+            appendNumber(entries, v);
+            entries.append(' ');
+        }
+        entries.append("] /Resources ").append(reference(resources_));
+        file_.writeStream(form.object, entries, content);
+    }
+}
+
 void Writer::addPage(const Page &page)
 {
     content_.clear();
     Content c(content_, page.size.height());
-    for (const Item &item : page.items) {
+    for (size_t index = 0; index < page.items.size(); ++index) {
+        const Item &item = page.items[index];
         if (const auto *t = std::get_if<TextItem>(&item)) {
+            const auto count =
+                std::find_if(page.pageCounts.begin(), page.pageCounts.end(),
+                             [&](const PageCountText &p) { return p.item == index; });
+            if (count != page.pageCounts.end()) {
+                c.endText();
+                content_.append("q 1 0 0 1 ");
+                c.point(QPointF(count->boxLeft, t->origin.y()));
+                content_.append("cm /Pc")
+                    .append(QByteArray::number(pageCountForm(*count, t->color)))
+                    .append(" Do Q\n");
+                continue;
+            }
             const EncodedText &e = fonts_.encode(*t->text, texts_);
             if (e.blank)
                 continue;
@@ -258,6 +313,11 @@ void Writer::finish()
             .append(QByteArray::number(image.second))
             .append(' ')
             .append(reference(image.second) + ' ');
+    for (const PageCountForm &form : pageCountForms_)
+        resources.append("/Pc")
+            .append(QByteArray::number(form.object))
+            .append(' ')
+            .append(reference(form.object) + ' ');
     resources.append(">> >>");
     file_.writeObject(resources_, resources);
 

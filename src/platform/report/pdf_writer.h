@@ -7,6 +7,7 @@
 #include "platform/report/pdf_file.h"
 #include "platform/report/pdf_fonts.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,11 +22,19 @@ public:
     // Throws ReportError when the file cannot be created.
     Writer(const QString &fileName, const TextCache &texts, const QString &title);
     void addPage(const Page &page);
+    // Pages added before their generation ended show its page count from a
+    // form per distinct box, written here once the count (the pages added)
+    // is known; `shape` shapes it in a font. Call before finish() then.
+    using Shaper = std::function<const ShapedText &(int fontId, const QString &text)>;
+    void writePageCount(const Shaper &shape);
+    // Drops what was derived from a shaped string that is about to be freed.
+    void forget(const ShapedText &text) { fonts_.forget(text); }
     // Fonts, page tree and cross references; throws ReportError on a write error.
     void finish();
 
 private:
     int imageObject(const QImage &image);
+    int pageCountForm(const PageCountText &text, QRgb color);
 
     File file_;
     const TextCache &texts_;
@@ -34,6 +43,12 @@ private:
     int catalog_, pages_, info_, resources_;
     std::vector<int> pageObjects_;
     std::unordered_map<qint64, int> images_;  // by QImage::cacheKey
+    struct PageCountForm {
+        PageCountText box;  // its font, width and alignment
+        QRgb color;
+        int object;
+    };
+    std::vector<PageCountForm> pageCountForms_;
     QByteArray content_;
 };
 

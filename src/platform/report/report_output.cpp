@@ -3,6 +3,7 @@
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_prompter.h"
+#include "platform/report/streamed_pdf.h"
 #include "platform/report/viewer.h"
 
 #include <QPrinter>
@@ -29,8 +30,7 @@ bool print(Report &report, PrintPrompter *prompter)
         if (report.outputFileName.isEmpty())
             throw ReportError("report " + report.name.toStdString()
                               + ": no output file for the PDFFile device");
-        auto document = generate(report);
-        writePdf(*document, report.outputFileName);
+        generatePdf(report, report.outputFileName);
         return true;
     }
     if (device.compare(kDeviceScreen, Qt::CaseInsensitive) == 0) {

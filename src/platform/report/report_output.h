@@ -5,7 +5,8 @@
 //             report shows no print dialog), then generates the pages and
 //             prints the chosen ones; document name and print-to-file follow
 //             the report. A cancelled question generates nothing.
-//  "PDFFile": generates the pages into Report::outputFileName.
+//  "PDFFile": generates the pages into Report::outputFileName, each page
+//             written as it is completed (StreamedPdf).
 //  "Screen":  regenerates the pages in the viewer bound to the report.
 // Returns false when the user cancelled the print dialog.
 #include "platform/report/display_list.h"

@@ -9,7 +9,12 @@ constexpr double kMetricsSize = 1000;
 }
 
 TextCache::TextCache() = default;
-TextCache::~TextCache() = default;
+TextCache::~TextCache()
+{
+    for (const Index *index : {&index_, &fitIndex_})
+        for (const Entry &entry : *index)
+            delete entry.text;
+}
 
 int TextCache::fontId(const FontSpec &wanted)
 {
@@ -86,16 +91,22 @@ std::unique_ptr<ShapedText> TextCache::make(int id, const QString &text) const
     return shaped;
 }
 
+const ShapedText &TextCache::find(Index &index, const Key &key, int id, const QString &text)
+{
+    auto it = index.find(key);
+    if (it == index.end()) {
+        std::unique_ptr<ShapedText> made = make(id, text);
+        it = index.insert(key, Entry{made.get(), period_});
+        made.release();
+    } else {
+        it->asked = period_;
+    }
+    return *it->text;
+}
+
 const ShapedText &TextCache::shape(int id, const QString &text)
 {
-    const auto key = std::make_pair(id, text);
-    auto it = index_.constFind(key);
-    if (it != index_.constEnd())
-        return *it.value();
-    texts_.push_back(make(id, text));
-    const ShapedText *made = texts_.back().get();
-    index_.insert(key, made);
-    return *made;
+    return find(index_, Key(id, text), id, text);
 }
 
 const ShapedText &TextCache::shapeFitting(int id, const QString &text, double maxWidth,
@@ -104,12 +115,12 @@ const ShapedText &TextCache::shapeFitting(int id, const QString &text, double ma
     const ShapedText &full = shape(id, text);
     if (full.width <= maxWidth + 1e-6)
         return full;
-    const auto key =
-        std::make_pair(id, QString::number(maxWidth, 'f', 2) + QLatin1Char(keepEnd ? 'R' : 'L')
-                               + QChar(0x1f) + text);
-    auto it = fitIndex_.constFind(key);
-    if (it != fitIndex_.constEnd())
-        return *it.value();
+    const Key key(id, QString::number(maxWidth, 'f', 2) + QLatin1Char(keepEnd ? 'R' : 'L')
+                          + QChar(0x1f) + text);
+    if (auto it = fitIndex_.find(key); it != fitIndex_.end()) {
+        it->asked = period_;
+        return *it->text;
+    }
     // Cut at a glyph. With one glyph per character (the scripts printed
     // here) the full run's positions give the cut directly.
     QString part;
@@ -134,10 +145,31 @@ const ShapedText &TextCache::shapeFitting(int id, const QString &text, double ma
             --count;
         part = keepEnd ? text.right(count) : text.left(count);
     }
-    texts_.push_back(make(id, part));
-    const ShapedText *made = texts_.back().get();
-    fitIndex_.insert(key, made);
-    return *made;
+    return find(fitIndex_, key, id, part);
+}
+
+void TextCache::release(const std::function<void(const ShapedText &)> &dropped)
+{
+    if (shapedCount() < releaseAt_)
+        return;
+    releaseFrom(index_, dropped);
+    releaseFrom(fitIndex_, dropped);
+    ++period_;
+    releaseAt_ = std::max(kReleaseFloor, 2 * shapedCount());
+}
+
+void TextCache::releaseFrom(Index &index, const std::function<void(const ShapedText &)> &dropped)
+{
+    for (auto it = index.begin(); it != index.end();) {
+        if (it->text->holders > 0 || it->asked == period_) {
+            ++it;
+            continue;
+        }
+        if (dropped)
+            dropped(*it->text);
+        delete it->text;
+        it = index.erase(it);
+    }
 }
 
 double TextCache::measure(int id, const QString &text) const

@@ -10,6 +10,7 @@
 #include <QRawFont>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace korva::report {
@@ -28,6 +29,7 @@ public:
     double descent(int id) const;
     double lineHeight(int id) const;
 
+    // Shaped strings stay valid until a release() that finds no TextRef to them.
     const ShapedText &shape(int fontId, const QString &text);
     // The part of text that fits maxWidth: its start (keepEnd false) or its
     // end (keepEnd true), cut at a glyph.
@@ -35,7 +37,16 @@ public:
     // Advance width without keeping the result.
     double measure(int fontId, const QString &text) const;
 
-    size_t shapedCount() const { return texts_.size(); }
+    size_t shapedCount() const { return index_.size() + fitIndex_.size(); }
+
+    // Frees the strings that no item holds and that nobody asked for since
+    // the last release that ran; `dropped` sees each one first (a PDF writer
+    // forgets what it derived from it). Runs only once the cache has grown
+    // to twice what the last release kept (at least kReleaseFloor strings),
+    // so its cost spreads over the strings made, and strings that print
+    // again and again (captions, headers) stay shaped.
+    void release(const std::function<void(const ShapedText &)> &dropped);
+    static constexpr size_t kReleaseFloor = 4096;
 
 private:
     struct Font {
@@ -43,15 +54,25 @@ private:
         QRawFont raw;
         QRawFont metrics;  // the same face at 1000 pixels: advances with 1/64000 em steps
     };
+    using Key = std::pair<int, QString>;
+    struct Entry {
+        ShapedText *text = nullptr;  // owned by the cache
+        unsigned asked = 0;          // the release period it was last asked for in
+    };
+    using Index = QHash<Key, Entry>;
+
     // Advances in points, design metrics with kerning.
     QList<QPointF> advances(int fontId, const QList<quint32> &glyphs) const;
     std::unique_ptr<ShapedText> make(int fontId, const QString &text) const;
+    const ShapedText &find(Index &index, const Key &key, int fontId, const QString &text);
+    void releaseFrom(Index &index, const std::function<void(const ShapedText &)> &dropped);
 
     std::deque<Font> fonts_;
     QHash<QString, int> fontIds_;
-    QHash<std::pair<int, QString>, const ShapedText *> index_;
-    QHash<std::pair<int, QString>, const ShapedText *> fitIndex_;
-    std::deque<std::unique_ptr<ShapedText>> texts_;
+    Index index_;     // by font and text
+    Index fitIndex_;  // parts that fit a width, by font, width, end and text
+    unsigned period_ = 0;
+    size_t releaseAt_ = kReleaseFloor;
 };
 
 }  // namespace korva::report

@@ -22,8 +22,10 @@
 namespace korva::report {
 namespace {
 
-using test::label;
 using test::field;
+using test::label;
+using test::pdfPages;
+using test::pdfText;
 
 // Three pages of "row N" under a page header that prints "Página" and the
 // page number.
@@ -49,27 +51,6 @@ struct ThreePages {
         field(report.detail, "ppItem", "ITEM", 10, 0);
     }
 };
-
-QString pdfText(const QString &file, int page)
-{
-    QProcess p;
-    p.start("pdftotext",
-            {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>")
-            .arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &file)
-{
-    QProcess p;
-    p.start("pdfinfo", {file});
-    p.waitForFinished(10000);
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 TEST(PdfOutput, WritesEveryPageWithItsText)
 {

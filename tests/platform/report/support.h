@@ -49,6 +49,11 @@ DBText &field(Band &band, const QString &name, const QString &fieldName, double 
 DBCalc &sum(Band &band, const QString &name, const QString &fieldName, const QString &resetGroup,
             double left, double top, const QString &format = QStringLiteral("0.00"));
 
+// pdftotext -layout of one page (1-based; 0: every page), or why it failed.
+QString pdfText(const QString &file, int page = 0);
+// The pages pdfinfo counts (-1 when it fails).
+int pdfPages(const QString &file);
+
 // A pipeline with the given columns and rows.
 std::unique_ptr<TablePipeline> table(const QString &name, const QStringList &fields,
                                      const std::vector<std::vector<QVariant>> &rows);
