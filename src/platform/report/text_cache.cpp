@@ -43,8 +43,7 @@ int TextCache::fontId(const FontSpec &wanted)
 QList<QPointF> TextCache::advances(int id, const QList<quint32> &glyphs) const
 {
     const Font &f = fonts_.at(static_cast<size_t>(id));
-    QList<QPointF> advances = f.metrics.advancesForGlyphIndexes(
-        glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+    QList<QPointF> advances = f.advances->of(f.metrics, glyphs);
     const double scale = f.raw.pixelSize() / kMetricsSize;
     for (QPointF &a : advances)
         a *= scale;

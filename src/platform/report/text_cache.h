@@ -5,6 +5,7 @@
 // at a large size, so they are not rounded to a 64th of a point), which is
 // what a PDF reader places glyphs by.
 #include "platform/report/display_list.h"
+#include "platform/report/glyph_advances.h"
 
 #include <QHash>
 #include <QRawFont>
@@ -53,6 +54,7 @@ private:
         FontSpec font;
         QRawFont raw;
         QRawFont metrics;  // the same face at 1000 pixels: advances with 1/64000 em steps
+        std::shared_ptr<GlyphAdvances> advances = std::make_shared<GlyphAdvances>();  // of metrics
     };
     using Key = std::pair<int, QString>;
     struct Entry {
