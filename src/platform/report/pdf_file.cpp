@@ -78,7 +78,9 @@ public:
     }
 
 private:
-    static constexpr int kLevel = 6;
+    // Levels 1 to 3 cost about the same here and 6 a third more; 3 makes
+    // the billing report's pages about a tenth larger than 6 (3.4 KB a page).
+    static constexpr int kLevel = 3;
     z_stream z_{};
     QByteArray out_;
 };
