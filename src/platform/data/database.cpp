@@ -183,6 +183,18 @@ void TDatabase::detach(TQuery *query)
     std::erase(dataSets_, query);
 }
 
+void TDatabase::holdStatement(TQuery *query)
+{
+    if (std::find(statementHolders_.begin(), statementHolders_.end(), query)
+        == statementHolders_.end())
+        statementHolders_.push_back(query);
+}
+
+void TDatabase::releaseStatement(TQuery *query)
+{
+    std::erase(statementHolders_, query);
+}
+
 void TDatabase::closeDataSets()
 {
     // close() detaches, so work on a copy
@@ -190,6 +202,11 @@ void TDatabase::closeDataSets()
     for (TQuery *q : open)
         q->close();
     dataSets_.clear();
+    // No statement outlives the connection it was prepared on.
+    const std::vector<TQuery *> holders = statementHolders_;
+    for (TQuery *q : holders)
+        q->dropStatement();
+    statementHolders_.clear();
 }
 
 }  // namespace korva::data

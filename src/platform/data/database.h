@@ -80,6 +80,9 @@ private:
     friend class TQuery;
     void attach(TQuery *query);
     void detach(TQuery *query);
+    // Queries that keep a prepared statement on the connection, open or not.
+    void holdStatement(TQuery *query);
+    void releaseStatement(TQuery *query);
     void closeDataSets();
     void releaseConnection();
 
@@ -91,6 +94,7 @@ private:
     QString ownConnectionName_;  // empty unless the connection is our own
     bool adopted_ = false;
     std::vector<TQuery *> dataSets_;
+    std::vector<TQuery *> statementHolders_;
 };
 
 }  // namespace korva::data

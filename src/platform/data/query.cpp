@@ -184,11 +184,13 @@ TQuery::TQuery(QObject *parent) : QObject(parent) {}
 TQuery::~TQuery()
 {
     close();
+    dropStatement();
 }
 
 void TQuery::setDatabaseName(const QString &alias)
 {
     close();
+    dropStatement();
     alias_ = alias;
     database_ = nullptr;
 }
@@ -196,6 +198,7 @@ void TQuery::setDatabaseName(const QString &alias)
 void TQuery::setDatabase(TDatabase *db)
 {
     close();
+    dropStatement();
     database_ = db;
     alias_ = db ? db->databaseName() : QString();
 }
@@ -208,6 +211,7 @@ TDatabase *TQuery::database() const
 void TQuery::setSql(const QStringList &lines)
 {
     close();
+    dropStatement();
     sql_ = lines;
     params_.rebuild(scanParamNames(sqlText()));
 }
@@ -257,6 +261,53 @@ bool TQuery::run()
     return execute(true);
 }
 
+struct TQuery::Reader {
+    std::vector<ColumnKind> kinds;
+    bool sqlite = false;
+    // Building a local QDateTime costs a time-zone lookup (a stat of the
+    // zone file in glibc) while result sets repeat the same dates over and
+    // over: convert each distinct text once per result.
+    QHash<QString, QVariant> dates;
+    bool forwardOnly = false;  // rows behind the cursor are dropped
+};
+
+struct TQuery::Columns {
+    std::vector<ColumnKind> kinds;
+    std::vector<FieldType> types;
+    QStringList names;
+    std::vector<QByteArray> declared;  // name and declared type, per column
+};
+
+// What a text became on one connection: its plan and, for a single
+// statement, the statement prepared for it, kept for the next open of the
+// same text (reset and bound again) together with the description of its
+// columns.
+struct TQuery::Prepared {
+    QPointer<TDatabase> db;
+    QString connection;  // the Qt connection name
+    sqlite3 *handle = nullptr;
+    QString text;
+    Plan plan;
+    std::unique_ptr<QSqlQuery> query;  // plan.steps[0], when it is the only step
+    Columns columns;                   // the result's columns as the last open found them
+
+    bool runs(const TDatabase *d, const QSqlDatabase &c, sqlite3 *h, const QString &t) const
+    {
+        return db == d && handle == h && connection == c.connectionName() && text == t;
+    }
+};
+
+void TQuery::dropStatement()
+{
+    if (!prepared_)
+        return;
+    if (cursor_ && cursor_ == prepared_->query.get())
+        cursor_ = nullptr;
+    if (prepared_->db)
+        prepared_->db->releaseStatement(this);
+    prepared_.reset();
+}
+
 bool TQuery::execute(bool wantRows, bool requireRows)
 {
     close();
@@ -265,13 +316,26 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     db->open();
     QSqlDatabase conn = db->connection();
     const bool sqlite = db->dialect() == Dialect::SqliteOracle;
-    const Plan plan = makePlan(db->dialect(), sqlText(), sqlite ? sqliteHandle(conn) : nullptr);
-    if (plan.setRole) {
-        if (requireRows)
-            throw DatabaseError(QStringLiteral("The statement returns no rows"));
-        checkSetRole(sqliteHandle(conn), plan.role, plan.rolePassword);
-        return false;
+    sqlite3 *handle = sqlite ? sqliteHandle(conn) : nullptr;
+    const QString text = sqlText();
+    if (!prepared_ || !prepared_->runs(db, conn, handle, text)) {
+        dropStatement();
+        Plan plan = makePlan(db->dialect(), text, handle);
+        if (plan.setRole) {
+            if (requireRows)
+                throw DatabaseError(QStringLiteral("The statement returns no rows"));
+            checkSetRole(handle, plan.role, plan.rolePassword);
+            return false;
+        }
+        prepared_ = std::make_unique<Prepared>();
+        prepared_->db = db;
+        prepared_->connection = conn.connectionName();
+        prepared_->handle = handle;
+        prepared_->text = text;
+        prepared_->plan = std::move(plan);
+        db->holdStatement(this);
     }
+    const Plan &plan = prepared_->plan;
     // The last statement that returns rows is the result.
     int resultStep = -1;
     for (size_t i = 0; i < plan.steps.size(); ++i)
@@ -296,10 +360,27 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     try {
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlanStep &step = plan.steps[i];
-            auto q = std::make_unique<QSqlQuery>(conn);
-            q->setForwardOnly(true);
-            if (!q->prepare(step.sql))
-                throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
+            // A single statement keeps its prepared form for the next open;
+            // the steps of a block are prepared each time.
+            std::unique_ptr<QSqlQuery> ownStep;
+            // A '*' can stand for other columns after a schema change, which
+            // SQLite finds only when the statement runs, while Qt sizes a row
+            // by the column count the statement had before: prepare such a
+            // text each time.
+            if (prepared_->query && step.sql.contains(u'*'))
+                prepared_->query.reset();
+            QSqlQuery *q = prepared_->query.get();
+            if (!q) {
+                auto fresh = std::make_unique<QSqlQuery>(conn);
+                fresh->setForwardOnly(true);
+                if (!fresh->prepare(step.sql))
+                    throw DatabaseError(errorMessage(fresh->lastError(), sqlite, step.sql));
+                q = fresh.get();
+                if (plan.steps.size() == 1)
+                    prepared_->query = std::move(fresh);
+                else
+                    ownStep = std::move(fresh);
+            }
             for (qsizetype b = 0; b < step.binds.size(); ++b) {
                 const TParam *p = params_.findParam(step.binds[b]);
                 if (!p || !p->isBound())
@@ -320,9 +401,10 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 buffered = true;
                 // A block's result is read whole, so nothing of it runs on
                 // past the savepoint's release.
-                if (fetchOnDemand_ && !atomic) {
-                    cursor_ = std::move(q);
-                    fetchTo(firstFetch_);
+                if ((fetchOnDemand_ || uniDirectional_) && !ownStep) {
+                    cursor_ = q;
+                    reader_->forwardOnly = uniDirectional_;
+                    fetchTo(fetchOnDemand_ ? firstFetch_ : 1);
                 } else {
                     readRows(*q, -1);
                 }
@@ -343,6 +425,8 @@ bool TQuery::execute(bool wantRows, bool requireRows)
         }
         const bool unannounced = announced && state_ == DataSetState::Inactive;
         close();
+        // a statement that failed is prepared again next time
+        dropStatement();
         if (unannounced)
             emit resultChanged();  // close() announces only a result it drops
         throw;
@@ -354,33 +438,77 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     return buffered;
 }
 
-struct TQuery::Reader {
-    std::vector<ColumnKind> kinds;
-    bool sqlite = false;
-    // Building a local QDateTime costs a time-zone lookup (a stat of the
-    // zone file in glibc) while result sets repeat the same dates over and
-    // over: convert each distinct text once per result.
-    QHash<QString, QVariant> dates;
-};
+namespace {
+
+// Whether a prepared statement still has the columns described before (a
+// statement SQLite prepared again after a schema change may not).
+bool sameColumns(sqlite3_stmt *stmt, const std::vector<QByteArray> &declared)
+{
+    const int n = sqlite3_column_count(stmt);
+    if (static_cast<size_t>(n) * 2 != declared.size())
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const char *name = sqlite3_column_name(stmt, i);
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        if (declared[static_cast<size_t>(2 * i)] != (name ? name : "")
+            || declared[static_cast<size_t>(2 * i + 1)] != (decl ? decl : ""))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The result's columns as read from a statement that ran.
+TQuery::Columns TQuery::describe(QSqlQuery &q, const QStringList &columns) const
+{
+    Columns d;
+    sqlite3_stmt *stmt = reader_->sqlite ? statementHandle(q) : nullptr;
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    d.kinds = columnKinds(q, n, reader_->sqlite);
+    for (int i = 0; i < n; ++i) {
+        d.types.push_back(stmt ? declaredType(sqlite3_column_decltype(stmt, i))
+                               : valueType(QVariant(rec.field(i).metaType())));
+        d.names << (columns.size() == n ? columns[i] : rec.fieldName(i));
+    }
+    for (int i = 0; stmt && i < sqlite3_column_count(stmt); ++i) {
+        const char *name = sqlite3_column_name(stmt, i);
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        d.declared.emplace_back(name ? name : "");
+        d.declared.emplace_back(decl ? decl : "");
+    }
+    return d;
+}
 
 void TQuery::startResult(QSqlQuery &q, const QStringList &columns)
 {
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
     reader_ = std::make_unique<Reader>();
-    reader_->sqlite = q.driver() && statementHandle(q) != nullptr;
-    reader_->kinds = columnKinds(q, n, reader_->sqlite);
-    fields_.clear();
-    fields_.reserve(static_cast<size_t>(n));
-    sqlite3_stmt *stmt = reader_->sqlite ? statementHandle(q) : nullptr;
-    for (int i = 0; i < n; ++i) {
-        const FieldType type = stmt ? declaredType(sqlite3_column_decltype(stmt, i))
-                                    : valueType(QVariant(rec.field(i).metaType()));
-        fields_.push_back(
-            TField(this, i, columns.size() == n ? columns[i] : rec.fieldName(i), type));
+    sqlite3_stmt *stmt = q.driver() ? statementHandle(q) : nullptr;
+    reader_->sqlite = stmt != nullptr;
+    // A statement opened again mostly has the columns it had: the
+    // description is kept with it.
+    Prepared *kept = prepared_ && prepared_->query.get() == &q ? prepared_.get() : nullptr;
+    Columns fresh;
+    const Columns *cols = nullptr;
+    if (kept && stmt && sameColumns(stmt, kept->columns.declared)) {
+        cols = &kept->columns;
+    } else if (kept) {
+        kept->columns = describe(q, columns);
+        cols = &kept->columns;
+    } else {
+        fresh = describe(q, columns);
+        cols = &fresh;
     }
+    reader_->kinds = cols->kinds;
+    fields_.clear();
+    fields_.reserve(cols->types.size());
+    for (size_t i = 0; i < cols->types.size(); ++i)
+        fields_.push_back(TField(this, static_cast<int>(i), cols->names[static_cast<qsizetype>(i)],
+                                 cols->types[i]));
     cells_.clear();
     rowCount_ = 0;
+    firstBuffered_ = 0;
     state_ = DataSetState::Browse;
     ++generation_;
     updatesPending_ = false;
@@ -421,7 +549,7 @@ qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
         throw DatabaseError(errorMessage(q.lastError(), reader_->sqlite, q.lastQuery()));
     if (!more) {
         cells_.shrink_to_fit();
-        if (cursor_.get() == &q)
+        if (cursor_ == &q)
             finishCursor();
     }
     if (row_ < 0 && rowCount_ > 0) {
@@ -442,6 +570,7 @@ void TQuery::fetchTo(qint64 rows)
         read = readRows(*cursor_, rows < 0 ? -1 : rows - rowCount_);
     } catch (...) {
         finishCursor();
+        dropStatement();
         throw;
     }
     if (read > 0)
@@ -455,16 +584,28 @@ void TQuery::settleFieldTypes()
     const size_t n = fields_.size();
     for (size_t c = 0; c < n; ++c) {
         TField &f = fields_[c];
-        for (qint64 r = 0; f.type_ == FieldType::Unknown && r < rowCount_; ++r)
-            f.type_ = valueType(cells_[static_cast<size_t>(r) * n + c]);
+        for (size_t at = c; f.type_ == FieldType::Unknown && at < cells_.size(); at += n)
+            f.type_ = valueType(cells_[at]);
         if (f.type_ == FieldType::Unknown)
             f.type_ = FieldType::String;
     }
 }
 
+void TQuery::dropRowsBehind()
+{
+    if (!reader_ || !reader_->forwardOnly || row_ <= firstBuffered_)
+        return;
+    cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row_, 0)));
+    firstBuffered_ = row_;
+}
+
 void TQuery::finishCursor()
 {
-    cursor_.reset();
+    // Ends a statement left running (a no-op once it ran to its end), so it
+    // holds no read lock; it stays prepared.
+    if (cursor_)
+        cursor_->finish();
+    cursor_ = nullptr;
     reader_->dates.clear();
 }
 
@@ -481,7 +622,9 @@ void TQuery::close()
     const bool hadResult = state_ != DataSetState::Inactive;
     if (hadResult)
         emit resultAboutToChange();
-    cursor_.reset();
+    if (cursor_)
+        cursor_->finish();
+    cursor_ = nullptr;
     reader_.reset();
     if (attachedTo_)
         attachedTo_->detach(this);
@@ -491,6 +634,7 @@ void TQuery::close()
     std::vector<QVariant>().swap(cells_);
     std::vector<QVariant>().swap(editBuffer_);
     rowCount_ = 0;
+    firstBuffered_ = 0;
     row_ = -1;
     eof_ = bof_ = true;
     updatesPending_ = false;
@@ -514,6 +658,12 @@ void TQuery::checkBrowseMode()
 void TQuery::first()
 {
     checkBrowseMode();
+    if (firstBuffered_ > 0) {
+        // read forward only and moved on: the first row is read again
+        execute(true, true);
+        bof_ = true;
+        return;
+    }
     row_ = rowCount_ > 0 ? 0 : -1;
     bof_ = true;
     eof_ = rowCount_ == 0;
@@ -522,8 +672,17 @@ void TQuery::first()
 void TQuery::last()
 {
     checkBrowseMode();
+    if (reader_ && reader_->forwardOnly) {
+        // one row at a time, so the rows passed over are never all held
+        while (cursor_) {
+            fetchTo(rowCount_ + 1);
+            row_ = rowCount_ - 1;
+            dropRowsBehind();
+        }
+    }
     fetchTo(-1);
     row_ = rowCount_ - 1;
+    dropRowsBehind();
     eof_ = true;
     bof_ = rowCount_ == 0;
 }
@@ -536,6 +695,7 @@ void TQuery::next()
         ++row_;
         bof_ = false;
         eof_ = false;
+        dropRowsBehind();
     } else {
         eof_ = true;
     }
@@ -544,6 +704,9 @@ void TQuery::next()
 void TQuery::prior()
 {
     checkBrowseMode();
+    if (row_ > 0 && row_ - 1 < firstBuffered_)
+        throw DatabaseError(
+            QStringLiteral("Cannot go back on a dataset read forward only (UniDirectional)"));
     if (row_ > 0) {
         --row_;
         bof_ = false;
@@ -561,11 +724,15 @@ int TQuery::recNo() const
 void TQuery::setRecNo(int recNo)
 {
     checkBrowseMode();
+    if (recNo >= 1 && recNo - 1 < firstBuffered_)
+        throw DatabaseError(
+            QStringLiteral("Cannot go back on a dataset read forward only (UniDirectional)"));
     fetchTo(recNo);
     if (recNo < 1 || recNo > rowCount_)
         throw DatabaseError(QStringLiteral("Record %1 not found").arg(recNo));
     row_ = recNo - 1;
     bof_ = eof_ = false;
+    dropRowsBehind();
 }
 
 QStringList TQuery::fieldNames() const
@@ -608,7 +775,8 @@ TBookmark TQuery::bookmark() const
 
 bool TQuery::bookmarkValid(const TBookmark &b) const
 {
-    return active() && b.isValid() && b.generation == generation_ && b.row < rowCount_;
+    return active() && b.isValid() && b.generation == generation_ && b.row >= firstBuffered_
+           && b.row < rowCount_;
 }
 
 void TQuery::gotoBookmark(const TBookmark &b)
@@ -618,6 +786,7 @@ void TQuery::gotoBookmark(const TBookmark &b)
         throw DatabaseError(QStringLiteral("Invalid bookmark"));
     row_ = b.row;
     bof_ = eof_ = false;
+    dropRowsBehind();
 }
 
 void TQuery::edit()
@@ -629,9 +798,8 @@ void TQuery::edit()
         throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (row_ < 0)
         throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
-    const size_t n = fields_.size();
-    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row_) * n);
-    editBuffer_.assign(from, from + static_cast<std::ptrdiff_t>(n));
+    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row_, 0));
+    editBuffer_.assign(from, from + static_cast<std::ptrdiff_t>(fields_.size()));
     state_ = DataSetState::Edit;
 }
 
@@ -639,9 +807,8 @@ void TQuery::post()
 {
     if (state_ != DataSetState::Edit)
         return;
-    const size_t n = fields_.size();
     std::copy(editBuffer_.begin(), editBuffer_.end(),
-              cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row_) * n));
+              cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row_, 0)));
     editBuffer_.clear();
     state_ = DataSetState::Browse;
     updatesPending_ = true;
@@ -657,13 +824,18 @@ void TQuery::cancel()
     emit rowChanged(static_cast<int>(row_));
 }
 
+size_t TQuery::cellIndex(qint64 row, size_t column) const
+{
+    return static_cast<size_t>(row - firstBuffered_) * fields_.size() + column;
+}
+
 QVariant TQuery::cell(int column) const
 {
     if (!active() || row_ < 0)
         return QVariant();
     if (state_ == DataSetState::Edit)
         return editBuffer_[static_cast<size_t>(column)];
-    return cells_[static_cast<size_t>(row_) * fields_.size() + static_cast<size_t>(column)];
+    return cells_[cellIndex(row_, static_cast<size_t>(column))];
 }
 
 void TQuery::setCell(int column, const QVariant &v)
@@ -677,11 +849,11 @@ void TQuery::setCell(int column, const QVariant &v)
 QVariant TQuery::valueAt(int row, int column) const
 {
     const auto n = static_cast<qint64>(fields_.size());
-    if (!active() || row < 0 || row >= rowCount_ || column < 0 || column >= n)
+    if (!active() || row < firstBuffered_ || row >= rowCount_ || column < 0 || column >= n)
         return QVariant();
     if (state_ == DataSetState::Edit && row == row_)
         return editBuffer_[static_cast<size_t>(column)];
-    return cells_[static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(column)];
+    return cells_[cellIndex(row, static_cast<size_t>(column))];
 }
 
 }  // namespace korva::data

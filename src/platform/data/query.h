@@ -12,6 +12,17 @@
 // asked for (Next past the rows read, setRecNo, Last, fetchMore). Until the
 // statement is exhausted recordCount() is the number of rows read so far.
 // A new sort or filter is a new statement: change the SQL and open again.
+//
+// With UniDirectional on, rows are read as the cursor moves and only the
+// current row is kept: recordCount() is the rows read so far, First() after
+// the cursor moved on runs the statement again, Prior() and SetRecNo() to a
+// row behind throw, a bookmark of a row behind is invalid and valueAt() of a
+// row behind is NULL. A block of several statements is read whole.
+//
+// Opening the same text again on the same connection reuses the prepared
+// statement with the new parameter values. It is finalized when the text,
+// the database or its connection changes, when the database closes and
+// after an error.
 // Navigation follows the usual dataset rules: after Open the cursor is on
 // the first row with Bof true; Next on the last row sets Eof and stays;
 // Last sets Eof, First sets Bof.
@@ -129,6 +140,9 @@ public:
     // default); takes effect at the next open.
     int firstFetch() const { return firstFetch_; }
     void setFirstFetch(int rows) { firstFetch_ = std::max(1, rows); }
+    // Takes effect at the next open; off by default.
+    bool uniDirectional() const { return uniDirectional_; }
+    void setUniDirectional(bool on) { uniDirectional_ = on; }
     // Whether the running statement may still have unread rows.
     bool canFetchMore() const { return cursor_ != nullptr; }
     // Reads up to n more rows into the buffer; returns how many arrived.
@@ -199,13 +213,19 @@ signals:
 
 private:
     friend class TField;
+    friend class TDatabase;
     TDatabase *resolveDatabase();
     bool execute(bool wantRows, bool requireRows = false);
+    struct Columns;  // names, types and kinds of a result's columns
+    Columns describe(QSqlQuery &q, const QStringList &columns) const;
     void startResult(QSqlQuery &q, const QStringList &columns);
     qint64 readRows(QSqlQuery &q, qint64 limit);
     void fetchTo(qint64 rows);
     void settleFieldTypes();
     void finishCursor();
+    void dropRowsBehind();
+    void dropStatement();
+    size_t cellIndex(qint64 row, size_t column) const;  // of a buffered row
     void checkActive() const;
     void checkBrowseMode();
     QVariant cell(int column) const;
@@ -218,15 +238,19 @@ private:
     TParams params_;
     bool cachedUpdates_ = false;
     bool fetchOnDemand_ = false;
+    bool uniDirectional_ = false;
     int firstFetch_ = 1;
 
     DataSetState state_ = DataSetState::Inactive;
     std::vector<TField> fields_;
-    std::vector<QVariant> cells_;  // rowCount_ * fields_.size(), row-major
+    std::vector<QVariant> cells_;  // rows firstBuffered_.., fields_.size() each, row-major
     struct Reader;                 // column kinds and date cache of the result
     std::unique_ptr<Reader> reader_;
-    std::unique_ptr<QSqlQuery> cursor_;  // the running statement (on demand)
+    struct Prepared;  // the plan and prepared statement of the last text run
+    std::unique_ptr<Prepared> prepared_;
+    QSqlQuery *cursor_ = nullptr;  // the running statement (on demand), owned by prepared_
     qint64 rowCount_ = 0;
+    qint64 firstBuffered_ = 0;  // rows before it were dropped (UniDirectional)
     qint64 row_ = -1;
     bool eof_ = true;
     bool bof_ = true;
