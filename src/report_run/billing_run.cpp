@@ -3,6 +3,7 @@
 #include "forms/U_Preview.h"
 #include "forms/query_pipeline.h"
 #include "platform/data/query.h"
+#include "platform/data/read_transaction.h"
 #include "platform/data/temp_query.h"
 #include "platform/report/generator.h"
 #include "platform/report/report_output.h"
@@ -16,6 +17,8 @@
 #include "reports/report_statements.h"
 
 #include <QElapsedTimer>
+
+#include <optional>
 
 namespace korva::reports {
 
@@ -107,19 +110,38 @@ bool BillingRun::execute(const RunRequest &request, RunDevice device)
 bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
 {
     const bool allRegions = VisualizarRegioes() == 1;
+    // A PDF is written in one go, reading the billing rows once, front to
+    // back: they are read as the pages need them instead of all held.
+    const bool toPdf = !pdfOutput.isEmpty() && !statementOnly;
     Q_Relatorio.close();
     Q_Relatorio.clearSql();
     Q_Relatorio.setSqlText(statementText(billingStatement(request.quebraCliente, allRegions)));
+    Q_Relatorio.setUniDirectional(toPdf);
     last = &Q_Relatorio;
     if (!costObjects(request))
         return false;
     bindFilters(Q_Relatorio, filters);
     ppReport1->find<report::Label>(QStringLiteral("ppLabel40"))->caption = request.periodo;
     RB_Relatorio->find<report::Label>(QStringLiteral("ppLabel47"))->caption = request.periodo;
-    Q_Relatorio.open();
-    timings.statement = elapsedMs(statementTimer);
-    if (!statementOnly)
-        show(request.quebraCliente ? *RB_Relatorio : *ppReport1, device, false);
+    // The billing rows and every client's titles read one snapshot (after
+    // the cost-object list was written), and no titles open starts a
+    // transaction of its own. Only while no one waits on a person.
+    std::optional<data::ReadTransaction> snapshot;
+    if (toPdf)
+        if (data::TDatabase *db = Q_Relatorio.database())
+            snapshot.emplace(*db);
+    try {
+        Q_Relatorio.open();
+        timings.statement = elapsedMs(statementTimer);
+        if (!statementOnly)
+            show(request.quebraCliente ? *RB_Relatorio : *ppReport1, device, false);
+    } catch (...) {
+        // a statement read forward only and left running would keep the
+        // file locked after the snapshot ended
+        if (Q_Relatorio.uniDirectional())
+            Q_Relatorio.close();
+        throw;
+    }
     return true;
 }
 
@@ -221,7 +243,17 @@ void BillingRun::setProgress(std::function<void(int pages)> progress)
 
 data::TQuery *BillingRun::lastQuery()
 {
-    return d_->last;
+    data::TQuery *q = d_->last;
+    if (q && q->uniDirectional()) {
+        // A PDF run read its statement forward only; whoever asks for it
+        // afterwards (an export) reads every row: it runs again, buffered.
+        q->setUniDirectional(false);
+        if (q->active()) {
+            q->close();
+            q->open();
+        }
+    }
+    return q;
 }
 
 report::Report *BillingRun::lastLayout()

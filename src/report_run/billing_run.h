@@ -73,6 +73,9 @@ public:
     void setProgress(std::function<void(int pages)> progress);
 
     // The statement the last run opened (Q_Relatorio or Q_Titulo), or nullptr.
+    // A run that wrote a PDF reads its statement forward only; asked for
+    // here, the statement runs again and keeps all its rows. Throws
+    // DatabaseError when that fails.
     data::TQuery *lastQuery();
     // The layout the last run showed, printed or wrote, or nullptr.
     report::Report *lastLayout();

@@ -1,16 +1,19 @@
 // `korva report --pdf FILE --quebra-cliente` over the whole period of a demo
 // database, every other filter off, run in this process exactly as the
 // command runs it (options, session, the report window offscreen, the run).
-// One iteration is one command; its time is split into:
-//   statement_ms   the cost-object list, binding and opening the statement
+// One iteration is one command, timed whole (report_ms), and split into:
+//   open_ms        the cost-object list, binding and opening the statement
+//                  (a PDF run reads the billing rows as the pages need them)
 //   generation_ms  the pages, with each client's titles read per client group
 //   pdf_ms         writing the file
-// and `report_over_statement` is (generation + PDF) / statement. Pages are
-// written to the file as they are generated, so pdf_ms is the time spent
-// writing them. peak_rss_mb is the process's peak resident memory after the
-// run and peak_rss_bytes_per_row that peak over the detail rows printed (it
-// never shrinks, so run one scale per process for a clean figure:
-// --benchmark_filter=/20000).
+// Pages are written to the file as they are generated, so pdf_ms is the time
+// spent writing them. statement_ms is the statement alone: the same command
+// without --pdf (a statement-only run, which opens the statement and reads
+// every row), and `report_over_statement` is report_ms / statement_ms.
+// peak_rss_mb is the process's peak resident memory after the PDF command,
+// before the statement-only one, and peak_rss_bytes_per_row that peak over
+// the detail rows printed (it never shrinks, so run one scale per process
+// for a clean figure: --benchmark_filter=/20000).
 //
 // Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The demo
 // files are built once in $KORVA_BENCH_DIR (default: a temporary folder
@@ -21,6 +24,7 @@
 #include "report_command.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -56,23 +60,36 @@ QStringList demoArgs(long long orders)
 
 void BM_ReportPdf(benchmark::State &state)
 {
-    const QStringList args =
-        demoArgs(state.range(0))
-        + QStringList{QStringLiteral("--quebra-cliente"), QStringLiteral("--pdf"),
-                      QDir(benchDir()).filePath(QStringLiteral("report.pdf"))};
+    const QStringList common =
+        demoArgs(state.range(0)) + QStringList{QStringLiteral("--quebra-cliente")};
+    const QStringList pdf = common
+                            + QStringList{QStringLiteral("--pdf"),
+                                          QDir(benchDir()).filePath(QStringLiteral("report.pdf"))};
+    const QStringList statementOnly =
+        common
+        + QStringList{QStringLiteral("--csv"),
+                      QDir(benchDir()).filePath(QStringLiteral("report.csv"))};
     reports::RunTimings t;
+    reports::RunTimings statement;
+    double reportMs = 0;
+    rusage usage{};
     for (auto _ : state) {
-        if (apps::runReportCommand(args, &t) != 0) {
+        QElapsedTimer timer;
+        timer.start();
+        const int status = apps::runReportCommand(pdf, &t);
+        reportMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        getrusage(RUSAGE_SELF, &usage);
+        if (status != 0 || apps::runReportCommand(statementOnly, &statement) != 0) {
             state.SkipWithError("korva report failed");
             return;
         }
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["statement_ms"] = t.statement;
+    state.counters["statement_ms"] = statement.statement;
+    state.counters["report_ms"] = reportMs;
+    state.counters["open_ms"] = t.statement;
     state.counters["generation_ms"] = t.generation;
     state.counters["pdf_ms"] = t.pdf;
-    state.counters["report_over_statement"] = (t.generation + t.pdf) / std::max(t.statement, 1e-3);
+    state.counters["report_over_statement"] = reportMs / std::max(statement.statement, 1e-3);
     state.counters["pages"] = t.pages;
     state.counters["rows"] = t.rows;
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
