@@ -4,8 +4,6 @@
 
 #include "platform/data/query.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -97,12 +95,3 @@ void BM_SmallStatement(benchmark::State &state)
 BENCHMARK(BM_SmallStatement)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
