@@ -154,7 +154,7 @@ void TextCache::release(const std::function<void(const ShapedText &)> &dropped)
     releaseFrom(index_, dropped);
     releaseFrom(fitIndex_, dropped);
     ++period_;
-    releaseAt_ = std::max(kReleaseFloor, 2 * shapedCount());
+    releaseAt_ = shapedCount() + kReleaseFloor;
 }
 
 void TextCache::releaseFrom(Index &index, const std::function<void(const ShapedText &)> &dropped)

@@ -42,10 +42,10 @@ public:
 
     // Frees the strings that no item holds and that nobody asked for since
     // the last release that ran; `dropped` sees each one first (a PDF writer
-    // forgets what it derived from it). Runs only once the cache has grown
-    // to twice what the last release kept (at least kReleaseFloor strings),
-    // so its cost spreads over the strings made, and strings that print
-    // again and again (captions, headers) stay shaped.
+    // forgets what it derived from it). Runs only once kReleaseFloor strings
+    // were made since the last release that ran, so its cost spreads over the
+    // strings made, the cache stays near what the recent pages use, and
+    // strings that print again and again (captions, headers) stay shaped.
     void release(const std::function<void(const ShapedText &)> &dropped);
     static constexpr size_t kReleaseFloor = 4096;
 
