@@ -22,7 +22,7 @@ const FormatSettings &settingsOf(const Band &band)
 int BandRenderer::fontOf(const TextElement &element)
 {
     auto it = fonts_.find(&element);
-    if (it != fonts_.end() && it->second.spec == element.font)
+    if (it != fonts_.end() && it->second.font == element.font)
         return it->second.id;
     const int id = texts_.fontId(element.font);
     fonts_.insert_or_assign(&element, ElementFont{element.font, id});

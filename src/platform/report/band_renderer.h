@@ -41,13 +41,13 @@ private:
                      bool draw);
 
     struct ElementFont {
-        FontSpec spec;
+        FontSpec font;
         int id = 0;
     };
 
     TextCache &texts_;
     std::shared_ptr<const QImage> lastImage_;
-    // The font of each text element printed so far, kept with the spec it
+    // The font id of each text element printed so far, kept with the font it
     // was made from: a handler that changes the font gets the new one.
     std::unordered_map<const TextElement *, ElementFont> fonts_;
 };
