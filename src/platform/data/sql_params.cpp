@@ -7,6 +7,11 @@ namespace korva::data {
 namespace {
 
 const char *kDateTimeText = "yyyy-MM-dd HH:mm:ss";
+// A date binds as its own midnight, written from the date alone: a local
+// QDateTime would ask the system for the zone on every bind, and a midnight
+// that does not exist locally (a daylight-saving start at 00:00) would turn
+// into an invalid date-time and bind as NULL.
+const char *kDateText = "yyyy-MM-dd 00:00:00";
 
 bool isNameStart(QChar c)
 {
@@ -198,7 +203,7 @@ QVariant sqliteBindValue(const TParam &p)
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldType::Date:
-        return QDateTime(v.toDate(), QTime(0, 0)).toString(QString::fromLatin1(kDateTimeText));
+        return v.toDate().toString(QString::fromLatin1(kDateText));
     case FieldType::DateTime:
         return v.toDateTime().toString(QString::fromLatin1(kDateTimeText));
     case FieldType::Unknown:

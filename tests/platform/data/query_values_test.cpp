@@ -7,6 +7,8 @@
 
 #include <QSize>
 
+#include <ctime>
+
 namespace korva::data::testing {
 namespace {
 
@@ -93,6 +95,60 @@ TEST_F(QueryValues, EmptyStringClearedAndNullValuesBindNull)
     r.open();
     EXPECT_TRUE(r.fieldByName(QStringLiteral("S")).isNull());
     EXPECT_EQ(r.fieldByName(QStringLiteral("S")).asString(), QString());
+}
+
+// The process's time zone for a scope (TZ, read again by the C library).
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char *zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope &) = delete;
+    TimeZoneScope &operator=(const TimeZoneScope &) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(SqliteBindValue, DatesBindAsTheirTextInAnyTimeZone)
+{
+    const struct {
+        const char *zone;
+        QDate date;
+        QTime time;  // a date-time parameter when valid, else a date
+        const char *text;
+    } cases[] = {
+        {"UTC", QDate(2024, 2, 29), QTime(), "2024-02-29 00:00:00"},
+        {"UTC", QDate(5, 3, 15), QTime(), "0005-03-15 00:00:00"},
+        {"UTC", QDate(9999, 12, 31), QTime(), "9999-12-31 00:00:00"},
+        // daylight-saving time began at midnight: 00:00 never happened there
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(), "2018-11-04 00:00:00"},
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(1, 30), "2018-11-04 01:30:00"},
+        {"America/Sao_Paulo", QDate(2019, 2, 16), QTime(23, 59, 59), "2019-02-16 23:59:59"},
+    };
+    for (const auto &c : cases) {
+        const TimeZoneScope zone(c.zone);
+        TParam p(QStringLiteral("D"));
+        if (c.time.isValid())
+            p.setAsDateTime(QDateTime(c.date, c.time));
+        else
+            p.setAsDate(c.date);
+        const QVariant bound = sqliteBindValue(p);
+        EXPECT_EQ(bound.typeId(), QMetaType::QString) << c.zone << " " << c.text;
+        EXPECT_EQ(bound.toString().toStdString(), c.text) << c.zone;
+    }
 }
 
 TEST_F(QueryValues, ParameterErrorsAndValuesKeptAcrossStatementChanges)
