@@ -2,8 +2,6 @@
 
 #include "platform/report/layout.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <cmath>
 
@@ -49,97 +47,36 @@ QByteArray textString(const QString &text)
     return out;
 }
 
-// One deflate state for the whole file, reset for each stream: setting one
-// up allocates and clears a few hundred kilobytes, more than a page costs.
-class File::Deflater {
-public:
-    Deflater()
-    {
-        if (deflateInit(&z_, kLevel) != Z_OK)
-            throw ReportError("PDF: cannot set up compression");
-    }
-    ~Deflater() { deflateEnd(&z_); }
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-
-    // A zlib stream of the data; valid until the next call.
-    const QByteArray &compress(const QByteArray &data)
-    {
-        deflateReset(&z_);
-        out_.resize(static_cast<qsizetype>(deflateBound(&z_, static_cast<uLong>(data.size()))));
-        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        z_.avail_in = static_cast<uInt>(data.size());
-        z_.next_out = reinterpret_cast<Bytef *>(out_.data());
-        z_.avail_out = static_cast<uInt>(out_.size());
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
-            throw ReportError("PDF: compression failed");
-        out_.resize(static_cast<qsizetype>(z_.total_out));
-        return out_;
-    }
-
-private:
-    // Levels 1 to 3 cost about the same here and 6 a third more; 3 makes
-    // the billing report's pages about a tenth larger than 6 (3.4 KB a page).
-    static constexpr int kLevel = 3;
-    z_stream z_{};
-    QByteArray out_;
-};
-
-File::~File() = default;
-
-File::File(const QString &fileName)
-    : name_(fileName), file_(fileName), deflater_(std::make_unique<Deflater>())
+File::File(const QString &fileName) : name_(fileName), out_(fileName)
 {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + fileName.toStdString() + ": "
-                          + file_.errorString().toStdString());
     // A binary comment after the header tells transfer programs the file is binary.
-    put(QByteArrayLiteral("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
+    out_.raw(QByteArrayLiteral("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
 }
 
 int File::reserve()
 {
-    offsets_.push_back(-1);
-    return static_cast<int>(offsets_.size());
+    return ++objects_;
 }
 
 void File::writeObject(int number, const QByteArray &body)
 {
-    offsets_.at(static_cast<size_t>(number - 1)) = offset_;
-    QByteArray head = QByteArray::number(number);
-    head.append(" 0 obj\n");
-    put(head);
-    put(body);
-    put(QByteArrayLiteral("\nendobj\n"));
+    out_.object(number, body);
 }
 
 void File::writeStream(int number, const QByteArray &entries, const QByteArray &data)
 {
-    QByteArray dict("<<");
-    dict.append(entries);
-    const bool compressed = data.size() > 32;
-    const QByteArray &body = compressed ? deflater_->compress(data) : data;
-    if (compressed)
-        dict.append(" /Filter /FlateDecode");
-    dict.append(" /Length ");
-    dict.append(QByteArray::number(body.size()));
-    dict.append(">>\nstream\n");
-    offsets_.at(static_cast<size_t>(number - 1)) = offset_;
-    QByteArray head = QByteArray::number(number);
-    head.append(" 0 obj\n");
-    put(head);
-    put(dict);
-    put(body);
-    put(QByteArrayLiteral("\nendstream\nendobj\n"));
+    out_.stream(number, entries, data);
 }
 
 void File::finish(int catalog, int info)
 {
-    const qint64 xref = offset_;
+    const qint64 xref = out_.flush();
+    const std::vector<qint64> &offsets = out_.offsets();
     QByteArray table("xref\n0 ");
-    table.append(QByteArray::number(offsets_.size() + 1));
+    table.append(QByteArray::number(objects_ + 1));
     table.append("\n0000000000 65535 f \n");
-    for (qint64 at : offsets_) {
+    for (size_t i = 0; i < static_cast<size_t>(objects_); ++i) {
+        const qint64 at = i < offsets.size() ? offsets[i] : -1;
         if (at < 0)
             throw ReportError("PDF " + name_.toStdString() + ": an object was never written");
         QByteArray offset = QByteArray::number(at);
@@ -147,7 +84,7 @@ void File::finish(int catalog, int info)
         table.append(offset).append(" 00000 n \n");
     }
     table.append("trailer\n<< /Size ");
-    table.append(QByteArray::number(offsets_.size() + 1));
+    table.append(QByteArray::number(objects_ + 1));
     table.append(" /Root ");
     table.append(QByteArray::number(catalog));
     table.append(" 0 R /Info ");
@@ -155,18 +92,8 @@ void File::finish(int catalog, int info)
     table.append(" 0 R >>\nstartxref\n");
     table.append(QByteArray::number(xref));
     table.append("\n%%EOF\n");
-    put(table);
-    if (!file_.commit())
-        throw ReportError("cannot write " + name_.toStdString() + ": "
-                          + file_.errorString().toStdString());
-}
-
-void File::put(const QByteArray &bytes)
-{
-    if (file_.write(bytes) != bytes.size())
-        throw ReportError("cannot write " + name_.toStdString() + ": "
-                          + file_.errorString().toStdString());
-    offset_ += bytes.size();
+    out_.raw(table);
+    out_.close();
 }
 
 }  // namespace korva::report::pdf

@@ -1,13 +1,12 @@
 #pragma once
 // The object layer of a PDF file: numbered objects written as they come,
 // streams compressed with Flate, the cross-reference table and the trailer
-// at the end. It knows nothing of pages or fonts.
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
+// at the end. It knows nothing of pages or fonts. The compression and the
+// writing run on a thread of their own (Output).
+#include "platform/report/pdf_output.h"
 
-#include <memory>
-#include <vector>
+#include <QByteArray>
+#include <QString>
 
 namespace korva::report::pdf {
 
@@ -26,7 +25,6 @@ class File {
 public:
     // Throws ReportError when the file cannot be created.
     explicit File(const QString &fileName);
-    ~File();
     File(const File &) = delete;
     File &operator=(const File &) = delete;
 
@@ -43,16 +41,11 @@ public:
     void finish(int catalog, int info);
 
 private:
-    class Deflater;
-    void put(const QByteArray &bytes);
-
     QString name_;
     // Written beside the file and put in its place by finish(): a failure
     // before that leaves an existing file as it was.
-    QSaveFile file_;
-    qint64 offset_ = 0;
-    std::vector<qint64> offsets_;  // by object number - 1; -1 until written
-    std::unique_ptr<Deflater> deflater_;
+    Output out_;
+    int objects_ = 0;  // numbers reserved
 };
 
 }  // namespace korva::report::pdf

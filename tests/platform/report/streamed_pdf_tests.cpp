@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace korva::report {
 namespace {
@@ -181,6 +184,30 @@ TEST(StreamedPdf, KeepsNeitherPagesNorEveryStringAndPrintsEachRow)
     EXPECT_EQ(text.count(count), 3 * pages + 2);
 }
 
+// Files this process writes stop growing at `bytes`: a write beyond fails
+// (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
 // A generation that fails or stops never leaves a PDF: a file of that name
 // stays as it was and nothing else is left in its folder.
 class StreamedPdfFailure : public ::testing::TestWithParam<bool> {};
@@ -227,6 +254,22 @@ TEST_P(StreamedPdfFailure, LeavesTheFolderAsItWas)
         generator.step(100);
         ASSERT_GT(generator.pageCount(), 1);
         EXPECT_THROW(pdf.finish(), ReportError);
+    }
+    folderAsItWas();
+
+    // The disk fills up part-way (a file size limit stands in for it): the
+    // error reaches the caller, from whichever page it happened on.
+    {
+        const FileSizeLimit limit(16 * 1024);
+        Numbered large(3000, true);
+        large.report.deviceType = kDevicePdfFile;
+        large.report.outputFileName = file;
+        try {
+            print(large.report);
+            ADD_FAILURE() << "a file larger than the disk allows was written";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("cannot write " + file)) << e.what();
+        }
     }
     folderAsItWas();
 }
