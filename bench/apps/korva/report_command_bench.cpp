@@ -13,7 +13,11 @@
 // peak_rss_mb is the process's peak resident memory after the PDF command,
 // before the statement-only one, and peak_rss_bytes_per_row that peak over
 // the detail rows printed (it never shrinks, so run one scale per process
-// for a clean figure: --benchmark_filter=/20000).
+// for a clean figure: --benchmark_filter=/20000). base_rss_mb is the peak
+// after the same command over a period without orders (one blank page):
+// the libraries, fonts and windows every report needs, which a host that
+// already shows windows has resident anyway; peak_rss_above_base_bytes_per_row
+// is what the report's rows added to it, per row.
 //
 // Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The demo
 // files are built once in $KORVA_BENCH_DIR (default: a temporary folder
@@ -43,14 +47,14 @@ QString benchDir()
 }
 
 // The demo file of a scale and the period that covers all of it.
-QStringList demoArgs(long long orders)
+QStringList demoArgs(long long orders, bool emptyPeriod = false)
 {
     erpdb::DemoOptions options;
     options.orders = orders;
     const QString file = QDir(benchDir()).filePath(QStringLiteral("demo-%1.db").arg(orders));
     if (!QFileInfo::exists(file))
         erpdb::createDemoDatabase(file, options, erpdb::generateRolePassword());
-    const QDate base = erpdb::demoBaseDate(options.seed);
+    const QDate base = erpdb::demoBaseDate(options.seed).addYears(emptyPeriod ? -10 : 0);
     const QString format = QStringLiteral("dd/MM/yyyy");
     return {QStringLiteral("--db"),      file,
             QStringLiteral("--empresa"), QStringLiteral("0"),
@@ -73,6 +77,17 @@ void BM_ReportPdf(benchmark::State &state)
     reports::RunTimings statement;
     double reportMs = 0;
     rusage usage{};
+    const QStringList emptyPdf =
+        demoArgs(state.range(0), true)
+        + QStringList{QStringLiteral("--quebra-cliente"), QStringLiteral("--pdf"),
+                      QDir(benchDir()).filePath(QStringLiteral("empty.pdf"))};
+    reports::RunTimings empty;
+    if (apps::runReportCommand(emptyPdf, &empty) != 0 || empty.rows != 0) {
+        state.SkipWithError("korva report over an empty period failed");
+        return;
+    }
+    getrusage(RUSAGE_SELF, &usage);
+    const double baseKb = static_cast<double>(usage.ru_maxrss);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -95,6 +110,9 @@ void BM_ReportPdf(benchmark::State &state)
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["peak_rss_bytes_per_row"] =
         static_cast<double>(usage.ru_maxrss) * 1024.0 / std::max(t.rows, 1);
+    state.counters["base_rss_mb"] = baseKb / 1024.0;
+    state.counters["peak_rss_above_base_bytes_per_row"] =
+        (static_cast<double>(usage.ru_maxrss) - baseKb) * 1024.0 / std::max(t.rows, 1);
 }
 
 void scales(benchmark::internal::Benchmark *b)

@@ -58,8 +58,8 @@ struct Piece {
     QByteArray data;
 };
 
-// What the queue may hold before the caller waits: some hundred pages.
-constexpr qsizetype kQueueBytes = 4 << 20;
+// What the queue may hold before the caller waits: some fifty pages.
+constexpr qsizetype kQueueBytes = 1 << 20;
 
 }  // namespace
 
@@ -208,7 +208,6 @@ private:
     // The worker's own; read by the caller only once flush() saw it idle.
     std::vector<qint64> offsets_;
     qint64 writtenBytes_ = 0;
-
 
     std::mutex mutex_;
     std::condition_variable changed_;

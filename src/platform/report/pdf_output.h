@@ -2,8 +2,8 @@
 // The bytes of a PDF file, written on a thread of their own: the caller
 // queues objects and streams in file order and goes on with the next page
 // while the queued ones are compressed and written. Each object's offset
-// is recorded for the cross-reference table. The queue holds a few
-// megabytes at most; a caller that gets ahead of it waits.
+// is recorded for the cross-reference table. The queue holds a megabyte
+// at most; a caller that gets ahead of it waits.
 //
 // A write error stops the thread; the next call from the caller throws it.
 #include <QByteArray>
