@@ -264,11 +264,18 @@ bool TQuery::run()
 struct TQuery::Reader {
     std::vector<ColumnKind> kinds;
     bool sqlite = false;
-    // Building a local QDateTime costs a time-zone lookup (a stat of the
-    // zone file in glibc) while result sets repeat the same dates over and
-    // over: convert each distinct text once per result.
-    QHash<QString, QVariant> dates;
     bool forwardOnly = false;  // rows behind the cursor are dropped
+};
+
+// Building a local QDateTime costs a time-zone lookup (a stat of the zone
+// file in glibc) while results repeat the same dates over and over: each
+// distinct text is converted once per result and, inside a transaction (a
+// run reading one snapshot, such as a PDF run opening the titles of every
+// client), once for all the results read in it. Outside a transaction a
+// result starts afresh, so a change of the process's time zone is seen by
+// the next result.
+struct TQuery::DateCache {
+    QHash<QString, QVariant> values;  // keys of expression columns start with '~'
 };
 
 struct TQuery::Columns {
@@ -501,6 +508,10 @@ void TQuery::startResult(QSqlQuery &q, const QStringList &columns)
         cols = &fresh;
     }
     reader_->kinds = cols->kinds;
+    if (!dates_)
+        dates_ = std::make_unique<DateCache>();
+    else if (!inTransaction())
+        dates_->values.clear();
     fields_.clear();
     fields_.reserve(cols->types.size());
     for (size_t i = 0; i < cols->types.size(); ++i)
@@ -522,7 +533,7 @@ qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
 {
     const size_t n = fields_.size();
     const std::vector<ColumnKind> &kinds = reader_->kinds;
-    QHash<QString, QVariant> &dates = reader_->dates;
+    QHash<QString, QVariant> &dates = dates_->values;
     qint64 read = 0;
     bool more = true;
     while ((limit < 0 || read < limit) && (more = q.next())) {
@@ -551,6 +562,8 @@ qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
         cells_.shrink_to_fit();
         if (cursor_ == &q)
             finishCursor();
+        else
+            releaseDates();
     }
     if (row_ < 0 && rowCount_ > 0) {
         row_ = 0;
@@ -606,7 +619,18 @@ void TQuery::finishCursor()
     if (cursor_)
         cursor_->finish();
     cursor_ = nullptr;
-    reader_->dates.clear();
+    releaseDates();
+}
+
+void TQuery::releaseDates()
+{
+    if (dates_ && !inTransaction())
+        dates_->values.clear();
+}
+
+bool TQuery::inTransaction() const
+{
+    return prepared_ && prepared_->handle && sqlite3_get_autocommit(prepared_->handle) == 0;
 }
 
 int TQuery::fetchMore(int n)

@@ -223,6 +223,8 @@ private:
     void fetchTo(qint64 rows);
     void settleFieldTypes();
     void finishCursor();
+    void releaseDates();  // outside a transaction, once a result was read
+    bool inTransaction() const;
     void dropRowsBehind();
     void dropStatement();
     size_t cellIndex(qint64 row, size_t column) const;  // of a buffered row
@@ -244,8 +246,10 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<TField> fields_;
     std::vector<QVariant> cells_;  // rows firstBuffered_.., fields_.size() each, row-major
-    struct Reader;                 // column kinds and date cache of the result
+    struct Reader;                 // column kinds of the result
     std::unique_ptr<Reader> reader_;
+    struct DateCache;  // date texts read and what they became
+    std::unique_ptr<DateCache> dates_;
     struct Prepared;  // the plan and prepared statement of the last text run
     std::unique_ptr<Prepared> prepared_;
     QSqlQuery *cursor_ = nullptr;  // the running statement (on demand), owned by prepared_

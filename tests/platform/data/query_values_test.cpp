@@ -1,6 +1,7 @@
 // Parameters of every kind, '' as NULL, and typed values read back.
 #include "data_fixture.h"
 
+#include "platform/data/read_transaction.h"
 #include "platform/data/sql_params.h"
 
 #include "../../support/case_name.h"
@@ -204,6 +205,32 @@ TEST_F(QueryValues, DateTextBecomesDateTimeOnlyInDateColumnsAndDateExpressions)
     EXPECT_EQ(q.fieldByName(QStringLiteral("D")).value(), expected);
     // an expression has no declared type: its date text reads as a date
     EXPECT_EQ(q.fieldByName(QStringLiteral("M")).value(), expected);
+}
+
+TEST_F(QueryValues, DateTextsKeepTheirColumnRuleAcrossResultsOfOneTransaction)
+{
+    exec(QStringLiteral("INSERT INTO T (S, D) VALUES ('x', SYSDATE)"));
+    raw(QStringLiteral("UPDATE T SET S = '2024-01-02', D = '2024-01-02'"));
+    const QVariant date(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+    const QVariant text(QStringLiteral("2024-01-02"));
+    const ReadTransaction snapshot(*db_);
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    // a declared DATE column takes a date alone; an expression does not
+    const struct {
+        const char *sql;
+        const QVariant &value;
+    } reads[] = {
+        {"SELECT D FROM T", date},        {"SELECT MAX(D) M FROM T", text},
+        {"SELECT MAX(S) M FROM T", text}, {"SELECT D FROM T", date},
+        {"SELECT D FROM T", date},
+    };
+    for (const auto &r : reads) {
+        q.setSqlText(QString::fromLatin1(r.sql));
+        q.open();
+        EXPECT_EQ(q.fields(0).value(), r.value) << r.sql;
+        q.close();
+    }
 }
 
 // Every kind of column, and expressions typed by their first value.
