@@ -215,6 +215,11 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
 
     Block block;
     block.height = mmToPt(band.height) + grow;
+    // a text element places at most a box and its text
+    size_t items = 2 * band.elements.size();
+    for (const auto &sub : subBlocks)
+        items += sub.second.items.size();
+    block.items.reserve(items);
     size_t memoIndex = 0;
     size_t subIndex = 0;
     for (auto &e : band.elements) {

@@ -4,6 +4,7 @@
 // font), shared between every place a string prints in the same font.
 #include "platform/report/layout.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QGlyphRun>
 #include <QImage>
@@ -23,6 +24,16 @@ namespace korva::report {
 
 class TextCache;
 
+// A shaped string as a PDF content stream shows it. A PDF writer keeps it
+// with the string it encodes (ShapedText::encoded), so it is freed with it.
+struct EncodedText {
+    quint64 writer = 0;  // the writer that made it (0: none yet)
+    int face = -1;       // resource /F<face + 1>; -1: the face cannot be embedded, draw outlines
+    double size = 0;
+    QByteArray show;     // "(...) Tj" or "[(...) -12 (...)] TJ"
+    bool blank = false;  // no glyphs: nothing to show
+};
+
 // One string shaped in one font; immutable once made. The cache that makes
 // it owns it; `holders` counts the items that show it (TextRef), so that the
 // cache frees only strings no page or block uses any more.
@@ -38,6 +49,8 @@ struct ShapedText {
     double descent = 0;
     int fontId = 0;
     mutable int holders = 0;
+    // The last PDF writer's encoding of it, made on its first use.
+    mutable EncodedText encoded;
 };
 
 // A counted pointer to a cached ShapedText. Not thread-safe: pages are made

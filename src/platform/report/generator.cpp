@@ -20,10 +20,10 @@ public:
         if (top > 0)
             block.breaks.push_back(top);
         const size_t base = block.items.size();
-        for (Item &item : b.items) {
+        for (Item &item : b.items)
             moveItem(item, 0, top);
-            block.items.push_back(std::move(item));
-        }
+        block.items.insert(block.items.end(), std::make_move_iterator(b.items.begin()),
+                           std::make_move_iterator(b.items.end()));
         for (PendingText p : b.pending) {
             p.item += base;
             block.pending.push_back(p);

@@ -35,10 +35,10 @@ double Paginator::stackHeight(const std::shared_ptr<const HeaderStack> &stack) c
 void Paginator::addToPage(Block &block, double top)
 {
     const size_t base = page_->items.size();
-    for (Item &item : block.items) {
+    for (Item &item : block.items)
         moveItem(item, left_, top);
-        page_->items.push_back(std::move(item));
-    }
+    page_->items.insert(page_->items.end(), std::make_move_iterator(block.items.begin()),
+                        std::make_move_iterator(block.items.end()));
     for (const PendingText &p : block.pending)
         page_->pageCounts.push_back(
             PageCountText{base + p.item, p.fontId, p.boxLeft + left_, p.boxWidth, p.alignment});
@@ -47,6 +47,7 @@ void Paginator::addToPage(Block &block, double top)
 void Paginator::startPage(const std::shared_ptr<const HeaderStack> &repeat)
 {
     page_ = std::make_unique<Page>();
+    page_->items.reserve(pageItems_);
     page_->size = QSizeF(mmToPt(report_.page.pageWidth()), mmToPt(report_.page.pageHeight()));
     y_ = mmToPt(report_.page.marginTop);
     bodyBottom_ = page_->size.height() - mmToPt(report_.page.marginBottom)
@@ -73,6 +74,7 @@ void Paginator::finishPage()
         return;
     if (std::optional<Block> footer = renderer_.render(report_.pageFooter, scope_))
         addToPage(*footer, bodyBottom_);
+    pageItems_ = std::max(pageItems_, page_->items.size());
     doc_.appendPage(std::move(page_));
     page_.reset();
 }

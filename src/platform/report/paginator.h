@@ -42,6 +42,7 @@ private:
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     bool fresh_ = false;
+    size_t pageItems_ = 0;  // the most items a page held so far: room for the next
 
     int keepDepth_ = 0;
     std::vector<Block> kept_;

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
 
 namespace korva::report::pdf {
@@ -93,6 +94,12 @@ QByteArray toUnicodeCMap(const std::vector<char32_t> &texts)
 
 }  // namespace
 
+Fonts::Fonts(File &file) : file_(file)
+{
+    static std::atomic<quint64> serials{0};
+    serial_ = ++serials;
+}
+
 int Fonts::faceOf(int fontId, const TextCache &texts)
 {
     auto known = faceByFontId_.find(fontId);
@@ -138,10 +145,11 @@ double Fonts::width(Face &face, quint32 glyph)
 
 const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
 {
-    auto known = encoded_.find(&text);
-    if (known != encoded_.end())
-        return known->second;
-    EncodedText &e = encoded_[&text];
+    EncodedText &e = text.encoded;
+    if (e.writer == serial_)
+        return e;
+    e = EncodedText{};
+    e.writer = serial_;
     if (text.run.isEmpty()) {
         e.blank = true;
         return e;
@@ -159,7 +167,7 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
     // elsewhere (kerning), a TJ adjustment moves it.
     QByteArray &show = e.show;
     show.reserve(glyphs.size() * 2 + 16);
-    show.append('(');
+    show.append("[(");  // the bracket goes when no glyph needs moving
     bool adjusted = false;
     bool textsKnown = true;
     double pen = 0;
@@ -167,8 +175,6 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
         const quint32 g = glyphs[i];
         const double x = i < positions.size() ? positions[i].x() : pen;
         if (std::abs(x - pen) > e.size / kEm) {
-            if (!adjusted)
-                show.prepend('[');
             show.append(") ");
             appendNumber(show, (pen - x) * kEm / e.size, 1);
             show.append(" (");
@@ -179,7 +185,10 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
         pen += width(face, g) * e.size / kEm;
         textsKnown = textsKnown && face.texts[g] != kNoText;
     }
-    show.append(adjusted ? ")] TJ" : ") Tj");
+    if (adjusted)
+        show.append(")] TJ");
+    else
+        show.remove(0, 1).append(") Tj");
     if (!textsKnown) {
         // What each glyph stands for, when the string has one glyph per character.
         const QList<uint> chars = text.text.toUcs4();

@@ -20,22 +20,12 @@ class TextCache;
 
 namespace korva::report::pdf {
 
-// A shaped string as a content stream shows it.
-struct EncodedText {
-    int face = -1;  // resource /F<face + 1>; -1: the face cannot be embedded, draw outlines
-    double size = 0;
-    QByteArray show;     // "(...) Tj" or "[(...) -12 (...)] TJ"
-    bool blank = false;  // no glyphs: nothing to show
-};
-
 class Fonts {
 public:
-    explicit Fonts(File &file) : file_(file) {}
+    explicit Fonts(File &file);
 
-    // The string's encoding, made once per shaped string.
+    // The string's encoding, made once per shaped string and kept with it.
     const EncodedText &encode(const ShapedText &text, const TextCache &texts);
-    // Forgets the encoding of a shaped string that is about to be freed.
-    void forget(const ShapedText &text) { encoded_.erase(&text); }
     // "/F1 12 0 R /F2 ..." for the page resources.
     QByteArray resources() const;
     // Embeds the subsets; call once, after the last page.
@@ -64,7 +54,7 @@ private:
     std::deque<Face> faces_;
     std::map<QString, int> faceByKey_;
     std::unordered_map<int, int> faceByFontId_;
-    std::unordered_map<const ShapedText *, EncodedText> encoded_;
+    quint64 serial_;  // tells this file's encodings from another's
 };
 
 }  // namespace korva::report::pdf

@@ -27,8 +27,6 @@ public:
     // is known; `shape` shapes it in a font. Call before finish() then.
     using Shaper = std::function<const ShapedText &(int fontId, const QString &text)>;
     void writePageCount(const Shaper &shape);
-    // Drops what was derived from a shaped string that is about to be freed.
-    void forget(const ShapedText &text) { fonts_.forget(text); }
     // Fonts, page tree and cross references; throws ReportError on a write error.
     void finish();
 

@@ -20,7 +20,7 @@ struct StreamedPdf::Impl {
         clock.start();
         writer.addPage(*page);
         page.reset();
-        document->texts().release([this](const ShapedText &text) { writer.forget(text); });
+        document->texts().release();
         writingNs += clock.nsecsElapsed();
     }
 

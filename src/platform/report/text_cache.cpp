@@ -75,13 +75,13 @@ std::unique_ptr<ShapedText> TextCache::make(int id, const QString &text) const
     shaped->ascent = font.ascent();
     shaped->descent = font.descent();
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances = this->advances(id, glyphs);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
+    // each glyph's advance becomes its position: the sum of those before it
+    QList<QPointF> positions = advances(id, glyphs);
     double x = 0;
-    for (const QPointF &a : advances) {
-        positions.append(QPointF(x, 0));
-        x += a.x();
+    for (QPointF &p : positions) {
+        const double advance = p.x();
+        p = QPointF(x, 0);
+        x += advance;
     }
     shaped->width = x;
     shaped->run.setRawFont(font);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace korva::report {
 
@@ -41,12 +42,12 @@ public:
     size_t shapedCount() const { return index_.size() + fitIndex_.size(); }
 
     // Frees the strings that no item holds and that nobody asked for since
-    // the last release that ran; `dropped` sees each one first (a PDF writer
-    // forgets what it derived from it). Runs only once kReleaseFloor strings
+    // the last release that ran; `dropped`, when given, sees each one first.
+    // Runs only once kReleaseFloor strings
     // were made since the last release that ran, so its cost spreads over the
     // strings made, the cache stays near what the recent pages use, and
     // strings that print again and again (captions, headers) stay shaped.
-    void release(const std::function<void(const ShapedText &)> &dropped);
+    void release(const std::function<void(const ShapedText &)> &dropped = {});
     static constexpr size_t kReleaseFloor = 4096;
 
 private:
@@ -56,7 +57,22 @@ private:
         QRawFont metrics;  // the same face at 1000 pixels: advances with 1/64000 em steps
         std::shared_ptr<GlyphAdvances> advances = std::make_shared<GlyphAdvances>();  // of metrics
     };
-    using Key = std::pair<int, QString>;
+    // A text in a font. It keeps its hash, so that a lookup compares the
+    // texts of the slots it probes only when their hashes agree.
+    struct Key {
+        Key(int fontId, QString string)
+            : font(fontId), text(std::move(string)), hash(qHash(text, static_cast<size_t>(font)))
+        {
+        }
+        int font;
+        QString text;
+        size_t hash;
+        friend bool operator==(const Key &a, const Key &b)
+        {
+            return a.hash == b.hash && a.font == b.font && a.text == b.text;
+        }
+        friend size_t qHash(const Key &key, size_t seed) { return key.hash ^ seed; }
+    };
     struct Entry {
         ShapedText *text = nullptr;  // owned by the cache
         unsigned asked = 0;          // the release period it was last asked for in
