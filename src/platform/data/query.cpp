@@ -32,15 +32,21 @@ bool isDigits(const QString &s, qsizetype from, qsizetype count)
     return true;
 }
 
+// Whether a text is as long as a date text and has its dashes, the test
+// that spares other texts of a date column or expression the conversion.
+bool hasDateShape(const QString &s, bool dateOnlyToo)
+{
+    return (s.size() == 19 || (dateOnlyToo && s.size() == 10)) && s[4] == u'-' && s[7] == u'-';
+}
+
 // 'YYYY-MM-DD HH:MM:SS' (or 'YYYY-MM-DD' when dateOnlyToo) as a QDateTime;
 // an invalid QDateTime otherwise.
 QDateTime parseDateText(const QString &s, bool dateOnlyToo)
 {
-    const bool full = s.size() == 19;
-    if (!(full || (dateOnlyToo && s.size() == 10)))
+    if (!hasDateShape(s, dateOnlyToo))
         return {};
-    if (!isDigits(s, 0, 4) || s[4] != u'-' || !isDigits(s, 5, 2) || s[7] != u'-'
-        || !isDigits(s, 8, 2))
+    const bool full = s.size() == 19;
+    if (!isDigits(s, 0, 4) || !isDigits(s, 5, 2) || !isDigits(s, 8, 2))
         return {};
     const QDate date(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
     if (!date.isValid())
@@ -213,7 +219,8 @@ void TQuery::setSql(const QStringList &lines)
     close();
     dropStatement();
     sql_ = lines;
-    params_.rebuild(scanParamNames(sqlText()));
+    text_ = sql_.join(u'\n');
+    params_.rebuild(scanParamNames(text_));
 }
 
 void TQuery::setSqlText(const QString &text)
@@ -297,6 +304,13 @@ struct TQuery::Prepared {
     Plan plan;
     std::unique_ptr<QSqlQuery> query;  // plan.steps[0], when it is the only step
     Columns columns;                   // the result's columns as the last open found them
+    // Per step and bind, the index of the parameter it named when last
+    // looked up, and that parameter's name, so a changed list is noticed.
+    struct Target {
+        int index = -1;
+        QString name;
+    };
+    std::vector<std::vector<Target>> targets;
 
     bool runs(const TDatabase *d, const QSqlDatabase &c, sqlite3 *h, const QString &t) const
     {
@@ -389,7 +403,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                     ownStep = std::move(fresh);
             }
             for (qsizetype b = 0; b < step.binds.size(); ++b) {
-                const TParam *p = params_.findParam(step.binds[b]);
+                const TParam *p = bindParam(i, b);
                 if (!p || !p->isBound())
                     throw DatabaseError(
                         QStringLiteral("No value for parameter '%1'").arg(step.binds[b]));
@@ -443,6 +457,25 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     if (!buffered)
         close();
     return buffered;
+}
+
+// The parameter bind b of step i names, looked up by name once per plan.
+const TParam *TQuery::bindParam(size_t i, qsizetype b)
+{
+    auto &targets = prepared_->targets;
+    if (targets.size() <= i)
+        targets.resize(prepared_->plan.steps.size());
+    auto &step = targets[i];
+    if (step.size() <= static_cast<size_t>(b))
+        step.resize(static_cast<size_t>(prepared_->plan.steps[i].binds.size()));
+    Prepared::Target &t = step[static_cast<size_t>(b)];
+    if (t.index >= 0 && t.index < params_.count() && params_[t.index].name() == t.name)
+        return &params_[t.index];
+    const int k = params_.indexOf(prepared_->plan.steps[i].binds[b]);
+    if (k < 0)
+        return nullptr;
+    t = {k, params_[k].name()};
+    return &params_[k];
 }
 
 namespace {
@@ -541,6 +574,10 @@ qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
             const QVariant v = q.value(static_cast<int>(c));
             if (kinds[c] != ColumnKind::Plain && v.typeId() == QMetaType::QString && !v.isNull()) {
                 const QString text = v.toString();
+                if (!hasDateShape(text, kinds[c] == ColumnKind::Date)) {
+                    cells_.push_back(v);  // stays text
+                    continue;
+                }
                 const auto key = kinds[c] == ColumnKind::Date ? text : u'~' + text;
                 auto it = dates.constFind(key);
                 if (it == dates.constEnd()) {

@@ -121,7 +121,7 @@ public:
     // statement closes the query and rebuilds the parameter list, keeping
     // the values of parameters whose names stay.
     QStringList sql() const { return sql_; }
-    QString sqlText() const { return sql_.join(u'\n'); }
+    QString sqlText() const { return text_; }
     void setSql(const QStringList &lines);
     void setSqlText(const QString &text);
     void addSql(const QString &line);
@@ -216,6 +216,7 @@ private:
     friend class TDatabase;
     TDatabase *resolveDatabase();
     bool execute(bool wantRows, bool requireRows = false);
+    const TParam *bindParam(size_t step, qsizetype bind);
     struct Columns;  // names, types and kinds of a result's columns
     Columns describe(QSqlQuery &q, const QStringList &columns) const;
     void startResult(QSqlQuery &q, const QStringList &columns);
@@ -237,6 +238,7 @@ private:
     QPointer<TDatabase> database_;
     QPointer<TDatabase> attachedTo_;
     QStringList sql_;
+    QString text_;  // sql_ joined
     TParams params_;
     bool cachedUpdates_ = false;
     bool fetchOnDemand_ = false;

@@ -100,12 +100,18 @@ void TParam::setValue(const QVariant &v)
     }
 }
 
+int TParams::indexOf(const QString &name) const
+{
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].name().compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
 TParam *TParams::findParam(const QString &name)
 {
-    for (TParam &p : items_)
-        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return nullptr;
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &items_[static_cast<size_t>(i)];
 }
 
 const TParam *TParams::findParam(const QString &name) const

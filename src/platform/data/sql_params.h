@@ -53,6 +53,8 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     TParam &operator[](int i) { return items_.at(static_cast<size_t>(i)); }
     const TParam &operator[](int i) const { return items_.at(static_cast<size_t>(i)); }
+    // The position of a name; -1 when missing.
+    int indexOf(const QString &name) const;
     TParam *findParam(const QString &name);
     const TParam *findParam(const QString &name) const;
     // Throws DatabaseError "Parameter 'NAME' not found".
