@@ -19,14 +19,18 @@ const FormatSettings &settingsOf(const Band &band)
 
 }  // namespace
 
-int BandRenderer::fontOf(const TextElement &element)
+BandRenderer::ElementFont &BandRenderer::fontEntry(const TextElement &element)
 {
     auto it = fonts_.find(&element);
     if (it != fonts_.end() && it->second.font == element.font)
-        return it->second.id;
+        return it->second;
     const int id = texts_.fontId(element.font);
-    fonts_.insert_or_assign(&element, ElementFont{element.font, id});
-    return id;
+    return fonts_.insert_or_assign(&element, ElementFont{element.font, id, {}}).first->second;
+}
+
+int BandRenderer::fontOf(const TextElement &element)
+{
+    return fontEntry(element).id;
 }
 
 QString BandRenderer::textOf(const TextElement &element, const Report &owner,
@@ -91,11 +95,16 @@ void BandRenderer::placeText(Block &block, const TextElement &element, const QSt
 {
     if (text.isEmpty())
         return;
-    const int font = fontOf(element);
+    ElementFont &entry = fontEntry(element);
+    const int font = entry.id;
     const double boxLeft = xOffset + mmToPt(element.left);
     const double boxWidth = mmToPt(element.width);
     const double top = mmToPt(element.top);
-    const ShapedText *shaped = &texts_.shape(font, text);
+    // Captions, and values that repeat row after row, print what the
+    // element printed last time without a lookup in the cache.
+    if (!entry.last || entry.last->fontId != font || entry.last->text != text)
+        entry.last = &texts_.shape(font, text);
+    const ShapedText *shaped = entry.last.get();
     const double ascent = shaped->ascent;
     if (!element.autoSize && shaped->width > boxWidth) {
         shaped = number ? &fitNumber(element, text, boxWidth)

@@ -43,12 +43,15 @@ private:
     struct ElementFont {
         FontSpec font;
         int id = 0;
+        TextRef last;  // the whole text the element printed last
     };
+    ElementFont &fontEntry(const TextElement &element);
 
     TextCache &texts_;
     std::shared_ptr<const QImage> lastImage_;
     // The font id of each text element printed so far, kept with the font it
-    // was made from: a handler that changes the font gets the new one.
+    // was made from (a handler that changes the font gets the new one), and
+    // the last text it printed.
     std::unordered_map<const TextElement *, ElementFont> fonts_;
 };
 
