@@ -187,8 +187,14 @@ void Paginator::endKeepTogether()
 
 void Paginator::flushKept()
 {
-    std::vector<Block> blocks;
+    // kept_ is empty again while its blocks are placed; both vectors keep
+    // their room from one group to the next.
+    std::vector<Block> &blocks = flushing_;
     blocks.swap(kept_);
+    struct Clear {
+        std::vector<Block> &v;
+        ~Clear() { v.clear(); }
+    } clear{blocks};
     if (blocks.empty())
         return;
     double total = 0;

@@ -46,6 +46,7 @@ private:
 
     int keepDepth_ = 0;
     std::vector<Block> kept_;
+    std::vector<Block> flushing_;  // the blocks flushKept() is placing
 };
 
 }  // namespace korva::report

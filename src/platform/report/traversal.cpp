@@ -130,6 +130,7 @@ QVariant Traversal::breakValue(size_t g)
 void Traversal::rebuildHeaderStack()
 {
     auto stack = std::make_shared<HeaderStack>();
+    stack->reserve(headerByLevel_.size());
     for (const auto &h : headerByLevel_) {
         if (h)
             stack->push_back(h);
@@ -166,8 +167,10 @@ void Traversal::openGroups(size_t from)
             sink_.beginKeepTogether();
             keptTogether_[g] = true;
         }
+        const Block *before = headerByLevel_[g].get();
         placeBand(group.header, g);
-        rebuildHeaderStack();
+        if (headerByLevel_[g].get() != before)
+            rebuildHeaderStack();
     }
 }
 
@@ -179,8 +182,10 @@ void Traversal::closeGroups(size_t from)
             sink_.endKeepTogether();
             keptTogether_[g] = false;
         }
-        headerByLevel_[g].reset();
-        rebuildHeaderStack();
+        if (headerByLevel_[g]) {
+            headerByLevel_[g].reset();
+            rebuildHeaderStack();
+        }
     }
 }
 
