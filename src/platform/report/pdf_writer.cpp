@@ -6,8 +6,45 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace korva::report::pdf {
+
+// Numbers as appendNumber writes them, remembered by value: the rows of a
+// report repeat the same offsets, widths and colours page after page.
+class NumberCache {
+public:
+    void append(QByteArray &out, double v, int decimals)
+    {
+        const auto bits = std::bit_cast<quint64>(v);
+        const quint64 key = bits ^ static_cast<quint64>(decimals);
+        Slot &slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (slot.length > 0 && slot.bits == bits && slot.decimals == decimals) {
+            out.append(slot.text.data(), slot.length);
+            return;
+        }
+        const qsizetype at = out.size();
+        appendNumber(out, v, decimals);
+        const qsizetype length = out.size() - at;
+        if (length <= static_cast<qsizetype>(slot.text.size())) {
+            slot.bits = bits;
+            slot.decimals = decimals;
+            slot.length = length;
+            std::copy_n(out.constData() + at, length, slot.text.data());
+        }
+    }
+
+private:
+    static constexpr int kBits = 8;
+    struct Slot {
+        quint64 bits = 0;
+        int decimals = 0;
+        qsizetype length = 0;  // 0: empty
+        std::array<char, 24> text{};
+    };
+    std::array<Slot, 1 << kBits> slots_{};
+};
 
 namespace {
 
@@ -15,11 +52,14 @@ namespace {
 // written only when its value changes.
 class Content {
 public:
-    Content(QByteArray &out, double pageHeight) : out_(out), height_(pageHeight) {}
+    Content(QByteArray &out, double pageHeight, NumberCache &numbers)
+        : out_(out), height_(pageHeight), numbers_(numbers)
+    {
+    }
 
     void number(double v, int decimals = 2)
     {
-        appendNumber(out_, v, decimals);
+        numbers_.append(out_, v, decimals);
         out_.append(' ');
     }
     void point(QPointF p)
@@ -129,6 +169,7 @@ private:
 
     QByteArray &out_;
     double height_;
+    NumberCache &numbers_;
     bool inText_ = false;
     double x_ = 0, y_ = 0;
     int face_ = -2;
@@ -142,13 +183,16 @@ private:
 }  // namespace
 
 Writer::Writer(const QString &fileName, const TextCache &texts, const QString &title)
-    : file_(fileName), texts_(texts), fonts_(file_), title_(title)
+    : file_(fileName), texts_(texts), fonts_(file_), title_(title),
+      numbers_(std::make_unique<NumberCache>())
 {
     catalog_ = file_.reserve();
     pages_ = file_.reserve();
     info_ = file_.reserve();
     resources_ = file_.reserve();
 }
+
+Writer::~Writer() = default;
 
 int Writer::imageObject(const QImage &image)
 {
@@ -200,7 +244,7 @@ void Writer::writePageCount(const Shaper &shape)
         box.boxLeft = 0;
         const TextItem item{QPointF(pageCountLeft(box, shaped.width), 0), &shaped, form.color};
         QByteArray content;
-        Content c(content, 0);
+        Content c(content, 0, *numbers_);
         const EncodedText &e = fonts_.encode(shaped, texts_);
         if (e.face < 0)
             c.outlines(item, texts_.rawFont(shaped.fontId));
@@ -222,7 +266,7 @@ void Writer::writePageCount(const Shaper &shape)
 void Writer::addPage(const Page &page)
 {
     content_.clear();
-    Content c(content_, page.size.height());
+    Content c(content_, page.size.height(), *numbers_);
     for (size_t index = 0; index < page.items.size(); ++index) {
         const Item &item = page.items[index];
         if (const auto *t = std::get_if<TextItem>(&item)) {

@@ -8,6 +8,7 @@
 #include "platform/report/pdf_fonts.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +18,13 @@ class TextCache;
 
 namespace korva::report::pdf {
 
+class NumberCache;
+
 class Writer {
 public:
     // Throws ReportError when the file cannot be created.
     Writer(const QString &fileName, const TextCache &texts, const QString &title);
+    ~Writer();
     void addPage(const Page &page);
     // Pages added before their generation ended show its page count from a
     // form per distinct box, written here once the count (the pages added)
@@ -48,6 +52,7 @@ private:
     };
     std::vector<PageCountForm> pageCountForms_;
     QByteArray content_;
+    std::unique_ptr<NumberCache> numbers_;  // formatted numbers, by value
 };
 
 }  // namespace korva::report::pdf

@@ -160,7 +160,8 @@ void TextCache::release(const std::function<void(const ShapedText &)> &dropped)
 void TextCache::releaseFrom(Index &index, const std::function<void(const ShapedText &)> &dropped)
 {
     for (auto it = index.begin(); it != index.end();) {
-        if (it->text->holders > 0 || it->asked == period_) {
+        // the period first: it is in the index, the holders are not
+        if (it->asked == period_ || it->text->holders > 0) {
             ++it;
             continue;
         }
