@@ -410,12 +410,18 @@ TEST(Generation, AHandlerChangingAFontPrintsTheNextRowsInIt)
     Fixture f(table("data", {"ITEM"}, {{"a"}, {"b"}, {"c"}}));
     auto &item = static_cast<DBText &>(*f.report.detail.find("ppItem"));
     item.font.size = 8;
-    f.report.detail.beforePrint.push_back(
-        [&] { item.font.size = f.data->value("ITEM").toString() == "b" ? 12 : 8; });
+    // a caption prints the same text on every row, in the font of its row
+    Label &mark = label(f.report.detail, "ppMark", "x", 60, 0);
+    f.report.detail.beforePrint.push_back([&] {
+        item.font.size = f.data->value("ITEM").toString() == "b" ? 12 : 8;
+        mark.font.size = item.font.size;
+    });
     auto doc = generate(f.report);
     EXPECT_DOUBLE_EQ(findText(*doc, "a").size, 8);
     EXPECT_DOUBLE_EQ(findText(*doc, "b").size, 12);
     EXPECT_DOUBLE_EQ(findText(*doc, "c").size, 8);
+    for (int row : {1, 2, 3})
+        EXPECT_DOUBLE_EQ(findText(*doc, "x", row).size, row == 2 ? 12 : 8) << "row " << row;
 }
 
 TEST(Generation, FieldsAreFoundWithoutRegardToCaseFirstColumnOfANameFirst)
