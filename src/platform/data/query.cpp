@@ -6,13 +6,13 @@
 #include "platform/data/database_registry.h"
 #include "platform/data/dialect.h"
 #include "platform/data/error_text.h"
+#include "platform/data/row_source.h"
 #include "platform/data/value_text.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -60,17 +60,6 @@ QDateTime parseDateText(const QString &s, bool dateOnlyToo)
     if (!time.isValid())
         return {};
     return QDateTime(date, time);
-}
-
-sqlite3_stmt *statementHandle(const QSqlQuery &q)
-{
-    const QSqlResult *r = q.result();
-    if (!r)
-        return nullptr;
-    const QVariant h = r->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(h.constData());
 }
 
 // The field type of an Oracle declared column type; Unknown without one.
@@ -272,6 +261,7 @@ struct TQuery::Reader {
     std::vector<ColumnKind> kinds;
     bool sqlite = false;
     bool forwardOnly = false;  // rows behind the cursor are dropped
+    std::unique_ptr<RowSource> rows;
 };
 
 // Building a local QDateTime costs a time-zone lookup (a stat of the zone
@@ -322,7 +312,7 @@ void TQuery::dropStatement()
 {
     if (!prepared_)
         return;
-    if (cursor_ && cursor_ == prepared_->query.get())
+    if (cursor_ && cursor_->query() == prepared_->query.get())
         cursor_ = nullptr;
     if (prepared_->db)
         prepared_->db->releaseStatement(this);
@@ -377,7 +367,8 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     if (atomic)
         control("SAVEPOINT korva_block");
     bool buffered = false;
-    bool announced = false;  // resultAboutToChange went out
+    bool announced = false;        // resultAboutToChange went out
+    std::vector<QVariant> values;  // of one step's binds
     try {
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const PlanStep &step = plan.steps[i];
@@ -402,32 +393,45 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 else
                     ownStep = std::move(fresh);
             }
+            values.clear();
             for (qsizetype b = 0; b < step.binds.size(); ++b) {
                 const TParam *p = bindParam(i, b);
                 if (!p || !p->isBound())
                     throw DatabaseError(
                         QStringLiteral("No value for parameter '%1'").arg(step.binds[b]));
-                if (sqlite)
-                    q->bindValue(static_cast<int>(b), sqliteBindValue(*p));
-                else
-                    q->bindValue(u':' + step.binds[b], oracleBindValue(*p));
+                values.push_back(sqlite ? sqliteBindValue(*p) : oracleBindValue(*p));
             }
-            if (!q->exec())
-                throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
-            const bool rows = step.returnsRows || (step.rowsUnknown && q->isSelect());
-            if (wantRows && rows && static_cast<int>(i) == resultStep) {
+            const bool result = wantRows && static_cast<int>(i) == resultStep;
+            // The result of a SQLite statement is stepped here; everything
+            // else runs through Qt.
+            std::unique_ptr<RowSource> stepped;
+            if (sqlite && result && step.returnsRows)
+                stepped = stepSqlite(*q, step.sql, values);
+            if (!stepped) {
+                for (size_t b = 0; b < values.size(); ++b) {
+                    if (sqlite)
+                        q->bindValue(static_cast<int>(b), values[b]);
+                    else
+                        q->bindValue(u':' + step.binds[static_cast<qsizetype>(b)], values[b]);
+                }
+                if (!q->exec())
+                    throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
+            }
+            const bool rows = stepped || step.returnsRows || (step.rowsUnknown && q->isSelect());
+            if (result && rows) {
                 announced = true;
                 emit resultAboutToChange();
                 startResult(*q, step.columns);
+                reader_->rows = stepped ? std::move(stepped) : queryRows(*q, sqlite);
                 buffered = true;
                 // A block's result is read whole, so nothing of it runs on
                 // past the savepoint's release.
                 if ((fetchOnDemand_ || uniDirectional_) && !ownStep) {
-                    cursor_ = q;
+                    cursor_ = reader_->rows.get();
                     reader_->forwardOnly = uniDirectional_;
                     fetchTo(fetchOnDemand_ ? firstFetch_ : 1);
                 } else {
-                    readRows(*q, -1);
+                    readRows(*reader_->rows, -1);
                 }
                 settleFieldTypes();
                 emit resultChanged();
@@ -504,13 +508,20 @@ TQuery::Columns TQuery::describe(QSqlQuery &q, const QStringList &columns) const
 {
     Columns d;
     sqlite3_stmt *stmt = reader_->sqlite ? statementHandle(q) : nullptr;
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    // A statement stepped here never ran through Qt: its columns are the
+    // statement's (named as Qt's driver names them, without quotes).
+    const QSqlRecord rec = stmt ? QSqlRecord() : q.record();
+    const int n = stmt ? sqlite3_column_count(stmt) : rec.count();
     d.kinds = columnKinds(q, n, reader_->sqlite);
     for (int i = 0; i < n; ++i) {
         d.types.push_back(stmt ? declaredType(sqlite3_column_decltype(stmt, i))
                                : valueType(QVariant(rec.field(i).metaType())));
-        d.names << (columns.size() == n ? columns[i] : rec.fieldName(i));
+        if (columns.size() == n)
+            d.names << columns[i];
+        else if (stmt)
+            d.names << QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
+        else
+            d.names << rec.fieldName(i);
     }
     for (int i = 0; stmt && i < sqlite3_column_count(stmt); ++i) {
         const char *name = sqlite3_column_name(stmt, i);
@@ -562,7 +573,7 @@ void TQuery::startResult(QSqlQuery &q, const QStringList &columns)
 }
 
 // Appends up to limit rows (all when limit < 0) from q; returns how many.
-qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
+qint64 TQuery::readRows(RowSource &q, qint64 limit)
 {
     const size_t n = fields_.size();
     const std::vector<ColumnKind> &kinds = reader_->kinds;
@@ -593,8 +604,6 @@ qint64 TQuery::readRows(QSqlQuery &q, qint64 limit)
         ++read;
         ++rowCount_;
     }
-    if (q.lastError().isValid())
-        throw DatabaseError(errorMessage(q.lastError(), reader_->sqlite, q.lastQuery()));
     if (!more) {
         cells_.shrink_to_fit();
         if (cursor_ == &q)

@@ -58,6 +58,7 @@
 
 namespace korva::data {
 
+class RowSource;
 class TDatabase;
 class TQuery;
 
@@ -220,7 +221,7 @@ private:
     struct Columns;  // names, types and kinds of a result's columns
     Columns describe(QSqlQuery &q, const QStringList &columns) const;
     void startResult(QSqlQuery &q, const QStringList &columns);
-    qint64 readRows(QSqlQuery &q, qint64 limit);
+    qint64 readRows(RowSource &rows, qint64 limit);
     void fetchTo(qint64 rows);
     void settleFieldTypes();
     void finishCursor();
@@ -254,7 +255,7 @@ private:
     std::unique_ptr<DateCache> dates_;
     struct Prepared;  // the plan and prepared statement of the last text run
     std::unique_ptr<Prepared> prepared_;
-    QSqlQuery *cursor_ = nullptr;  // the running statement (on demand), owned by prepared_
+    RowSource *cursor_ = nullptr;  // the running statement (on demand), owned by reader_
     qint64 rowCount_ = 0;
     qint64 firstBuffered_ = 0;  // rows before it were dropped (UniDirectional)
     qint64 row_ = -1;

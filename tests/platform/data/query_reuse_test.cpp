@@ -14,6 +14,36 @@
 namespace korva::data::testing {
 namespace {
 
+// A host's own connection "host" on another file, holding ITEM rows
+// (n, 'Hn') for n = 1..rows, lent to a database "Host_Base" for the scope.
+struct HostConnection {
+    HostConnection(const QString &file, int rows)
+        : host(openSqliteConnection(QStringLiteral("host"), file))
+    {
+        EXPECT_TRUE(QSqlQuery(host).exec(QStringLiteral("CREATE TABLE ITEM (CODIGO, NOME)")));
+        for (int i = 1; i <= rows; ++i)
+            EXPECT_TRUE(
+                QSqlQuery(host).exec(QStringLiteral("INSERT INTO ITEM VALUES (%1, 'H%1')").arg(i)));
+        handle.magic = KORVA_HOST_HANDLE_MAGIC;
+        handle.version = KORVA_HOST_HANDLE_VERSION;
+        std::strcpy(handle.connectionName, "host");
+        adopting.setDatabaseName(QStringLiteral("Host_Base"));
+        adopting.setHandle(&handle);
+    }
+    ~HostConnection()
+    {
+        adopting.close();
+        host = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("host"));
+    }
+    HostConnection(const HostConnection &) = delete;
+    HostConnection &operator=(const HostConnection &) = delete;
+
+    QSqlDatabase host;
+    KorvaHostHandle handle{};
+    TDatabase adopting;
+};
+
 class QueryReuse : public DataTest {
 protected:
     void SetUp() override
@@ -74,45 +104,49 @@ TEST_F(QueryReuse, TheSameTextRunsItsPreparedStatementWithNewValues)
 // no statement of ours may stay behind on it.
 TEST_F(QueryReuse, AStatementGoesWithTheConnection)
 {
-    const QString hostPath = dir_.filePath(QStringLiteral("host.db"));
-    QSqlDatabase host = openSqliteConnection(QStringLiteral("host"), hostPath);
-    ASSERT_TRUE(QSqlQuery(host).exec(QStringLiteral("CREATE TABLE ITEM (CODIGO, NOME)")));
-    ASSERT_TRUE(QSqlQuery(host).exec(QStringLiteral("INSERT INTO ITEM VALUES (1, 'H1')")));
-    KorvaHostHandle h{};
-    h.magic = KORVA_HOST_HANDLE_MAGIC;
-    h.version = KORVA_HOST_HANDLE_VERSION;
-    std::strcpy(h.connectionName, "host");
-    {
-        TDatabase adopting;
-        adopting.setDatabaseName(QStringLiteral("Host_Base"));
-        adopting.setHandle(&h);
-        TQuery q;
-        q.setDatabaseName(QStringLiteral("Host_Base"));
-        q.setSqlText(QStringLiteral("SELECT NOME FROM ITEM"));
-        q.open();
-        EXPECT_EQ(q.fields(0).asString(), QStringLiteral("H1"));
-        q.close();
-        EXPECT_EQ(itemStatements(sqliteHandle(host)).size(), 1u);
-        adopting.setHandle(nullptr);
-        EXPECT_TRUE(itemStatements(sqliteHandle(host)).empty());
+    HostConnection lent(dir_.filePath(QStringLiteral("host.db")), 1);
+    TDatabase &adopting = lent.adopting;
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Host_Base"));
+    q.setSqlText(QStringLiteral("SELECT NOME FROM ITEM"));
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), QStringLiteral("H1"));
+    q.close();
+    EXPECT_EQ(itemStatements(sqliteHandle(lent.host)).size(), 1u);
+    adopting.setHandle(nullptr);
+    EXPECT_TRUE(itemStatements(sqliteHandle(lent.host)).empty());
 
-        // reopened on the database's own connection after that
-        adopting.setParams({QStringLiteral("DATABASE NAME=") + path_});
-        q.open();
-        EXPECT_EQ(q.fields(0).asString(), QStringLiteral("N1"));
-        adopting.close();
-        EXPECT_FALSE(q.active());
-        q.open();
-        EXPECT_EQ(q.fields(0).asString(), QStringLiteral("N1"));
+    // reopened on the database's own connection after that
+    adopting.setParams({QStringLiteral("DATABASE NAME=") + path_});
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), QStringLiteral("N1"));
+    adopting.close();
+    EXPECT_FALSE(q.active());
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), QStringLiteral("N1"));
 
-        // another database object for the same query
-        adopting.close();
-        q.setDatabase(db_.get());
-        q.open();
-        EXPECT_EQ(q.recordCount(), 5);
-    }
-    host = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("host"));
+    // another database object for the same query
+    adopting.close();
+    q.setDatabase(db_.get());
+    q.open();
+    EXPECT_EQ(q.recordCount(), 5);
+}
+
+// The host closes its connection (which finalizes every statement on it)
+// while a result read forward only is still running: reading on fails
+// instead of touching the finalized statement.
+TEST_F(QueryReuse, AResultRunningWhenTheHostClosesItsConnectionFails)
+{
+    HostConnection lent(dir_.filePath(QStringLiteral("host.db")), 2);
+    TQuery q;
+    q.setDatabaseName(QStringLiteral("Host_Base"));
+    q.setUniDirectional(true);
+    q.setSqlText(QStringLiteral("SELECT NOME FROM ITEM ORDER BY CODIGO"));
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), QStringLiteral("H1"));
+    lent.host.close();
+    EXPECT_THROW(q.next(), DatabaseError);
+    EXPECT_EQ(q.fields(0).asString(), QStringLiteral("H1"));
 }
 
 // A run-time error on a reused statement reads as on a fresh one, and the
