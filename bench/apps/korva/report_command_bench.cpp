@@ -7,7 +7,9 @@
 //   generation_ms  the pages, with each client's titles read per client group
 //   pdf_ms         writing the file
 // Pages are written to the file as they are generated, so pdf_ms is the time
-// spent writing them. statement_ms is the statement alone: the same command
+// the run spent on them: laying out each page's content, and waiting for the
+// writer's thread (which compresses and writes meanwhile) when it fell
+// behind, and at the end. statement_ms is the statement alone: the same command
 // without --pdf (a statement-only run, which opens the statement and reads
 // every row), and `report_over_statement` is report_ms / statement_ms.
 // peak_rss_mb is the process's peak resident memory after the PDF command,

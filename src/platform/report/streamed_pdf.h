@@ -29,7 +29,9 @@ public:
     // After the generation ended: throws its error (or that it was stopped
     // before its end), else writes the rest and gives the file its name.
     void finish();
-    // Time spent writing the file so far, milliseconds.
+    // Time the caller spent writing the file so far, milliseconds (the
+    // compression and the writes on the writer's own thread count only
+    // where the caller waited for them).
     double writingMs() const;
 
 private:
