@@ -2,15 +2,10 @@
 // application object for the data layer's drivers and events.
 #include <QCoreApplication>
 
-#include <benchmark/benchmark.h>
+#include "run_benchmarks.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks(argc, argv);
 }

@@ -2,17 +2,12 @@
 // the offscreen platform unless QT_QPA_PLATFORM names another.
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
+#include "run_benchmarks.h"
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks(argc, argv);
 }

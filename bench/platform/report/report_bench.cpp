@@ -4,6 +4,7 @@
 // process's peak resident set (ru_maxrss) after it ran; run one benchmark
 // per process (--benchmark_filter) to read a stage's own peak.
 #include "billing_fixture.h"
+#include "../../support/run_benchmarks.h"
 
 #include "platform/report/generator.h"
 #include "platform/report/page_painter.h"
@@ -127,10 +128,5 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     g_startRssMb = peakRssMb();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks(argc, argv);
 }

@@ -344,6 +344,8 @@ bool TQuery::execute(bool wantRows, bool requireRows)
         prepared_->handle = handle;
         prepared_->text = text;
         prepared_->plan = std::move(plan);
+        for (const PlanStep &step : prepared_->plan.steps)
+            prepared_->targets.emplace_back(static_cast<size_t>(step.binds.size()));
         db->holdStatement(this);
     }
     const Plan &plan = prepared_->plan;
@@ -466,13 +468,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
 // The parameter bind b of step i names, looked up by name once per plan.
 const TParam *TQuery::bindParam(size_t i, qsizetype b)
 {
-    auto &targets = prepared_->targets;
-    if (targets.size() <= i)
-        targets.resize(prepared_->plan.steps.size());
-    auto &step = targets[i];
-    if (step.size() <= static_cast<size_t>(b))
-        step.resize(static_cast<size_t>(prepared_->plan.steps[i].binds.size()));
-    Prepared::Target &t = step[static_cast<size_t>(b)];
+    Prepared::Target &t = prepared_->targets[i][static_cast<size_t>(b)];
     if (t.index >= 0 && t.index < params_.count() && params_[t.index].name() == t.name)
         return &params_[t.index];
     const int k = params_.indexOf(prepared_->plan.steps[i].binds[b]);

@@ -31,14 +31,11 @@ using test::pdfText;
 // page number.
 struct ThreePages {
     Report report{QStringLiteral("rep")};
-    std::unique_ptr<TablePipeline> data =
-        std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
+    std::unique_ptr<TablePipeline> data = test::numberedItems(QStringLiteral("row"), 60);
     int generations = 0;
     ThreePages()
     {
         report.beforePrint.push_back([this] { ++generations; });
-        for (int i = 1; i <= 60; ++i)
-            data->addRow({QString("row %1").arg(i)});
         report.setPipeline(data.get());
         report.pageHeader.height = 10;
         label(report.pageHeader, "ppTitle", "Relação Inconsistências Contabilização", 0, 0)

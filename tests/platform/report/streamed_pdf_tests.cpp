@@ -32,13 +32,11 @@ using test::pdfText;
 // centred in the footer.
 struct Numbered {
     Report report{QStringLiteral("rep")};
-    std::unique_ptr<TablePipeline> data =
-        std::make_unique<TablePipeline>("data", QStringList{"ITEM"});
+    std::unique_ptr<TablePipeline> data;
 
     Numbered(int rows, bool withPageCount)
+        : data(test::numberedItems(QStringLiteral("value"), rows))
     {
-        for (int i = 1; i <= rows; ++i)
-            data->addRow({QStringLiteral("value %1").arg(i)});
         report.setPipeline(data.get());
         report.pageHeader.height = 10;
         label(report.pageHeader, "ppTitle", "Listagem", 0, 0);

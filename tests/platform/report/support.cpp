@@ -157,4 +157,12 @@ int pdfPages(const QString &file)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+std::unique_ptr<TablePipeline> numberedItems(const QString &prefix, int rows)
+{
+    auto data = std::make_unique<TablePipeline>(QStringLiteral("data"), QStringList{"ITEM"});
+    for (int i = 1; i <= rows; ++i)
+        data->addRow({QStringLiteral("%1 %2").arg(prefix).arg(i)});
+    return data;
+}
+
 }  // namespace korva::report::test

@@ -57,5 +57,7 @@ int pdfPages(const QString &file);
 // A pipeline with the given columns and rows.
 std::unique_ptr<TablePipeline> table(const QString &name, const QStringList &fields,
                                      const std::vector<std::vector<QVariant>> &rows);
+// A pipeline "data" with one column ITEM holding "<prefix> 1" to "<prefix> <rows>".
+std::unique_ptr<TablePipeline> numberedItems(const QString &prefix, int rows);
 
 }  // namespace korva::report::test
