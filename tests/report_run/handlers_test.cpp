@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korva::reports::testing {
 namespace {
@@ -81,6 +82,43 @@ TEST_F(RunTest, CaptionsFollowTheLanguageAndTheUser)
               QStringLiteral("Usuário: MARCIA"));
     EXPECT_EQ(captionOf(*run, Layout::PpReport1, "ppLabel40"), r.periodo);
     EXPECT_EQ(captionOf(*run, Layout::RB_Relatorio, "ppLabel47"), r.periodo);
+}
+
+// A caption in another language is longer or shorter than the one the
+// layout was drawn for: it must not run into the value printed beside it.
+TEST_F(RunTest, NoTextRunsIntoItsNeighbourInAnyLanguage)
+{
+    LanguageGuard restore;
+    struct Variant {
+        const char *name;
+        bool quebraCliente, sintetico;
+    };
+    const Variant variants[] = {
+        {"RB_Relatorio", true, false}, {"ppReport1", false, false}, {"ppReport2", false, true}};
+    for (int language : {1, 2, 3}) {
+        ASSERT_TRUE(ui::languageDispatcher().setActiveLanguage(language));
+        for (const Variant &v : variants) {
+            SCOPED_TRACE(QStringLiteral("language %1, %2").arg(language).arg(v.name).toStdString());
+            RunRequest r = demoRequest();
+            r.quebraCliente = v.quebraCliente;
+            r.sintetico = v.sintetico;
+            ASSERT_TRUE(runToPdf(r, QStringLiteral("lang.pdf")));
+            const auto words = pdfWords(file(QStringLiteral("lang.pdf")));
+            ASSERT_FALSE(words.empty());
+            QStringList overlaps;
+            for (size_t i = 0; i < words.size(); ++i) {
+                for (size_t j = i + 1; j < words.size(); ++j) {
+                    const PdfWord &a = words[i];
+                    const PdfWord &b = words[j];
+                    if (a.page == b.page && std::abs(a.top - b.top) < 0.7 && a.left < b.right - 0.2
+                        && b.left < a.right - 0.2)
+                        overlaps << a.text + QStringLiteral(" / ") + b.text;
+                }
+            }
+            overlaps.removeDuplicates();
+            EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 // Each image asks for the session company's logo once, on its first page
