@@ -28,7 +28,7 @@ constexpr Words kWords[] = {
      "Billing by Sales Agent (Order) - Summary"},
     {"Empresa:", "Empresa:", "Company:"},
     {"Período Faturamento:", "Período Facturación:", "Billing Period:"},
-    {"Data Faturamento:", "Fecha Facturación:", "Billing Date:"},
+    {"Data Faturamento:", "F. Facturación:", "Billing Date:"},
     {"Romaneio:", "Lista de Carga:", "Load List:"},
     {"Romaneio", "Lista de Carga", "Load List"},
     {"Transportadora:", "Transportista:", "Carrier:"},
