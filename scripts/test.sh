@@ -14,4 +14,9 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# The PostgreSQL tests run on a private server of this build; they fail
+# (never skip) when KORVA_TEST_PG is missing.
+trap '"$here/scripts/pg-server.sh" stop "$build/pg-server"' EXIT
+KORVA_TEST_PG=$("$here/scripts/pg-server.sh" start "$build/pg-server")
+export KORVA_TEST_PG
 cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600
