@@ -1,12 +1,12 @@
 // The five column-mapping lists of the bank-slip service.
-#include "lookup/UDeDadosParaJSON.h"
+#include "contracts/UDeDadosParaJSON.h"
 
 #include "../support/case_name.h"
 
 #include <gtest/gtest.h>
 
-using namespace korva::lookup;
-namespace M = korva::lookup::UDeDadosParaJSON;
+using namespace korva::contracts;
+namespace M = korva::contracts::UDeDadosParaJSON;
 
 namespace {
 

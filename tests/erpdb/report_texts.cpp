@@ -23,7 +23,8 @@ Binds unfilteredReportBinds(const QDate &base)
 
 std::string reportText(const std::string &name)
 {
-    std::ifstream in(std::string(KORVA_SOURCE_DIR "/src/reports/statements/") + name + ".sql");
+    std::ifstream in(std::string(KORVA_SOURCE_DIR "/src/billing/layouts/statements/") + name
+                     + ".sql");
     if (!in)
         throw std::runtime_error("no statement " + name);
     std::stringstream text;

@@ -22,9 +22,10 @@ using testing::StandInDb;
 std::vector<std::string> libraryStatements()
 {
     std::vector<std::string> statements;
-    for (const QString &file : QDir(QStringLiteral(KORVA_SOURCE_DIR "/src/reports/statements"))
-                                   .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-        QFile text(QStringLiteral(KORVA_SOURCE_DIR "/src/reports/statements/") + file);
+    for (const QString &file :
+         QDir(QStringLiteral(KORVA_SOURCE_DIR "/src/billing/layouts/statements"))
+             .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile text(QStringLiteral(KORVA_SOURCE_DIR "/src/billing/layouts/statements/") + file);
         if (!text.open(QIODevice::ReadOnly))
             return {};
         statements.push_back(text.readAll().toStdString());

@@ -2,7 +2,7 @@
 #ifndef KORVA_TESTS_PLUGIN_EXPORTS_H
 #define KORVA_TESTS_PLUGIN_EXPORTS_H
 
-#include "library/faturamento_agente.h"
+#include "plugin/faturamento_agente.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,7 @@
 // (offscreen), a handle it cannot use, LibExit and dlclose.
 #include "../session/stand_in.h"
 
-#include "library/faturamento_agente.h"
+#include "plugin/faturamento_agente.h"
 #include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"

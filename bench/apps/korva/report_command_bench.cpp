@@ -75,15 +75,15 @@ void BM_ReportPdf(benchmark::State &state)
         common
         + QStringList{QStringLiteral("--csv"),
                       QDir(benchDir()).filePath(QStringLiteral("report.csv"))};
-    reports::RunTimings t;
-    reports::RunTimings statement;
+    billing::RunTimings t;
+    billing::RunTimings statement;
     double reportMs = 0;
     rusage usage{};
     const QStringList emptyPdf =
         demoArgs(state.range(0), true)
         + QStringList{QStringLiteral("--quebra-cliente"), QStringLiteral("--pdf"),
                       QDir(benchDir()).filePath(QStringLiteral("empty.pdf"))};
-    reports::RunTimings empty;
+    billing::RunTimings empty;
     if (apps::runReportCommand(emptyPdf, &empty) != 0 || empty.rows != 0) {
         state.SkipWithError("korva report over an empty period failed");
         return;

@@ -10,8 +10,8 @@
 #include "platform/data/database.h"
 #include "platform/data/dialect.h"
 #include "platform/data/query.h"
-#include "reports/report_filters.h"
-#include "reports/report_statements.h"
+#include "billing/layouts/report_filters.h"
+#include "billing/layouts/report_statements.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ struct Group {
 // The demo database, the whole period and the client groups of its orders.
 struct Demo {
     std::unique_ptr<data::TDatabase> db;
-    reports::ReportFilters filters;
+    billing::ReportFilters filters;
     std::vector<Group> groups;
 };
 
@@ -95,8 +95,8 @@ void BM_ReopenQuery(benchmark::State &state)
     }
     data::TQuery q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(reports::statementText(reports::Statement::Vencimentos));
-    reports::bindFilters(q, d->filters);
+    q.setSqlText(billing::statementText(billing::Statement::Vencimentos));
+    billing::bindFilters(q, d->filters);
     const ReadTransaction tx(data::sqliteHandle(d->db->connection()), state.range(0) != 0);
     size_t i = 0;
     for (auto _ : state) {
@@ -132,12 +132,12 @@ void BM_ReopenPlainSqlite(benchmark::State &state)
     }
     sqlite3 *db = data::sqliteHandle(d->db->connection());
     const data::Plan plan = data::makePlan(
-        data::Dialect::SqliteOracle, reports::statementText(reports::Statement::Vencimentos), db);
+        data::Dialect::SqliteOracle, billing::statementText(billing::Statement::Vencimentos), db);
     const data::PlanStep &step = plan.steps.at(0);
     // The same values TQuery binds, by the translation's bind names.
     data::TQuery params;
-    params.setSqlText(reports::statementText(reports::Statement::Vencimentos));
-    reports::bindFilters(params, d->filters);
+    params.setSqlText(billing::statementText(billing::Statement::Vencimentos));
+    billing::bindFilters(params, d->filters);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, step.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));

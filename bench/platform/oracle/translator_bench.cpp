@@ -46,7 +46,7 @@ std::string longestStatement()
 {
     std::string longest;
     for (const auto &entry : std::filesystem::directory_iterator(
-             std::filesystem::path(KORVA_SOURCE_DIR) / "src/reports/statements")) {
+             std::filesystem::path(KORVA_SOURCE_DIR) / "src/billing/layouts/statements")) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();

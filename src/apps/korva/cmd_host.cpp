@@ -9,7 +9,7 @@
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
-#include "library/faturamento_agente.h"
+#include "plugin/faturamento_agente.h"
 #include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
@@ -54,7 +54,7 @@ const char kHelp[] = "usage: korva host [--db FILE] [--user NAME] [--language N]
                      "The role password comes from KORVA_ROLE_PASSWORD or from FILE.ini\n"
                      "([roles] KORVA_USER), which `korva demo-db` writes.\n"
                      "The plug-in is looked for in KORVA_PLUGIN (a path), beside the korva\n"
-                     "executable, then at ../../library/ from it (the build tree).\n"
+                     "executable, then at ../../plugin/ from it (the build tree).\n"
                      "\n"
                      "Needs a display; without one use the headless commands: korva report,\n"
                      "korva sql.\n"
@@ -89,10 +89,10 @@ QString pluginPath()
     const QDir dir(QCoreApplication::applicationDirPath());
     const QString name = QStringLiteral("libfaturamento_agente.so");
     for (const QString &candidate :
-         {dir.filePath(name), dir.filePath(QStringLiteral("../../library/") + name)})
+         {dir.filePath(name), dir.filePath(QStringLiteral("../../plugin/") + name)})
         if (QFileInfo::exists(candidate))
             return QFileInfo(candidate).canonicalFilePath();
-    return dir.filePath(QStringLiteral("../../library/") + name);
+    return dir.filePath(QStringLiteral("../../plugin/") + name);
 }
 
 // The plug-in while it is loaded.

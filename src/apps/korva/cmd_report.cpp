@@ -19,10 +19,10 @@
 #include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
-#include "report_form/U_RFaturamentoAgente.h"
-#include "report_form/date_edit.h"
-#include "report_form/db_lookup_combo.h"
-#include "report_run/billing_run.h"
+#include "billing/form/U_RFaturamentoAgente.h"
+#include "billing/form/date_edit.h"
+#include "billing/form/db_lookup_combo.h"
+#include "billing/run/billing_run.h"
 #include "session/U_Erro.h"
 
 #include <QApplication>
@@ -70,8 +70,8 @@ bool companyListed(data::TQuery &companies, double empresa)
 }
 
 // Sets a code field and leaves it, so its exit handling runs.
-void setCode(lookup::TNumEdit *field, double value, reports::TF_RFaturamentoAgente &form,
-             void (reports::TF_RFaturamentoAgente::*exit)(QObject *))
+void setCode(lookup::TNumEdit *field, double value, billing::TF_RFaturamentoAgente &form,
+             void (billing::TF_RFaturamentoAgente::*exit)(QObject *))
 {
     field->SetValue(value);
     if (exit)
@@ -79,9 +79,9 @@ void setCode(lookup::TNumEdit *field, double value, reports::TF_RFaturamentoAgen
 }
 
 // The filters in the window's tab order, as a user would leave them.
-void fillForm(reports::TF_RFaturamentoAgente &f, const ReportOptions &o)
+void fillForm(billing::TF_RFaturamentoAgente &f, const ReportOptions &o)
 {
-    using Form = reports::TF_RFaturamentoAgente;
+    using Form = billing::TF_RFaturamentoAgente;
     f.DBLookupComboBox1->SetKeyValue(o.empresa);
     f.DBLookupComboBox1Click(f.DBLookupComboBox1);
     f.AdrockDateTimeEdit1->setDate(o.de);
@@ -114,7 +114,7 @@ void writeCsv(data::TQuery &query, const QString &file)
 }
 
 // The session and the window, for one report. Returns the exit status.
-int runSession(const ReportOptions &o, StderrPrompter &prompter, reports::RunTimings *timings)
+int runSession(const ReportOptions &o, StderrPrompter &prompter, billing::RunTimings *timings)
 {
     erpdb::installDataLayerHooks();
     QSqlDatabase connection =
@@ -133,13 +133,13 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, reports::RunTim
         db.setHandle(&handle);
         session::TF_Erro erro;
         ui::setExceptionHandler([&erro](const std::exception &e) { erro.Translate(nullptr, e); });
-        std::unique_ptr<reports::TF_RFaturamentoAgente> form;
+        std::unique_ptr<billing::TF_RFaturamentoAgente> form;
         bool ready = false;
         ui::guard([&] {
             exec(QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;"));
             exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;"),
                  o.empresa > 0 ? o.empresa : 1);
-            form = std::make_unique<reports::TF_RFaturamentoAgente>(
+            form = std::make_unique<billing::TF_RFaturamentoAgente>(
                 [] { return static_cast<lookup::TF_PesquisaGlobal5 *>(nullptr); });
             form->show();
             if (prompter.shown() > 0)
@@ -152,7 +152,7 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, reports::RunTim
                 return;
             }
             fillForm(*form, o);
-            reports::BillingRun &run = form->billingRun();
+            billing::BillingRun &run = form->billingRun();
             if (!o.pdf.isEmpty())
                 run.setPdfOutput(o.pdf);
             else
@@ -208,7 +208,7 @@ int runReport(const QStringList &args)
     return runReportCommand(args);
 }
 
-int runReportCommand(const QStringList &args, reports::RunTimings *timings)
+int runReportCommand(const QStringList &args, billing::RunTimings *timings)
 {
     ReportOptions o;
     try {

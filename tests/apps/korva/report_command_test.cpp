@@ -1,6 +1,6 @@
 // `korva report` run as a program on a small demo database: the outputs,
 // the bad-input table and the progress line.
-#include "../../reports/pdf_words.h"
+#include "../../support/pdf_words.h"
 #include "../../forms/xlsx_read_back.h"
 #include "../../support/case_name.h"
 
@@ -19,8 +19,8 @@
 
 namespace {
 
-using korva::reports::testing::pdfPageCount;
-using korva::reports::testing::pdfWords;
+using korva::billing::testing::pdfPageCount;
+using korva::billing::testing::pdfWords;
 
 const QString kKorva = QStringLiteral(KORVA_BINARY_DIR "/src/apps/korva/korva");
 

@@ -1,6 +1,6 @@
 // Every statement text the library runs (corpus/*.sql, statements separated
 // by lines holding only "/", and the report's statements, one per file in
-// src/reports/statements) translates and runs on an empty schema of its
+// src/billing/layouts/statements) translates and runs on an empty schema of its
 // tables (corpus/schema.sql, itself Oracle DDL run through the translator).
 #include "translator_fixture.h"
 
@@ -40,7 +40,7 @@ std::vector<std::string> splitStatements(const std::string &text)
 const std::filesystem::path kCorpus =
     std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/corpus";
 const std::filesystem::path kReportStatements =
-    std::filesystem::path(KORVA_SOURCE_DIR) / "src/reports/statements";
+    std::filesystem::path(KORVA_SOURCE_DIR) / "src/billing/layouts/statements";
 
 // Stand-ins for the ERP packages, enough for the statements to run.
 void registerPackageStubs(sqlite3 *db)

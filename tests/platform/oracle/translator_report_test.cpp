@@ -90,7 +90,7 @@ TEST_P(BillingStatement, GivesOraclesRows)
         db.run("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, " + std::to_string(numero)
                + ")");
     std::ifstream file(std::filesystem::path(KORVA_SOURCE_DIR)
-                       / "src/reports/statements/Q_RelatorioSemQuebra.sql");
+                       / "src/billing/layouts/statements/Q_RelatorioSemQuebra.sql");
     std::stringstream billing;
     billing << file.rdbuf();
     EXPECT_EQ(db.run(billing.str(), filters(c.costObject, c.children)), c.expected);

@@ -1,0 +1,38 @@
+#pragma once
+// The filters of a billing or titles run and how they reach a statement's
+// parameters: numbers as floating point, the period as dates, the children
+// flag as "S"/"N". A code of 0 means all; the category pair follows the
+// "Outras Categorias" switch (off: every sale category).
+#include <QDate>
+
+namespace korva::data {
+class TQuery;
+}
+
+namespace korva::billing {
+
+struct ReportFilters {
+    QDate inicio;
+    QDate fim;
+    double empresa = 0;
+    double regiao = 0;
+    double equipe = 0;
+    double representante = 0;
+    double cliente = 0;
+    bool outrasCategorias = false;  // CATEGORIA 1 with `categoria`, else 0 and 0
+    double categoria = 0;
+    bool objetoCusto = false;  // the list under CHAVE 1 of KORVA.CLAUSULA_IN applies
+    bool incluirFilhos = true;
+};
+
+// Binds every filter parameter that the query's text names (the titles
+// statement has no team parameter).
+void bindFilters(data::TQuery &query, const ReportFilters &filters);
+
+// Opens `vencimentos` (Q_Vencimentos) on the titles of the client and load
+// list of the billing query's current row, within the period, agent and
+// company filters; returns their TOTAL_VALOR (0 when there is none).
+double openClientTitles(data::TQuery &vencimentos, const ReportFilters &filters,
+                        data::TQuery &relatorio);
+
+}  // namespace korva::billing

@@ -1,0 +1,99 @@
+#include "report_fixture.h"
+
+#include "erpdb/data_layer_hooks.h"
+#include "erpdb/role_password.h"
+#include "platform/ui/format_settings.h"
+
+#include <QTemporaryDir>
+
+namespace korva::billing::testing {
+
+const DemoFile &demoFile()
+{
+    static QTemporaryDir dir;
+    static const DemoFile file = [] {
+        DemoFile f;
+        f.path = dir.filePath(QStringLiteral("demo.db"));
+        erpdb::DemoOptions options;
+        options.orders = 300;
+        options.seed = 7;
+        f.summary = erpdb::createDemoDatabase(f.path, options, erpdb::generateRolePassword());
+        return f;
+    }();
+    return file;
+}
+
+void ReportTest::SetUp()
+{
+    // The Brazilian separators the ERP runs with: "1.234,56".
+    ui::setFormatSettings(ui::FormatSettings{});
+    erpdb::installDataLayerHooks();
+    database = std::make_unique<data::TDatabase>();
+    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->setParams({QStringLiteral("DATABASE NAME=") + databaseFile()});
+    exec(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"));
+}
+
+void ReportTest::TearDown()
+{
+    database.reset();
+}
+
+ReportFilters ReportTest::demoPeriod() const
+{
+    ReportFilters f;
+    f.inicio = demoFile().summary.baseDate.addDays(-200);
+    f.fim = demoFile().summary.baseDate;
+    return f;
+}
+
+std::unique_ptr<data::TQuery> ReportTest::open(Statement statement, const ReportFilters &filters)
+{
+    auto query = std::make_unique<data::TQuery>();
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setSqlText(statementText(statement));
+    bindFilters(*query, filters);
+    query->open();
+    return query;
+}
+
+std::unique_ptr<data::TQuery> ReportTest::openText(const QString &oracleText)
+{
+    auto query = std::make_unique<data::TQuery>();
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setSqlText(oracleText);
+    query->open();
+    return query;
+}
+
+void ReportTest::exec(const QString &oracleText)
+{
+    data::TQuery query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSqlText(oracleText);
+    query.execSQL();
+}
+
+QVariant ReportTest::scalar(const QString &oracleText)
+{
+    auto query = openText(oracleText);
+    return query->isEmpty() ? QVariant() : query->fields(0).value();
+}
+
+void ReportTest::setCostObjects(std::initializer_list<int> codes)
+{
+    exec(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"));
+    for (int code : codes)
+        exec(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, %1)")
+                 .arg(code));
+}
+
+double columnSum(data::TQuery &query, const QString &field)
+{
+    double sum = 0;
+    for (query.first(); !query.eof(); query.next())
+        sum += query.fieldByName(field).asFloat();
+    return sum;
+}
+
+}  // namespace korva::billing::testing

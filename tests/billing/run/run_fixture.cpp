@@ -1,0 +1,136 @@
+#include "run_fixture.h"
+
+#include "erpdb/data_layer_hooks.h"
+#include "erpdb/demo_generator.h"
+#include "erpdb/role_password.h"
+#include "platform/data/connection_setup.h"
+#include "platform/oracle/functions.h"
+#include "platform/ui/format_settings.h"
+#include "platform/ui/language.h"
+#include "billing/layouts/report_statements.h"
+
+namespace korva::billing::testing {
+
+namespace {
+
+struct Demo {
+    QString path;
+    QDate baseDate;
+};
+
+const Demo &demo()
+{
+    static QTemporaryDir dir;
+    static const Demo d = [] {
+        Demo made;
+        made.path = dir.filePath(QStringLiteral("demo.db"));
+        erpdb::DemoOptions options;
+        options.orders = 300;
+        options.seed = 7;
+        made.baseDate =
+            erpdb::createDemoDatabase(made.path, options, erpdb::generateRolePassword()).baseDate;
+        data::TDatabase db;
+        db.setParams({QStringLiteral("DATABASE NAME=") + made.path});
+        for (const QString &sql :
+             {QStringLiteral("INSERT INTO KORVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) "
+                             "VALUES (15, 'Logística')"),
+              QStringLiteral("INSERT INTO KORVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) "
+                             "VALUES (%1, 'Fora da faixa')")
+                  .arg(kHugeCostObject)}) {
+            data::TQuery q;
+            q.setDatabase(&db);
+            q.setSqlText(sql);
+            q.execSQL();
+        }
+        return made;
+    }();
+    return d;
+}
+
+}  // namespace
+
+void RunTest::SetUp()
+{
+    ui::setFormatSettings(ui::FormatSettings{});
+    ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
+    erpdb::installDataLayerHooks();
+    database = std::make_unique<data::TDatabase>();
+    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->setParams({QStringLiteral("DATABASE NAME=") + demo().path});
+    database->open();
+    useUser("KORVA");
+    exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
+    exec(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"));
+    empresa = std::make_unique<data::TQuery>();
+    empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    empresa->setSqlText(statementText(Statement::Empresa));
+    empresa->open();
+    owner = std::make_unique<QWidget>();
+    run = std::make_unique<BillingRun>(owner.get(), *empresa);
+    prompter = std::make_unique<ui::ScriptedPrompterScope>();
+}
+
+void RunTest::TearDown()
+{
+    prompter.reset();
+    run.reset();
+    owner.reset();
+    empresa.reset();
+    database.reset();
+}
+
+void RunTest::useUser(const char *user)
+{
+    oracle::SessionSettings *settings =
+        oracle::sessionSettings(data::sqliteHandle(database->connection()));
+    ASSERT_NE(settings, nullptr);
+    settings->user = user;
+}
+
+RunRequest RunTest::demoRequest() const
+{
+    RunRequest r;
+    r.filters.inicio = demo().baseDate.addDays(-40);
+    r.filters.fim = demo().baseDate;
+    r.periodo = r.filters.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+                + r.filters.fim.toString(QStringLiteral("dd/MM/yyyy"));
+    return r;
+}
+
+std::vector<qint64> RunTest::scratchCodes()
+{
+    data::TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(
+        QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY ROWID"));
+    q.open();
+    std::vector<qint64> codes;
+    for (q.first(); !q.eof(); q.next())
+        codes.push_back(q.fields(0).asInteger());
+    return codes;
+}
+
+QVariant RunTest::scalar(const QString &oracleText)
+{
+    data::TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(oracleText);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.fields(0).value();
+}
+
+void RunTest::exec(const QString &oracleText)
+{
+    data::TQuery q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(oracleText);
+    q.execSQL();
+}
+
+bool RunTest::runToPdf(const RunRequest &request, const QString &name)
+{
+    run->setPdfOutput(file(name));
+    return run->execute(request, RunDevice::Screen);
+}
+
+}  // namespace korva::billing::testing

@@ -1,0 +1,48 @@
+#pragma once
+// The run's tests: a small demo database behind "Data_Base" (built once per
+// program, with two extra cost objects: 15, and one beyond the 32-bit
+// range), the session company 1, the company list, a scripted prompter and
+// a fresh run per test.
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "platform/ui/scripted_prompter.h"
+#include "billing/run/billing_run.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace korva::billing::testing {
+
+inline constexpr qint64 kHugeCostObject = 3000000000LL;  // registered, beyond 32 bits
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The database user of the session (KORVA unless changed).
+    void useUser(const char *user);
+    // Analytic, the demo's last 40 days, every code 0, no cost object.
+    RunRequest demoRequest() const;
+    // The NUMERO values under key 1 of the scratch list, in insertion order.
+    std::vector<qint64> scratchCodes();
+    QVariant scalar(const QString &oracleText);
+    void exec(const QString &oracleText);
+    QString file(const QString &name) const { return dir.filePath(name); }
+    // A run with PDF output into `name`; returns what execute returned.
+    bool runToPdf(const RunRequest &request, const QString &name = QStringLiteral("out.pdf"));
+
+    QTemporaryDir dir;
+    std::unique_ptr<data::TDatabase> database;
+    std::unique_ptr<data::TQuery> empresa;
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<BillingRun> run;
+    std::unique_ptr<ui::ScriptedPrompterScope> prompter;
+};
+
+}  // namespace korva::billing::testing
