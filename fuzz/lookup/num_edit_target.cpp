@@ -2,9 +2,11 @@
 // byte picks the decimals (0 to 3), the decimal separator and the box's
 // width; then each byte is an action (its low three bits) with what follows
 // it: type a character, Backspace, paste a text, select all, a navigation
-// key, Delete, cut, move the caret. After every action the edit's text reads
-// as a number: an optional minus, digits, at most one decimal separator and
-// no more decimals than the edit keeps (or nothing).
+// key, Delete, cut, move the caret. Keys alone keep the edit's text a number
+// as typed: an optional minus, digits, at most one decimal separator and no
+// more decimals than the edit keeps. A paste goes in as it is (the edit reads
+// the digits of any text: a pasted "7 OR 1=1" is 711), so after one the text
+// must still read as a number that is not NaN.
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/offscreen_application.h"
 #include "lookup/NumEdit.h"
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -72,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QRegularExpression number(
         QStringLiteral("^-?[0-9]*(%1[0-9]{0,%2})?$").arg(sep).arg(edit.Decimals()));
 
+    bool pasted = false;
     for (int actions = 0; !in.atEnd() && actions < 64; ++actions) {
         const std::uint8_t action = in.byte();
         switch (action & 7) {
@@ -105,8 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         default:
             edit.setCursorPosition(in.byte() % (edit.text().size() + 1));
         }
-        korva::fuzz::check(number.match(edit.text()).hasMatch(),
-                           "the edit holds \"" + edit.text().toStdString() + "\"");
+        pasted = pasted || (action & 7) == 2;
+        if (!pasted)
+            korva::fuzz::check(number.match(edit.text()).hasMatch(),
+                               "keys left the edit holding \"" + edit.text().toStdString() + "\"");
+        korva::fuzz::check(!std::isnan(edit.Value()),
+                           "\"" + edit.text().toStdString() + "\" reads as NaN");
     }
     return 0;
 }

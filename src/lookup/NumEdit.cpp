@@ -4,7 +4,6 @@
 #include "platform/ui/guard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -309,7 +308,7 @@ void TNumEdit::InsertPendingKey()
     } else if (k == kCopy) {
         copy();
     } else if (k == kPaste) {
-        PasteNumber();
+        paste();
     } else if (k == kCut) {
         cut();
     } else if (k.isPrint()) {
@@ -324,39 +323,6 @@ void TNumEdit::InsertPendingKey()
     } else {
         Beep();
     }
-}
-
-// A pasted text goes in only when the result still reads as a number the
-// control could have been typed into (a minus first, digits, one decimal
-// separator, no more decimals than it keeps) and fits the box; otherwise
-// the paste is refused with the beep, as a refused key.
-void TNumEdit::PasteNumber()
-{
-    const QString pasted = QGuiApplication::clipboard()->text();
-    QString next = text();
-    next.replace(CaretPos(), selectedText().size(), pasted);
-    if (!ReadsAsNumber(next) || !FitsInBox(next)) {
-        Beep();
-        return;
-    }
-    insert(pasted);
-}
-
-bool TNumEdit::ReadsAsNumber(const QString &t) const
-{
-    const QChar sep = decimalSeparator();
-    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-        ++i;
-    if (i == t.size())
-        return true;
-    if (t[i] != sep || FDecimals == 0)
-        return false;
-    const qsizetype decimals = t.size() - i - 1;
-    for (++i; i < t.size(); ++i)
-        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
-            return false;
-    return decimals <= FDecimals;
 }
 
 bool TNumEdit::FitsInBox(const QString &t) const

@@ -78,8 +78,6 @@ private:
     void LimitDecimals();
     void InsertPendingKey();
     bool FitsInBox(const QString &text) const;
-    bool ReadsAsNumber(const QString &text) const;
-    void PasteNumber();
     bool CheckRange() const;
     void Enter(QFocusEvent *event);
     void Exit(QFocusEvent *event);

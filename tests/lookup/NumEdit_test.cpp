@@ -6,7 +6,6 @@
 #include "../support/grab.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -183,46 +182,6 @@ TEST_P(Keystrokes, AreFilteredAsANumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Keystrokes, inBothLocales(kKeyCases), localeAndLabel<KeyCase>);
-
-// Ctrl+V with a text on the clipboard: it goes in only when the result
-// reads as a number the edit could hold; otherwise the paste beeps.
-struct PasteCase {
-    const char *label;
-    int decimals;
-    const char *text;
-    int caret;
-    int selStart, selLength;  // -1: no selection
-    const char *pasted;
-    const char *expected;
-    int beeps;
-};
-
-const PasteCase kPasteCases[] = {
-    {"digits at the caret", 2, "12", 1, -1, 0, "34", "1342", 0},
-    {"a number over the whole text", 2, "12,34", 0, 0, 5, "-7,5", "-7,5", 0},
-    {"letters", 2, "12", 2, -1, 0, "7 OR 1=1", "12", 1},
-    {"a second separator", 2, "1,5", 3, -1, 0, ",5", "1,5", 1},
-    {"too many decimals", 2, "", 0, -1, 0, "1,234", "", 1},
-    {"a separator without decimals", 0, "", 0, -1, 0, "1,5", "", 1},
-    {"a minus after digits", 2, "12", 2, -1, 0, "-3", "12", 1},
-    {"thousands separators", 2, "", 0, -1, 0, "1.234,5", "", 1},
-};
-
-using Pastes = NumEditTable<PasteCase>;
-
-TEST_P(Pastes, KeepTheTextANumber)
-{
-    const PasteCase &c = row();
-    edit_->SetDecimals(c.decimals);
-    prepare(L(c.text), c.caret, c.selStart, c.selLength);
-    QGuiApplication::clipboard()->setText(L(c.pasted));
-    QSignalSpy beeps(edit_, &TNumEdit::Beeped);
-    QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit_->text(), L(c.expected));
-    EXPECT_EQ(beeps.count(), c.beeps);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Pastes, inBothLocales(kPasteCases), localeAndLabel<PasteCase>);
 
 struct ReadCase {
     const char *label;
