@@ -3,6 +3,7 @@
 #include "erpdb/erp_error.h"
 #include "erpdb/packages.h"
 #include "erpdb/role_password.h"
+#include "erpdb/schema.h"
 #include "erpdb/sqlite_statement.h"
 #include "platform/data/connection_setup.h"
 
@@ -17,6 +18,7 @@ void installDataLayerHooks()
         data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *db) {
             if (registerErpFunctions(db) != SQLITE_OK)
                 throw ErpError("cannot register the ERP functions: " + lastError(db));
+            createSessionObjects(db);
         });
         data::setSetRoleHook([](sqlite3 *db, const QString &role, const QString &password) {
             enableRole(db, role.toStdString(), password.toStdString());

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the stand-in behind the data layer (platform/data): every SQLite
-// connection the data layer prepares gets the ERP's package functions, and
+// connection the data layer prepares gets the ERP's package functions and
+// its own session tables (schema.h), and
 // "SET ROLE name IDENTIFIED BY password" is checked against the role
 // password digest stored in the database (wrong: "ORA-01979: missing or
 // invalid password for role 'KORVA_USER'"). For the host, the korva

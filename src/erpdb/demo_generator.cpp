@@ -101,7 +101,7 @@ DemoSummary createDemoDatabase(const QString &file, const DemoOptions &options,
         exec(db, "COMMIT");
         runSchemaScript(db, SchemaScript::Indexes);
         setRolePassword(db, QString::fromLatin1(kApplicationRole), rolePassword);
-        exec(db, "PRAGMA analysis_limit = 1000; ANALYZE; PRAGMA journal_mode = DELETE;");
+        exec(db, "PRAGMA analysis_limit = 1000; ANALYZE; PRAGMA journal_mode = WAL;");
     } catch (...) {
         QFile::remove(temporary);
         throw;

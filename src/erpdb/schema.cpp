@@ -52,9 +52,6 @@ std::string firstLine(const std::string &statement)
     return statement.substr(start, statement.find('\n', start) - start);
 }
 
-// CLAUSULA_IN receives its values as text (the session helpers bind them so)
-// and Oracle converts them to the column's type under the session's NLS
-// settings; the triggers do the same through the stand-in's converters.
 constexpr const char *kStandInSql = R"sql(
 CREATE TABLE IF NOT EXISTS ERPDB_ROLE (
   ROLE_NAME   TEXT PRIMARY KEY,
@@ -62,7 +59,14 @@ CREATE TABLE IF NOT EXISTS ERPDB_ROLE (
   ITERATIONS  INTEGER NOT NULL,
   HASH        BLOB NOT NULL
 );
-CREATE TRIGGER IF NOT EXISTS KORVA__CLAUSULA_IN__CONVERTE_INSERT
+)sql";
+
+// CLAUSULA_IN receives its values as text (the session helpers bind them so)
+// and Oracle converts them to the column's type under the session's NLS
+// settings; the triggers do the same through the stand-in's converters.
+// They are the session's own, as the table is.
+constexpr const char *kSessionTriggersSql = R"sql(
+CREATE TEMP TRIGGER KORVA__CLAUSULA_IN__CONVERTE_INSERT
 AFTER INSERT ON KORVA__CLAUSULA_IN
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
 BEGIN
@@ -71,7 +75,7 @@ BEGIN
          DATA = ERPDB_TEXTO_PARA_DATA(DATA)
    WHERE rowid = NEW.rowid;
 END;
-CREATE TRIGGER IF NOT EXISTS KORVA__CLAUSULA_IN__CONVERTE_UPDATE
+CREATE TEMP TRIGGER KORVA__CLAUSULA_IN__CONVERTE_UPDATE
 AFTER UPDATE OF NUMERO, DATA ON KORVA__CLAUSULA_IN
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
 BEGIN
@@ -81,6 +85,13 @@ BEGIN
    WHERE rowid = NEW.rowid;
 END;
 )sql";
+
+bool hasSessionObjects(sqlite3 *db)
+{
+    return sqlite3_table_column_metadata(db, "temp", "KORVA__CLAUSULA_IN", "CHAVE", nullptr,
+                                         nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -115,8 +126,11 @@ std::vector<std::string> splitStatements(const std::string &script)
 
 std::vector<std::string> oracleStatements(SchemaScript script)
 {
-    const char *path = script == SchemaScript::Tables ? ":/erpdb/schema/01_tables.sql"
-                                                      : ":/erpdb/schema/02_indexes.sql";
+    const char *path = ":/erpdb/schema/01_tables.sql";
+    if (script == SchemaScript::Indexes)
+        path = ":/erpdb/schema/02_indexes.sql";
+    else if (script == SchemaScript::SessionTables)
+        path = ":/erpdb/schema/03_session_tables.sql";
     return splitStatements(readResource(path));
 }
 
@@ -146,6 +160,14 @@ void createStandInObjects(sqlite3 *db)
     exec(db, kStandInSql);
 }
 
+void createSessionObjects(sqlite3 *db)
+{
+    if (hasSessionObjects(db))
+        return;
+    runSchemaScript(db, SchemaScript::SessionTables);
+    exec(db, kSessionTriggersSql);
+}
+
 void createSchema(sqlite3 *db)
 {
     exec(db, "SAVEPOINT erpdb_schema");
@@ -153,6 +175,7 @@ void createSchema(sqlite3 *db)
         runSchemaScript(db, SchemaScript::Tables);
         runSchemaScript(db, SchemaScript::Indexes);
         createStandInObjects(db);
+        createSessionObjects(db);
     } catch (...) {
         exec(db, "ROLLBACK TO erpdb_schema; RELEASE erpdb_schema");
         throw;

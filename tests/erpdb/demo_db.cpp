@@ -1,6 +1,7 @@
 #include "demo_db.h"
 
 #include "erpdb/packages.h"
+#include "erpdb/schema.h"
 #include "platform/oracle/translator.h"
 
 #include <QCryptographicHash>
@@ -41,6 +42,7 @@ DemoDb::DemoDb(const QString &path)
     if (sqlite3_open(QFile::encodeName(path).constData(), &db_) != SQLITE_OK)
         throw std::runtime_error("cannot open " + path.toStdString());
     registerErpFunctions(db_);
+    createSessionObjects(db_);
 }
 
 DemoDb::~DemoDb()

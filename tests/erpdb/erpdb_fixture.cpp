@@ -75,6 +75,7 @@ sqlite3 *openSecondConnection(const QString &path)
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK
         || registerErpFunctions(db) != SQLITE_OK)
         throw std::runtime_error("cannot open a second connection");
+    createSessionObjects(db);
     return db;
 }
 

@@ -32,7 +32,8 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-// Opens another connection to the same file with the ERP functions.
+// Opens another connection to the same file with the ERP functions and its
+// own session tables.
 sqlite3 *openSecondConnection(const QString &path);
 
 }  // namespace korva::erpdb::testing

@@ -1,10 +1,10 @@
 // A host that knows the plug-in only through its header: linked to Qt and
 // the ERP stand-in (no layer of the library), it exports nothing the plug-in
 // could bind to. It makes a stand-in database with the built korva program,
-// opens its own QSQLITE connection and gives it the ERP's packages (an ERP
-// database has them), loads the plug-in with dlopen, hands it the connection
-// with DBSync, opens the report modelessly (offscreen) and closes it, calls
-// LibExit and unloads the plug-in.
+// opens its own QSQLITE connection and gives it the ERP's packages and
+// session tables (an ERP database has them), loads the plug-in with dlopen,
+// hands it the connection with DBSync, opens the report modelessly
+// (offscreen) and closes it, calls LibExit and unloads the plug-in.
 //
 // usage: bare_plugin_host PLUGIN KORVA
 // Exit status 0 when every step did what it should; otherwise the failed
@@ -12,6 +12,7 @@
 #include "plugin_exports.h"
 
 #include "erpdb/packages.h"
+#include "erpdb/schema.h"
 #include "platform/data/host_handle.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ void run(const char *pluginPath, const QString &korva)
         sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
         check(korva::erpdb::registerErpFunctions(handle) == SQLITE_OK,
               "cannot give the database the ERP's packages");
+        korva::erpdb::createSessionObjects(handle);  // and its session tables
         exec(QStringLiteral("INSERT INTO KORVA__KORVA_SESSION (NAME, C_VALUE, N_VALUE) "
                             "VALUES ('*BDE*LANGUAGE', '3', 1)"));
         driveThePlugin(pluginPath);

@@ -2,9 +2,7 @@
 #include "commands.h"
 #include "csv_rows.h"
 
-#include "erpdb/packages.h"
-#include "erpdb/role_password.h"
-#include "platform/data/connection_setup.h"
+#include "erpdb/data_layer_hooks.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
@@ -166,14 +164,9 @@ int runSql(const QStringList &args)
         return 2;
     }
 
-    // The ERP stand-in's packages and role check, as on the host's connection.
-    korva::data::addConnectionInitializer([](QSqlDatabase &, sqlite3 *handle) {
-        if (korva::erpdb::registerErpFunctions(handle) != 0)
-            throw DatabaseError(QStringLiteral("cannot register the ERP stand-in's functions"));
-    });
-    korva::data::setSetRoleHook([](sqlite3 *handle, const QString &role, const QString &password) {
-        korva::erpdb::enableRole(handle, role.toStdString(), password.toStdString());
-    });
+    // The ERP stand-in's packages, session tables and role check, as on the
+    // host's connection.
+    korva::erpdb::installDataLayerHooks();
 
     korva::data::TDatabase db;
     db.setParams({QStringLiteral("DATABASE NAME=") + parser.value(dbOption)});

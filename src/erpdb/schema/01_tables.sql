@@ -4,20 +4,8 @@
 -- secondary indexes are in 02_indexes.sql so that bulk loads can add them
 -- after the rows.
 
--- Session and scratch objects shared with the host -------------------------
-
-CREATE TABLE korva.korva_session (
-  name     VARCHAR2(100)  NOT NULL,
-  c_value  VARCHAR2(4000),
-  n_value  NUMBER
-);
-
-CREATE TABLE KORVA.CLAUSULA_IN (
-  CHAVE     NUMBER(10)     NOT NULL,
-  NUMERO    NUMBER,
-  DATA      DATE,
-  CARACTER  VARCHAR2(4000)
-);
+-- The session's own tables (the host's parameters, the scratch list) are
+-- global temporary tables, in 03_session_tables.sql.
 
 -- Companies and who may see them -------------------------------------------
 

@@ -1,9 +1,7 @@
 -- Secondary indexes for the statements the library runs: foreign keys that
--- are joined on, the billing period, the load-list totals and the scratch
--- list key.
+-- are joined on, the billing period, and the load-list totals (the
+-- session tables' own indexes are in 03_session_tables.sql).
 
-CREATE INDEX KORVA.IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE);
-CREATE INDEX KORVA.IX_KORVA_SESSION_NAME ON korva.korva_session (name);
 
 CREATE UNIQUE INDEX KORVA_RH.UK_FUNCIONARIO_USERNAME ON KORVA_RH.FUNCIONARIO (USERNAME);
 CREATE INDEX KORVA_FIN.IX_REGIAO_USUARIO_REGIAO ON KORVA_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA);

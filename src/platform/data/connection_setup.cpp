@@ -3,6 +3,7 @@
 #include "platform/data/database_error.h"
 #include "platform/oracle/functions.h"
 
+#include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +29,55 @@ Hooks &hooks()
 {
     static Hooks h;
     return h;
+}
+
+// Where two writers meet, the second waits this long for the first to commit
+// before it gives up (ORA-00054). Readers never wait: they read the last
+// committed state from the write-ahead log.
+constexpr int kBusyTimeoutMs = 15000;
+
+QString fileOf(sqlite3 *db)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    return QString::fromUtf8(file ? file : "");
+}
+
+// Puts the file in write-ahead-log mode (it stays so for every later
+// connection), so that a running report never blocks another session's
+// writes and sees none of them. False when the file cannot be switched:
+// read-only file, folder or medium.
+bool useWriteAheadLog(sqlite3 *db)
+{
+    if (fileOf(db).isEmpty())
+        return true;  // in memory or temporary: nobody else shares it
+    sqlite3_stmt *stmt = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return true;
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR
+        || code == SQLITE_PERM)
+        return false;
+    throw DatabaseError(QStringLiteral("Cannot use a write-ahead log for %1: %2")
+                            .arg(fileOf(db), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void reopenReadOnly(QSqlDatabase &connection)
+{
+    const QString file = fileOf(sqliteHandle(connection));
+    connection.close();
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!connection.open())
+        throw DatabaseError(QStringLiteral("Cannot open %1 even for reading: %2")
+                                .arg(file, connection.lastError().text()));
+    qWarning().noquote() << QStringLiteral(
+                                "%1 cannot be written (read-only file, folder or medium): "
+                                "opened for reading only; every change will be refused")
+                                .arg(file);
 }
 
 }  // namespace
@@ -92,7 +142,12 @@ void prepareSqliteConnection(QSqlDatabase &connection)
             QStringLiteral("Not an open SQLite connection: %1").arg(connection.connectionName()));
     if (korva::oracle::sessionSettings(db))
         return;  // prepared before; keep its session state
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!useWriteAheadLog(db)) {
+        reopenReadOnly(connection);
+        db = sqliteHandle(connection);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    }
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (const int rc = korva::oracle::registerFunctions(db); rc != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Cannot register the Oracle functions: %1")

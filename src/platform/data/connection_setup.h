@@ -34,7 +34,11 @@ sqlite3 *sqliteHandle(const QSqlDatabase &connection);
 // Registers the ORA_ functions and runs every initialiser on an open QSQLITE
 // connection, once: a connection that already carries the functions (for
 // example a host connection prepared earlier) is left as it is, so its
-// session state survives. Also turns on foreign keys and a busy timeout.
+// session state survives. Also turns on foreign keys and a busy timeout,
+// and puts a file in write-ahead-log mode so that readers and writers of
+// different sessions never block each other; a file that cannot be switched
+// (read-only file, folder or medium) is reopened read-only with a warning
+// naming it, instead of failing at its first write.
 // Throws DatabaseError when a registration fails.
 void prepareSqliteConnection(QSqlDatabase &connection);
 

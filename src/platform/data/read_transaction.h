@@ -5,9 +5,10 @@
 // savepoint, so it nests inside a transaction already open on the
 // connection; it writes nothing itself. On other dialects it does nothing.
 //
-// While it lives, other connections cannot commit writes to the file
-// (rollback journal): hold it for one run of statements, never across user
-// interaction.
+// Files are in write-ahead-log mode (connection_setup.h): while it lives,
+// other sessions still commit their writes, and it keeps seeing the state
+// of its first read. It only holds back the log's checkpoint, so keep it for
+// one run of statements, never across user interaction.
 #include <QPointer>
 
 struct sqlite3;

@@ -137,6 +137,9 @@ struct TableConstraint {
 };
 
 struct CreateTable {
+    // GLOBAL TEMPORARY ... ON COMMIT PRESERVE ROWS: each session sees only
+    // the rows it inserted, until it ends.
+    bool globalTemporary = false;
     std::vector<Name> name;
     std::vector<ColumnDef> columns;
     std::vector<TableConstraint> constraints;

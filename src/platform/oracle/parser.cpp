@@ -351,8 +351,12 @@ private:
         }
         if (unique)
             fail("Expected INDEX");
-        expectWord("TABLE");
         auto table = std::make_unique<CreateTable>();
+        if (acceptWord("GLOBAL")) {
+            expectWord("TEMPORARY");
+            table->globalTemporary = true;
+        }
+        expectWord("TABLE");
         table->name = parseDottedName("a table name");
         expect("(");
         do {
@@ -364,6 +368,14 @@ private:
             }
         } while (accept(","));
         expect(")");
+        if (table->globalTemporary) {
+            // Rows that vanish at commit have no stand-in; only the
+            // session-long kind is accepted.
+            expectWord("ON");
+            expectWord("COMMIT");
+            expectWord("PRESERVE");
+            expectWord("ROWS");
+        }
         if (table->columns.empty())
             fail("A table needs at least one column");
         s.kind = Statement::Kind::CreateTable;

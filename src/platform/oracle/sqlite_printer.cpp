@@ -1766,7 +1766,10 @@ private:
             out_ += ")";
         } else {
             const CreateTable &t = *s.createTable;
-            out_ += "CREATE TABLE " + quote(objectName(t.name)) + " (";
+            // A global temporary table becomes a table of the connection's
+            // temp schema, which SQLite searches before the file's tables.
+            out_ += t.globalTemporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
+            out_ += quote(objectName(t.name)) + " (";
             for (std::size_t i = 0; i < t.columns.size(); ++i) {
                 const ColumnDef &c = t.columns[i];
                 out_ += (i > 0 ? ", " : "") + quote(c.name.text) + " " + c.type;

@@ -26,6 +26,25 @@ TEST(TranslatorDml, InsertUpdateDeleteWithoutFrom)
         "2|16|x15");
 }
 
+// A global temporary table lives in the connection's temp schema, which
+// SQLite searches first: the same name then means the session's own rows,
+// and a table of that name in the file is out of sight.
+TEST(TranslatorDdl, GlobalTemporaryTableIsTheConnectionsOwn)
+{
+    TranslatorDb db;
+    db.script("CREATE TABLE KORVA_T.LISTA (N NUMBER)");
+    db.run("INSERT INTO KORVA_T.LISTA (N) VALUES (1)");
+    db.script("CREATE GLOBAL TEMPORARY TABLE KORVA_T.LISTA (N NUMBER(10) NOT NULL)\n"
+              "ON COMMIT PRESERVE ROWS\n/\nCREATE INDEX KORVA_T.IX_LISTA ON KORVA_T.LISTA (N)");
+    EXPECT_EQ(db.run("INSERT INTO KORVA_T.LISTA (N) VALUES (2)"), "");
+    EXPECT_EQ(db.run("SELECT N FROM KORVA_T.LISTA"), "2");
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM DUAL WHERE EXISTS (SELECT 1 FROM KORVA_T.LISTA "
+                     "WHERE N = 1)"),
+              "0");
+    // the index went with its table
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM SQLITE_TEMP_MASTER WHERE TYPE = 'index'"), "1");
+}
+
 TEST(TranslatorDdl, TableConstraintsHoldOnSqlite)
 {
     TranslatorDb db;
@@ -152,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
                       Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
                       Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
+                      Refusal{"CREATE GLOBAL TEMPORARY TABLE T (A NUMBER) ON COMMIT DELETE ROWS",
+                              "DELETE", 1, 54},
                       Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B",
                               "CONNECT BY", 1, 1}));
 
