@@ -58,9 +58,9 @@ bool useWriteAheadLog(sqlite3 *db)
     sqlite3_finalize(stmt);
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         return true;
-    const int code = sqlite3_errcode(db);
+    const int code = sqlite3_errcode(db) & 0xff;  // Qt turns extended codes on
     if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR
-        || code == SQLITE_PERM)
+        || code == SQLITE_PERM || code == SQLITE_FULL)
         return false;
     throw DatabaseError(QStringLiteral("Cannot use a write-ahead log for %1: %2")
                             .arg(fileOf(db), QString::fromUtf8(sqlite3_errmsg(db))));
@@ -68,16 +68,19 @@ bool useWriteAheadLog(sqlite3 *db)
 
 void reopenReadOnly(QSqlDatabase &connection)
 {
-    const QString file = fileOf(sqliteHandle(connection));
+    sqlite3 *db = sqliteHandle(connection);
+    const QString file = fileOf(db);
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
     connection.close();
     connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!connection.open())
         throw DatabaseError(QStringLiteral("Cannot open %1 even for reading: %2")
                                 .arg(file, connection.lastError().text()));
     qWarning().noquote() << QStringLiteral(
-                                "%1 cannot be written (read-only file, folder or medium): "
-                                "opened for reading only; every change will be refused")
-                                .arg(file);
+                                "%1 cannot be written (%2: a read-only file, folder or "
+                                "medium, or a full disk): opened for reading only; every "
+                                "change will be refused")
+                                .arg(file, reason);
 }
 
 }  // namespace
@@ -165,7 +168,11 @@ void prepareSqliteConnection(QSqlDatabase &connection)
     } catch (const DatabaseError &) {
         throw;
     } catch (const std::exception &e) {
-        throw DatabaseError(QString::fromUtf8(e.what()));
+        // name the file: a full disk or an unreadable log shows up here first
+        const QString file = fileOf(db);
+        throw DatabaseError(file.isEmpty()
+                                ? QString::fromUtf8(e.what())
+                                : QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what())));
     }
 }
 
