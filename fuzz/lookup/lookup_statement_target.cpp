@@ -6,9 +6,9 @@
 // statement at all): no typed text changes its shape.
 #include "fuzz/support/fuzz_check.h"
 #include "lookup/lookup_statement.h"
-#include "platform/oracle/parser.h"
-#include "platform/oracle/tokenizer.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/internal/parser.h"
+#include "platform/oracle/translator/tokenizer.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <cstddef>
 #include <cstdint>

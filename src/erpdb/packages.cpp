@@ -5,7 +5,7 @@
 #include "erpdb/error_messages.h"
 #include "erpdb/nls_conversion.h"
 #include "erpdb/sqlite_statement.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "erpdb/schema.h"
 
 #include "erpdb/sqlite_statement.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <QFile>
 

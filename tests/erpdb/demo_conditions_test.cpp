@@ -9,7 +9,7 @@
 
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
-#include "platform/oracle/tokenizer.h"
+#include "platform/oracle/translator/tokenizer.h"
 
 #include <QTemporaryDir>
 

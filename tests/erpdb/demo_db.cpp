@@ -2,7 +2,7 @@
 
 #include "erpdb/packages.h"
 #include "erpdb/schema.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <QCryptographicHash>
 #include <QFile>

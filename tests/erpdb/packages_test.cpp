@@ -1,7 +1,7 @@
 #include "erpdb_fixture.h"
 
-#include "platform/oracle/functions.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/functions/functions.h"
+#include "platform/oracle/translator/translator.h"
 
 #include "../support/case_name.h"
 

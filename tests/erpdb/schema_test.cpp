@@ -1,7 +1,7 @@
 #include "erpdb_fixture.h"
 
 #include "erpdb/schema.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,7 @@ std::vector<std::string> libraryStatements()
         statements.push_back(text.readAll().toStdString());
     }
     for (const char *name : {"session.sql", "forms.sql", "lookup.sql", "report_form.sql"}) {
-        QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/corpus/")
+        QFile file(QStringLiteral(KORVA_SOURCE_DIR "/tests/platform/oracle/translator/corpus/")
                    + QString::fromLatin1(name));
         if (!file.open(QIODevice::ReadOnly))
             return {};

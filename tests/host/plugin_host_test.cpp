@@ -8,7 +8,7 @@
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 #include "platform/ui/guard.h"
 
 #include <QAbstractItemView>

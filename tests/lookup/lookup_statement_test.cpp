@@ -6,7 +6,7 @@
 #include "../support/case_name.h"
 #include "lookup_fixture.h"
 #include "platform/data/database_error.h"
-#include "platform/oracle/tokenizer.h"
+#include "platform/oracle/translator/tokenizer.h"
 
 #include <stdexcept>
 

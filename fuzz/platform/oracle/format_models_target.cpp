@@ -4,9 +4,9 @@
 // call gives a result or an Oracle error (OracleError, "ORA-..."); a date
 // read by TO_DATE is a valid date; nothing else may escape, crash or hang.
 #include "fuzz/support/fuzz_check.h"
-#include "platform/oracle/oracle_format_date.h"
-#include "platform/oracle/oracle_format_error.h"
-#include "platform/oracle/oracle_format_number.h"
+#include "platform/oracle/functions/internal/oracle_format_date.h"
+#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/internal/oracle_format_number.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // errors, a crash, a leak or a hang are faults. Errors at prepare time
 // (a column that does not exist) are the statement's, not the functions'.
 #include "fuzz/support/fuzz_check.h"
-#include "platform/oracle/functions.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/functions/functions.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // Any text given to translate() either translates or raises a
 // TranslationError; nothing else may escape, crash or hang.
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/translator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "platform/data/database.h"
 #include "platform/data/host_handle.h"
 #include "platform/data/query.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"

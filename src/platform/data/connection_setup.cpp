@@ -1,7 +1,7 @@
 #include "platform/data/connection_setup.h"
 
 #include "platform/data/database_error.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 
 #include <QDebug>
 #include <QSqlDriver>

@@ -2,8 +2,8 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/sql_params.h"
-#include "platform/oracle/sqlite_schema.h"
-#include "platform/oracle/translator.h"
+#include "platform/oracle/translator/sqlite/sqlite_schema.h"
+#include "platform/oracle/translator/translator.h"
 
 namespace korva::data {
 

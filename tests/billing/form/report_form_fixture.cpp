@@ -5,7 +5,7 @@
 #include "erpdb/role_password.h"
 #include "platform/data/connection_setup.h"
 #include "platform/grid/data_grid.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"

@@ -4,7 +4,7 @@
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
 #include "platform/data/connection_setup.h"
-#include "platform/oracle/functions.h"
+#include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/language.h"
 #include "billing/layouts/report_statements.h"

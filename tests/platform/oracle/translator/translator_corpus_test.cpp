@@ -1,0 +1,138 @@
+// Every statement text the library runs (corpus/*.sql, statements separated
+// by lines holding only "/", and the report's statements, one per file in
+// src/billing/layouts/statements) translates and runs on an empty schema of its
+// tables (corpus/schema.sql, itself Oracle DDL run through the translator).
+#include "translator_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace korva::oracle::testing {
+namespace {
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> splitStatements(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (line == "/") {
+            out.push_back(current);
+            current.clear();
+        } else {
+            current += line + "\n";
+        }
+    }
+    if (current.find_first_not_of(" \n") != std::string::npos)
+        out.push_back(current);
+    return out;
+}
+
+const std::filesystem::path kCorpus =
+    std::filesystem::path(KORVA_SOURCE_DIR) / "tests/platform/oracle/translator/corpus";
+const std::filesystem::path kReportStatements =
+    std::filesystem::path(KORVA_SOURCE_DIR) / "src/billing/layouts/statements";
+
+// Stand-ins for the ERP packages, enough for the statements to run.
+void registerPackageStubs(sqlite3 *db)
+{
+    const char *const routines[] = {
+        "KORVA__SET_NLS_PARAMETERS",
+        "KORVA__PKG_KORVA__SET_EMPRESA",
+        "KORVA__PKG_KORVA__GET_EMPRESA",
+        "KORVA__PERMISSAO_EMPRESA",
+        "KORVA__PKG_ERRO__MENSAGEM_ERRO",
+        "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA",
+        "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA",
+    };
+    for (const char *name : routines) {
+        sqlite3_create_function(
+            db, name, -1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+                if (argc > 0)
+                    sqlite3_result_value(ctx, argv[0]);
+                else
+                    sqlite3_result_int(ctx, 1);
+            },
+            nullptr, nullptr);
+    }
+}
+
+void expectEveryStatementRuns(const std::vector<std::string> &statements)
+{
+    TranslatorDb db;
+    db.script(readFile(kCorpus / "schema.sql"));
+    registerPackageStubs(db.handle());
+    ASSERT_FALSE(statements.empty());
+    for (const std::string &sql : statements) {
+        const std::string result = db.run(sql, {{"CHAVE", 1LL}, {"DADOS", std::string("42")}});
+        EXPECT_EQ(result.rfind("error", 0), std::string::npos) << result << "\nin:\n" << sql;
+    }
+}
+
+class Corpus : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+{
+    expectEveryStatementRuns(splitStatements(readFile(kCorpus / GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Corpus,
+                         ::testing::Values("session.sql", "forms.sql", "report_form.sql",
+                                           "lookup.sql"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(ReportStatements, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+{
+    std::vector<std::string> statements;
+    for (const auto &entry : std::filesystem::directory_iterator(kReportStatements))
+        if (entry.path().extension() == ".sql")
+            statements.push_back(readFile(entry.path()));
+    EXPECT_EQ(statements.size(), 9u);
+    expectEveryStatementRuns(statements);
+}
+
+TEST(CorpusShapes, BlocksBecomeCallsAndDml)
+{
+    const auto t = translate(
+        "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    ASSERT_EQ(t->kind, StatementKind::Block);
+    ASSERT_EQ(t->statements.size(), 2u);
+    EXPECT_EQ(t->statements[0].sql,
+              "SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()");
+    EXPECT_FALSE(t->statements[0].returnsRows);
+    EXPECT_FALSE(t->statements[1].returnsRows);
+    const auto call = translate("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
+    ASSERT_EQ(call->statements.size(), 1u);
+    EXPECT_EQ(call->statements[0].binds, std::vector<std::string>{"EMPRESA"});
+}
+
+TEST(CorpusShapes, BillingStatementBindsEveryFilterByName)
+{
+    const std::string sql = readFile(kReportStatements / "Q_RelatorioSemQuebra.sql");
+    const auto t = translate(sql);
+    ASSERT_EQ(t->statements.size(), 1u);
+    const std::vector<std::string> &binds = t->statements[0].binds;
+    for (const char *name :
+         {"CODIGO_REPRESENTANTE", "CODIGO_EQUIPE_VENDA", "SEQUENCIAL_REGIAO_VENDA",
+          "DATA_FATURAMENTO_INICIO", "DATA_FATURAMENTO_FIM", "CATEGORIA", "SEQUENCIAL_CATEGORIA",
+          "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_OBJETO_CUSTO", "INCLUIR_FILHOS"})
+        EXPECT_NE(std::find(binds.begin(), binds.end(), name), binds.end()) << name;
+    EXPECT_EQ(std::count(t->statements[0].sql.begin(), t->statements[0].sql.end(), '?'),
+              static_cast<long>(binds.size()));
+}
+
+}  // namespace
+}  // namespace korva::oracle::testing
