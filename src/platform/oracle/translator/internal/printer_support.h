@@ -1,0 +1,87 @@
+#pragma once
+// What every printer asks of a parsed statement, whatever SQL dialect it
+// prints: standard SQL quoting, the statement's shape (conjuncts, columns,
+// aggregates, the select list's names) and a ROWNUM limit read off WHERE.
+// Nothing here writes dialect-specific text.
+#include "platform/oracle/translator/internal/ast.h"
+#include "platform/oracle/translator/translator.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace korva::oracle::printing {
+
+using ast::Call;
+using ast::ColumnDef;
+using ast::CreateIndex;
+using ast::CreateTable;
+using ast::Delete;
+using ast::Expr;
+using ast::ExprKind;
+using ast::ExprPtr;
+using ast::ForeignKey;
+using ast::Insert;
+using ast::Name;
+using ast::OrderItem;
+using ast::Query;
+using ast::Select;
+using ast::SelectItem;
+using ast::Statement;
+using ast::TableConstraint;
+using ast::TableRef;
+using ast::Update;
+
+// DECODE and CONNECT BY print an operand more than once, so nesting them
+// could make a translation grow exponentially with the text: a translation
+// past this size is refused.
+inline constexpr std::size_t kMaxTranslatedSize = 4 << 20;
+
+inline constexpr std::array kAggregates = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
+
+template <std::size_t N>
+bool contains(const std::array<const char *, N> &list, const std::string &word)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char *w) { return word == w; });
+}
+
+// --- names and literals -----------------------------------------------------
+std::string quote(const std::string &name);
+std::string stringLiteral(const std::string &text);
+// [schema.]name as one object name: KORVA_VEN.PEDIDO is KORVA_VEN__PEDIDO.
+std::string objectName(const std::vector<Name> &parts);
+// The name as written, for error messages.
+std::string dotted(const std::vector<Name> &parts);
+[[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what);
+
+// --- the statement's shape --------------------------------------------------
+bool isDual(const TableRef &ref);
+std::string visibleName(const TableRef &ref);
+void splitAnd(const Expr *e, std::vector<const Expr *> &out);
+void collectColumns(const Expr *e, std::vector<const Expr *> &out);
+bool containsOr(const Expr *e);
+bool neverEmpty(const Expr &e);
+void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starred);
+bool isRownum(const Expr &e);
+bool hasAggregate(const Expr *e);
+bool groups(const Select &s);
+const Expr &siblingKey(const Select &s, const Expr &key);
+void collectPaths(const Expr *e, std::vector<const Expr *> &out);
+bool isSingleRowByConstruction(const Query &q);
+
+// WHERE ROWNUM <= n (also < n, = 1, n >= ROWNUM) as a top-level
+// conjunct: Oracle numbers the rows that pass the other conditions and
+// stops at n, before any grouping or sorting of the same query block.
+struct RowLimit {
+    const Expr *bound = nullptr;
+    std::string op;  // ROWNUM <op> bound: "<=", "<" or "="
+};
+
+// Takes the ROWNUM limit out of `filters`; refuses one that Oracle would
+// apply before sorting or grouping.
+RowLimit takeRowLimit(const Select &s, const std::vector<OrderItem> *orderBy,
+                      std::vector<const Expr *> &filters);
+
+}  // namespace korva::oracle::printing

@@ -1,0 +1,249 @@
+#include "platform/oracle/translator/internal/printer_support.h"
+
+#include <string>
+
+namespace korva::oracle::printing {
+
+std::string quote(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+std::string stringLiteral(const std::string &text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+std::string objectName(const std::vector<Name> &parts)
+{
+    std::string out;
+    for (const Name &p : parts) {
+        if (!out.empty())
+            out += "__";
+        out += p.text;
+    }
+    return out;
+}
+
+bool isDual(const TableRef &ref)
+{
+    if (ref.subquery || ref.name.empty() || ref.name.back().quoted
+        || ref.name.back().text != "DUAL")
+        return false;
+    return ref.name.size() == 1 || (!ref.name[0].quoted && ref.name[0].text == "SYS");
+}
+
+[[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what)
+{
+    throw TranslationError(what, token, line, column);
+}
+
+std::string dotted(const std::vector<Name> &parts)
+{
+    std::string out;
+    for (const Name &p : parts) {
+        if (!out.empty())
+            out += '.';
+        out += p.quoted ? quote(p.text) : p.text;
+    }
+    return out;
+}
+
+void splitAnd(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (e->kind == ExprKind::Binary && e->op == "AND") {
+        splitAnd(e->args[0].get(), out);
+        splitAnd(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
+
+// Column references of an expression, not descending into subqueries.
+void collectColumns(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (!e)
+        return;
+    if (e->kind == ExprKind::Column)
+        out.push_back(e);
+    for (const ExprPtr &a : e->args)
+        collectColumns(a.get(), out);
+    collectColumns(e->operand.get(), out);
+    collectColumns(e->elseExpr.get(), out);
+}
+
+bool containsOr(const Expr *e)
+{
+    if (!e)
+        return false;
+    if (e->kind == ExprKind::Binary && e->op == "OR")
+        return true;
+    return std::any_of(e->args.begin(), e->args.end(),
+                       [](const ExprPtr &a) { return containsOr(a.get()); })
+           || containsOr(e->operand.get()) || containsOr(e->elseExpr.get());
+}
+
+// Whether a text expression is never NULL: a literal, or || with one.
+bool neverEmpty(const Expr &e)
+{
+    if (e.kind == ExprKind::String)
+        return !e.text.empty();
+    return e.kind == ExprKind::Binary && e.op == "||"
+           && (neverEmpty(*e.args[0]) || neverEmpty(*e.args[1]));
+}
+
+void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starred)
+{
+    if (q.select) {
+        for (const SelectItem &item : q.select->items) {
+            if (item.star)
+                starred = true;
+            columns.push_back(item.oracleName);
+        }
+    } else if (!q.terms.empty()) {
+        queryColumns(*q.terms.front(), columns, starred);
+    }
+}
+
+bool isRownum(const Expr &e)
+{
+    return e.kind == ExprKind::Column && e.parts.size() == 1 && !e.parts[0].quoted
+           && e.parts[0].text == "ROWNUM";
+}
+
+bool hasAggregate(const Expr *e)
+{
+    if (!e)
+        return false;
+    if (e->kind == ExprKind::Call && !e->over && e->parts.size() == 1
+        && contains(kAggregates, e->parts[0].text))
+        return true;
+    return std::any_of(e->args.begin(), e->args.end(),
+                       [](const ExprPtr &a) { return hasAggregate(a.get()); })
+           || hasAggregate(e->operand.get()) || hasAggregate(e->elseExpr.get());
+}
+
+bool groups(const Select &s)
+{
+    return !s.groupBy.empty() || s.having || s.distinct
+           || std::any_of(s.items.begin(), s.items.end(),
+                          [](const SelectItem &i) { return hasAggregate(i.expr.get()); });
+}
+
+RowLimit takeRowLimit(const Select &s, const std::vector<OrderItem> *orderBy,
+                      std::vector<const Expr *> &filters)
+{
+    static const std::array<std::pair<const char *, const char *>, 5> mirrored = {{
+        {"<=", ">="},
+        {"<", ">"},
+        {"=", "="},
+        {">=", "<="},
+        {">", "<"},
+    }};
+    RowLimit limit;
+    std::vector<const Expr *> kept;
+    for (const Expr *f : filters) {
+        const bool binary = f->kind == ExprKind::Binary && f->args.size() == 2;
+        const bool left = binary && isRownum(*f->args[0]);
+        const bool right = binary && isRownum(*f->args[1]);
+        std::string op = f->op;
+        if (right) {
+            for (const auto &[from, to] : mirrored) {
+                if (op == from)
+                    op = to;
+            }
+        }
+        if (left == right || (op != "<=" && op != "<" && op != "=")) {
+            kept.push_back(f);
+            continue;
+        }
+        const Expr &rownum = *f->args[left ? 0 : 1];
+        const Expr *bound = f->args[left ? 1 : 0].get();
+        if (limit.bound)
+            failAt(rownum.line, rownum.column, "ROWNUM", "Only one ROWNUM limit per query");
+        if ((orderBy && !orderBy->empty()) || groups(s) || s.connectBy)
+            failAt(rownum.line, rownum.column, "ROWNUM",
+                   "A ROWNUM limit with ORDER BY, GROUP BY, DISTINCT, an aggregate or "
+                   "CONNECT BY in the same query is not supported; limit an ordered "
+                   "subquery instead");
+        if (op == "=" && bound->kind != ExprKind::Number)
+            failAt(rownum.line, rownum.column, "ROWNUM", "ROWNUM = needs a number");
+        limit = RowLimit{bound, op};
+    }
+    filters = kept;
+    return limit;
+}
+
+std::string visibleName(const TableRef &ref)
+{
+    if (ref.alias)
+        return ref.alias->text;
+    return ref.name.empty() ? std::string() : ref.name.back().text;
+}
+
+// A key of ORDER SIBLINGS BY: a select-list position or alias stands
+// for that item's expression, anything else for itself.
+const Expr &siblingKey(const Select &s, const Expr &key)
+{
+    const auto itemAt = [&](std::size_t i) -> const Expr & {
+        if (i >= s.items.size() || !s.items[i].expr)
+            failAt(key.line, key.column, key.text,
+                   "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+        return *s.items[i].expr;
+    };
+    if (key.kind == ExprKind::Number) {
+        const bool whole = !key.text.empty() && key.text.size() < 6
+                           && std::all_of(key.text.begin(), key.text.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+        return itemAt(whole ? static_cast<std::size_t>(std::stoi(key.text)) - 1 : s.items.size());
+    }
+    if (key.kind == ExprKind::Column && key.parts.size() == 1) {
+        for (std::size_t i = 0; i < s.items.size(); ++i) {
+            if (s.items[i].alias && s.items[i].alias->text == key.parts[0].text)
+                return itemAt(i);
+        }
+    }
+    return key;
+}
+
+// SYS_CONNECT_BY_PATH calls of an expression, not inside subqueries.
+void collectPaths(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (!e)
+        return;
+    if (e->kind == ExprKind::Call && e->parts.size() == 1 && !e->parts[0].quoted
+        && e->parts[0].text == "SYS_CONNECT_BY_PATH") {
+        if (e->args.size() != 2)
+            failAt(e->line, e->column, "SYS_CONNECT_BY_PATH",
+                   "SYS_CONNECT_BY_PATH takes two arguments");
+        out.push_back(e);
+        return;
+    }
+    for (const ExprPtr &a : e->args)
+        collectPaths(a.get(), out);
+    collectPaths(e->operand.get(), out);
+    collectPaths(e->elseExpr.get(), out);
+}
+
+bool isSingleRowByConstruction(const Query &q)
+{
+    if (!q.select || !q.select->groupBy.empty() || q.select->items.empty())
+        return false;
+    const SelectItem &first = q.select->items.front();
+    return first.expr && first.expr->kind == ExprKind::Call && !first.expr->over
+           && first.expr->parts.size() == 1 && contains(kAggregates, first.expr->parts[0].text);
+}
+
+}  // namespace korva::oracle::printing

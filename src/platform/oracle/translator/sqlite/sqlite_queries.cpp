@@ -1,0 +1,391 @@
+// Query blocks: compound queries, the select list, FROM with joins and
+// (+) outer joins, ORDER BY, ROWNUM limits, scalar subqueries.
+#include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace korva::oracle::printing {
+
+void SqlitePrinter::printQuery(const Query &q)
+{
+    const Hierarchy saved = hier_;
+    hier_ = Hierarchy{};
+    if (q.select) {
+        printSelect(*q.select, &q.orderBy, &q);
+    } else if (q.terms.size() == 1 && q.setOps.empty()) {
+        out_ += "SELECT * FROM (";
+        printQuery(*q.terms.front());
+        out_ += ")";
+        printOrderBy(q.orderBy);
+    } else {
+        for (std::size_t i = 0; i < q.terms.size(); ++i) {
+            if (i > 0) {
+                const std::string &op = q.setOps[i - 1];
+                out_ += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " ";
+            }
+            const Query &term = *q.terms[i];
+            if (term.select && term.orderBy.empty()) {
+                printSelect(*term.select, nullptr);
+            } else {
+                out_ += "SELECT * FROM (";
+                printQuery(term);
+                out_ += ")";
+            }
+        }
+        printOrderBy(q.orderBy);
+    }
+    hier_ = saved;
+}
+
+void SqlitePrinter::printOrderBy(const std::vector<OrderItem> &items)
+{
+    if (items.empty())
+        return;
+    out_ += " ORDER BY ";
+    printOrderItems(items);
+}
+
+void SqlitePrinter::printOrderItems(const std::vector<OrderItem> &items)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printOrderItem(*items[i].expr, items[i]);
+    }
+}
+
+// `key` sorted the way `how` says.
+void SqlitePrinter::printOrderItem(const Expr &key, const OrderItem &how)
+{
+    printExpr(key);
+    out_ += how.descending ? " DESC" : " ASC";
+    // Oracle sorts NULLs as the greatest value.
+    OrderItem::Nulls nulls = how.nulls;
+    if (nulls == OrderItem::Nulls::Default)
+        nulls = how.descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
+    out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+}
+
+// owner: the query whose ORDER BY is *orderBy, when it has one.
+void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
+                                const Query *owner)
+{
+    const bool siblings = owner && owner->siblings;
+    const bool outerRownum = rownumItems_;  // an enclosing select item's
+    rownumItems_ = false;
+    scopes_.push_back(scopeOf(s.from));
+    std::vector<const TableRef *> entries;
+    for (const TableRef &ref : s.from) {
+        if (!isDual(ref))
+            entries.push_back(&ref);
+    }
+    out_ += "SELECT ";
+    if (s.distinct)
+        out_ += "DISTINCT ";
+    // The FROM clause of a hierarchical query decides what LEVEL is, so
+    // print it first into a side buffer and splice it after the items.
+    std::string head = std::move(out_);
+    std::vector<std::string> headBinds = std::move(binds_);
+    out_.clear();
+    binds_.clear();
+    std::vector<const Expr *> filters;
+    if (s.where)
+        splitAnd(s.where.get(), filters);
+    const RowLimit limit = takeRowLimit(s, orderBy, filters);
+    if (siblings && groups(s))
+        failAt(owner->orderLine, owner->orderColumn, "ORDER",
+               "ORA-30929: ORDER SIBLINGS BY clause not allowed here");
+    if (s.connectBy)
+        printHierarchicalFrom(s, entries, siblings ? orderBy : nullptr);
+    else
+        printFrom(entries, filters);
+    if (entries.empty() && !s.connectBy) {
+        // DUAL alone: Oracle's one-row table with its one column.
+        out_ += " FROM (SELECT 'X' AS \"DUMMY\") AS "
+                + quote(s.from[0].alias ? s.from[0].alias->text : std::string("DUAL"));
+    }
+    std::string from = std::move(out_);
+    std::vector<std::string> fromBinds = std::move(binds_);
+    out_ = std::move(head);
+    binds_ = std::move(headBinds);
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        const SelectItem &item = s.items[i];
+        if (item.star) {
+            if (item.starOf.empty()) {
+                out_ += "*";
+            } else {
+                out_ += quote(starSource(item)) + ".*";
+            }
+            continue;
+        }
+        rownumItems_ = !groups(s) && !s.connectBy;
+        printExpr(*item.expr);
+        rownumItems_ = false;
+        out_ += " AS " + quote(item.oracleName);
+    }
+    out_ += from;
+    binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
+    if (!filters.empty()) {
+        out_ += " WHERE ";
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            if (i > 0)
+                out_ += " AND ";
+            printExpr(*filters[i]);
+        }
+    }
+    if (!s.groupBy.empty()) {
+        out_ += " GROUP BY ";
+        for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printExpr(*s.groupBy[i]);
+        }
+    }
+    if (s.having) {
+        out_ += " HAVING ";
+        printExpr(*s.having);
+    }
+    if (siblings) {
+        // Depth first, each row's children in the order of the keys.
+        out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__SORT\"";
+    } else if (orderBy && orderBy->empty() && s.connectBy && !groups(s)) {
+        // Oracle returns a hierarchy depth first, each row before its
+        // children; the walk's path of rowids sorts that way (',' sorts
+        // before the digits).
+        out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__PATH\"";
+    } else if (orderBy) {
+        printOrderBy(*orderBy);
+    }
+    printRowLimit(limit);
+    lastItems_.clear();
+    lastItemsKnown_ = true;
+    for (const SelectItem &item : s.items) {
+        if (item.star)
+            lastItemsKnown_ = false;
+        else
+            lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
+    }
+    scopes_.pop_back();
+    rownumItems_ = outerRownum;
+}
+
+void SqlitePrinter::printRowLimit(const RowLimit &limit)
+{
+    if (!limit.bound)
+        return;
+    out_ += " LIMIT ";
+    const Expr &b = *limit.bound;
+    if (b.kind == ExprKind::Number) {
+        const long double v = std::strtold(b.text.c_str(), nullptr);
+        long double n = limit.op == "<="  ? std::floor(v)
+                        : limit.op == "<" ? std::ceil(v) - 1
+                                          : (v == 1 ? 1 : 0);
+        out_ += std::to_string(static_cast<long long>(std::clamp(n, 0.0L, 1e18L)));
+        return;
+    }
+    out_ += limit.op == "<=" ? "MAX(0, COALESCE(ORA_FLOOR(" : "MAX(0, COALESCE(ORA_CEIL(";
+    printExpr(b);
+    out_ += limit.op == "<=" ? "), 0))" : ") - 1, 0))";
+}
+
+void SqlitePrinter::printTableRef(const TableRef &ref)
+{
+    if (ref.subquery) {
+        out_ += "(";
+        printQuery(*ref.subquery);
+        out_ += ")";
+        const bool plain = ref.subquery->select != nullptr;
+        for (Source &src : scopes_.back().sources) {
+            if (src.subquery == ref.subquery.get()) {
+                src.derived = lastItems_;
+                src.derivedKnown = plain && lastItemsKnown_;
+            }
+        }
+        if (ref.alias)
+            out_ += " AS " + quote(ref.alias->text);
+        return;
+    }
+    out_ += quote(objectName(ref.name));
+    // A schema-qualified table keeps its bare name as alias, so that the
+    // statement may still name it TABLE.COLUMN.
+    if (ref.alias)
+        out_ += " AS " + quote(ref.alias->text);
+    else if (ref.name.size() > 1)
+        out_ += " AS " + quote(ref.name.back().text);
+}
+
+// FROM of a query; conditions marked (+) move from the filters into the
+// ON of a LEFT JOIN of the table they mark.
+void SqlitePrinter::printFrom(const std::vector<const TableRef *> &entries,
+                              std::vector<const Expr *> &filters)
+{
+    if (entries.empty())
+        return;
+    std::vector<std::vector<const Expr *>> onOf(entries.size());
+    std::vector<const Expr *> remaining;
+    bool anyOuter = false;
+    for (const Expr *cond : filters) {
+        std::vector<const Expr *> cols;
+        collectColumns(cond, cols);
+        std::set<std::string> marked;
+        const Expr *firstMark = nullptr;
+        for (const Expr *c : cols) {
+            if (!c->outerJoin)
+                continue;
+            if (!firstMark)
+                firstMark = c;
+            if (c->parts.size() < 2)
+                failAt(c->line, c->column, dotted(c->parts),
+                       "An outer join mark needs a qualified column");
+            marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
+        }
+        if (marked.empty()) {
+            remaining.push_back(cond);
+            continue;
+        }
+        if (marked.size() > 1)
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "A condition may mark only one table for outer join");
+        if (containsOr(cond))
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "An outer join mark is not allowed inside OR");
+        std::size_t index = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (visibleName(*entries[i]) == *marked.begin())
+                index = i;
+        }
+        if (index == entries.size())
+            failAt(firstMark->line, firstMark->column, dotted(firstMark->parts),
+                   "Outer join mark on an unknown table");
+        if (entries[index]->join != TableRef::Join::Comma)
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "Outer join marks cannot be mixed with JOIN");
+        onOf[index].push_back(cond);
+        anyOuter = true;
+    }
+    filters = remaining;
+    out_ += " FROM ";
+    if (!anyOuter) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            printJoined(*entries[i], i == 0);
+        return;
+    }
+    std::set<std::string> printed;
+    bool first = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!onOf[i].empty())
+            continue;
+        if (entries[i]->join != TableRef::Join::Comma)
+            failAt(entries[i]->line, entries[i]->column, visibleName(*entries[i]),
+                   "Outer join marks cannot be mixed with JOIN");
+        printJoined(*entries[i], first);
+        first = false;
+        printed.insert(visibleName(*entries[i]));
+    }
+    if (first)
+        failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+               "Every table of the query is outer-joined");
+    std::set<std::string> all;
+    for (const TableRef *ref : entries)
+        all.insert(visibleName(*ref));
+    std::vector<bool> done(entries.size(), false);
+    for (;;) {
+        bool progress = false;
+        bool pending = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (onOf[i].empty() || done[i])
+                continue;
+            pending = true;
+            const std::string self = visibleName(*entries[i]);
+            bool ready = true;
+            for (const Expr *cond : onOf[i]) {
+                std::vector<const Expr *> cols;
+                collectColumns(cond, cols);
+                for (const Expr *c : cols) {
+                    if (c->parts.size() < 2)
+                        continue;
+                    const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
+                    if (q != self && all.count(q) && !printed.count(q))
+                        ready = false;
+                }
+            }
+            if (!ready)
+                continue;
+            out_ += " LEFT JOIN ";
+            printTableRef(*entries[i]);
+            out_ += " ON ";
+            for (std::size_t k = 0; k < onOf[i].size(); ++k) {
+                if (k > 0)
+                    out_ += " AND ";
+                printExpr(*onOf[i][k]);
+            }
+            printed.insert(self);
+            done[i] = true;
+            progress = true;
+        }
+        if (!pending)
+            return;
+        if (!progress)
+            failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+                   "Outer joins that depend on each other in a cycle");
+    }
+}
+
+void SqlitePrinter::printJoined(const TableRef &ref, bool first)
+{
+    if (!first) {
+        switch (ref.join) {
+        case TableRef::Join::Comma:
+            out_ += ", ";
+            break;
+        case TableRef::Join::Inner:
+            out_ += " JOIN ";
+            break;
+        case TableRef::Join::Left:
+            out_ += " LEFT JOIN ";
+            break;
+        case TableRef::Join::Right:
+            out_ += " RIGHT JOIN ";
+            break;
+        case TableRef::Join::Full:
+            out_ += " FULL JOIN ";
+            break;
+        case TableRef::Join::Cross:
+            out_ += " CROSS JOIN ";
+            break;
+        }
+    }
+    printTableRef(ref);
+    if (ref.on) {
+        out_ += " ON ";
+        printExpr(*ref.on);
+    }
+}
+
+// Oracle fails a scalar subquery that finds more than one row
+// (ORA-01427) where SQLite would quietly take the first.
+void SqlitePrinter::printScalarSubquery(const Query &q)
+{
+    std::vector<std::string> columns;
+    bool starred = false;
+    queryColumns(q, columns, starred);
+    if (isSingleRowByConstruction(q) || starred || columns.size() != 1) {
+        out_ += "(";
+        printQuery(q);
+        out_ += ")";
+        return;
+    }
+    out_ +=
+        "(SELECT CASE WHEN COUNT(*) > 1 THEN ORA_X_RAISE('ORA-01427: single-row subquery returns more than "
+        "one row') ELSE MAX("
+        + quote(columns.front()) + ") END FROM (";
+    printQuery(q);
+    out_ += " LIMIT 2))";
+}
+
+}  // namespace korva::oracle::printing
