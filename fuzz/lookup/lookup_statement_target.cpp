@@ -6,7 +6,6 @@
 // statement at all): no typed text changes its shape.
 #include "fuzz/support/fuzz_check.h"
 #include "lookup/lookup_statement.h"
-#include "platform/oracle/translator/internal/parser.h"
 #include "platform/oracle/translator/tokenizer.h"
 #include "platform/oracle/translator/translator.h"
 
@@ -47,7 +46,7 @@ std::vector<oracle::Token> tokensOf(const std::string &text, bool &parses)
         korva::fuzz::fail(std::string("a statement that does not tokenize: ") + e.what());
     }
     try {
-        oracle::parseStatement(text);
+        oracle::checkSyntax(text);
         parses = true;
     } catch (const oracle::TranslationError &) {
         parses = false;  // the operator "" leaves no comparison: never a statement

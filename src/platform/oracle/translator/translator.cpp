@@ -217,6 +217,11 @@ std::shared_ptr<const Translation> translate(std::string_view oracleSql, const S
     return translation;
 }
 
+void checkSyntax(std::string_view oracleSql)
+{
+    parseStatement(oracleSql);
+}
+
 void clearCache()
 {
     Cache &c = cache();

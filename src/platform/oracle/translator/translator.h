@@ -75,6 +75,11 @@ public:
 std::shared_ptr<const Translation> translate(std::string_view oracleSql,
                                              const Schema *schema = nullptr);
 
+// Reads one Oracle text as translate() does, without printing it: throws
+// the TranslationError of a text the parser refuses. SET ROLE is not read
+// here (translate() reads it apart).
+void checkSyntax(std::string_view oracleSql);
+
 // Empties the translation cache (the cache also empties itself when it grows
 // past a few thousand texts, as generated lookup statements would make it).
 void clearCache();
