@@ -157,6 +157,8 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, billing::RunTim
                 run.setPdfOutput(o.pdf);
             else
                 run.setStatementOnly(true);
+            // --csv and --xlsx write each row as it is read
+            run.setStreamedStatement(o.pdf.isEmpty());
             const bool terminal = isatty(STDERR_FILENO);
             if (terminal)
                 run.setProgress([](int pages) {
@@ -187,6 +189,7 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, billing::RunTim
                     if (prompter.shown() > 0)
                         return;
                 }
+                query->close();
             }
             status = 0;
         });

@@ -67,6 +67,7 @@ struct BillingRun::Impl {
 
     bool analytic(const RunRequest &request, RunDevice device);
     bool synthetic(const RunRequest &request, RunDevice device);
+    bool streamed() const { return statementOnly && streamedStatement; }
     // The cost-object list for `target`; false (after the message) when a
     // line names no cost object.
     bool costObjects(const RunRequest &request);
@@ -86,6 +87,7 @@ struct BillingRun::Impl {
     ReportFilters filters;  // the current run's, read by the client titles
     QString pdfOutput;
     bool statementOnly = false;
+    bool streamedStatement = false;
     std::function<void(int)> progress;
     data::TQuery *last = nullptr;
     report::Report *lastLayout = nullptr;
@@ -116,7 +118,9 @@ bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
     Q_Relatorio.close();
     Q_Relatorio.clearSql();
     Q_Relatorio.setSqlText(statementText(billingStatement(request.quebraCliente, allRegions)));
-    Q_Relatorio.setUniDirectional(toPdf);
+    Q_Relatorio.setUniDirectional(toPdf || streamed());
+    // each client group's titles are read again and again
+    Q_Titulo.setUniDirectional(false);
     last = &Q_Relatorio;
     if (!costObjects(request))
         return false;
@@ -148,6 +152,7 @@ bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
 bool BillingRun::Impl::synthetic(const RunRequest &request, RunDevice device)
 {
     Q_Titulo.close();
+    Q_Titulo.setUniDirectional(streamed());
     last = &Q_Titulo;
     if (!costObjects(request))
         return false;
@@ -236,6 +241,11 @@ void BillingRun::setStatementOnly(bool on)
     d_->statementOnly = on;
 }
 
+void BillingRun::setStreamedStatement(bool on)
+{
+    d_->streamedStatement = on;
+}
+
 void BillingRun::setProgress(std::function<void(int pages)> progress)
 {
     d_->progress = std::move(progress);
@@ -244,7 +254,7 @@ void BillingRun::setProgress(std::function<void(int pages)> progress)
 data::TQuery *BillingRun::lastQuery()
 {
     data::TQuery *q = d_->last;
-    if (q && q->uniDirectional()) {
+    if (q && q->uniDirectional() && !d_->streamed()) {
         // A PDF run read its statement forward only; whoever asks for it
         // afterwards (an export) reads every row: it runs again, buffered.
         q->setUniDirectional(false);

@@ -69,13 +69,20 @@ public:
     // When on, a run stops once its statement is open: no layout prints and
     // the titles statement stays open too (`korva report --csv`).
     void setStatementOnly(bool on);
+    // With the statement-only mode on, the statement is read forward only:
+    // lastQuery() hands it over before its first row, to be read once,
+    // front to back, by an export that writes each row as it comes
+    // (`korva report --csv/--xlsx`, whose memory then does not grow with the
+    // rows). The caller closes it.
+    void setStreamedStatement(bool on);
     // Called with the pages completed so far while a PDF is generated.
     void setProgress(std::function<void(int pages)> progress);
 
     // The statement the last run opened (Q_Relatorio or Q_Titulo), or nullptr.
     // A run that wrote a PDF reads its statement forward only; asked for
-    // here, the statement runs again and keeps all its rows. Throws
-    // DatabaseError when that fails.
+    // here, the statement runs again and keeps all its rows (a streamed
+    // statement-only run's is handed over as it is). Throws DatabaseError
+    // when that fails.
     data::TQuery *lastQuery();
     // The layout the last run showed, printed or wrote, or nullptr.
     report::Report *lastLayout();
