@@ -10,8 +10,9 @@
 // the run spent on them: laying out each page's content, and waiting for the
 // writer's thread (which compresses and writes meanwhile) when it fell
 // behind, and at the end. statement_ms is the statement alone: the same command
-// without --pdf (a statement-only run, which opens the statement and reads
-// every row), and `report_over_statement` is report_ms / statement_ms.
+// with --csv instead of --pdf, until its statement is open (SQLite sorts every
+// row before the first; the CSV reads the others as it writes them), and
+// `report_over_statement` is report_ms / statement_ms.
 // peak_rss_mb is the process's peak resident memory after the PDF command,
 // before the statement-only one, and peak_rss_bytes_per_row that peak over
 // the detail rows printed (it never shrinks, so run one scale per process
@@ -24,15 +25,11 @@
 // Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The demo
 // files are built once in $KORVA_BENCH_DIR (default: a temporary folder
 // removed at exit), as demo-<orders>.db.
-#include "erpdb/data_layer_hooks.h"
-#include "erpdb/demo_generator.h"
-#include "erpdb/role_password.h"
+#include "../../support/demo_report_args.h"
 #include "report_command.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -41,27 +38,11 @@ namespace {
 
 using namespace korva;
 
-QString benchDir()
-{
-    static QTemporaryDir temp;
-    const QString dir = qEnvironmentVariable("KORVA_BENCH_DIR");
-    return dir.isEmpty() ? temp.path() : dir;
-}
+using bench::benchDir;
 
-// The demo file of a scale and the period that covers all of it.
 QStringList demoArgs(long long orders, bool emptyPeriod = false)
 {
-    erpdb::DemoOptions options;
-    options.orders = orders;
-    const QString file = QDir(benchDir()).filePath(QStringLiteral("demo-%1.db").arg(orders));
-    if (!QFileInfo::exists(file))
-        erpdb::createDemoDatabase(file, options, erpdb::generateRolePassword());
-    const QDate base = erpdb::demoBaseDate(options.seed).addYears(emptyPeriod ? -10 : 0);
-    const QString format = QStringLiteral("dd/MM/yyyy");
-    return {QStringLiteral("--db"),      file,
-            QStringLiteral("--empresa"), QStringLiteral("0"),
-            QStringLiteral("--de"),      base.addDays(-200).toString(format),
-            QStringLiteral("--ate"),     base.toString(format)};
+    return bench::demoReportArgs(orders, emptyPeriod);
 }
 
 void BM_ReportPdf(benchmark::State &state)
