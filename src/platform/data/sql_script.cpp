@@ -90,7 +90,8 @@ std::optional<QString> SqlScriptSplitter::addLine(const QString &line)
             i = j;
         } else {
             if (!c.isSpace()) {
-                hasContent_ = true;
+                // a ";" alone (or after comments) ends no statement
+                hasContent_ = hasContent_ || c != u';';
                 lastSignificant = i;
                 if (c == u';' && block_ && pendingEnd_) {
                     pendingEnd_ = false;

@@ -2,6 +2,7 @@
 // Splits a script of Oracle statements into statements, SQL*Plus-like:
 //  - a statement ends with ";" at the end of a line (outside strings and
 //    comments; a trailing comment may follow); the ";" is not part of it;
+//    a ";" with only blanks and comments before it ends nothing;
 //  - a line holding only "/" ends the statement being typed (a "/" with
 //    nothing typed is ignored);
 //  - a statement that starts with BEGIN or DECLARE is an anonymous block:

@@ -47,6 +47,9 @@ const SplitCase kSplitCases[] = {
      "SELECT 1 FROM DUAL;\nSELECT 2 FROM DUAL",
      {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
     {"only comments and blanks", "-- nothing\n\n/* here */\n/", {}},
+    {"semicolons with nothing before them",
+     ";\n  ;  \n/* c */ ;\nSELECT 1 FROM DUAL;\n;",
+     {"SELECT 1 FROM DUAL"}},
 };
 
 class SqlScriptSplitting : public ::testing::TestWithParam<SplitCase> {};
