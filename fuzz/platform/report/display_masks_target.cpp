@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray value = cut < 0 ? QByteArray() : rest.mid(cut + 1);
     const FormatSettings settings =
         (data[0] & 4) ? FormatSettings::dotDecimal() : FormatSettings::commaDecimal();
-    // Every character of a pattern prints at most once per digit of a value
-    // (grouping, three sections); 400 digits cover the widest double.
-    const qsizetype bound = 2 * pattern.size() + 800;
+    // A pattern's characters print at most twice (grouping), a number's
+    // digits need at most 800 (the widest double, with separators), and a
+    // text that is no number prints as it is.
+    const qsizetype bound = 2 * pattern.size() + 800 + value.size();
     QString printed;
     switch (data[0] % 4) {
     case 0:
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         printed = settings.printValue(QVariant(QString::fromUtf8(value)), pattern).text;
         break;
     case 2: {
-        const qint64 ms = static_cast<qint64>(std::fmod(std::fabs(numberFrom(value)), 4e14));
+        const double n = numberFrom(value);
+        const qint64 ms = std::isfinite(n) ? static_cast<qint64>(std::fmod(std::fabs(n), 4e14)) : 0;
         printed =
             settings.formatValue(QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)), pattern);
         break;
