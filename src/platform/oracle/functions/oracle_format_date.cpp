@@ -379,16 +379,212 @@ int expandYear(int value, std::size_t width, int digits, bool rr, int currentYea
     return value < 50 ? century + 100 + value : century + value;
 }
 
+// The parts of a date that TO_DATE has read so far.
+struct DateFields {
+    std::optional<int> year, month, day, dayOfYear, hour, hour12, minute, second, secondsOfDay,
+        julian;
+    std::optional<bool> pm;
+};
+
+// Reads one element of the calendar (a quoted literal, year, month, day,
+// week, Julian day) into f; false for any other element.
+bool readDatePart(const Token &t, DateReader &in, const DateTime &now, DateFields &f)
+{
+    std::size_t width = 0;
+    switch (t.elem) {
+    case Elem::Literal:
+        if (!in.matches(t.text))
+            fail("ORA-01861: literal does not match format string");
+        in.advance(t.text.size());
+        break;
+    case Elem::Yyyy:
+        f.year = expandYear(in.readNumber(4, &width), width, 4, false, now.year);
+        break;
+    case Elem::Rrrr:
+        f.year = expandYear(in.readNumber(4, &width), width, 2, true, now.year);
+        break;
+    case Elem::Yyy:
+        f.year = expandYear(in.readNumber(3, &width), width, 3, false, now.year);
+        break;
+    case Elem::Yy:
+        f.year = expandYear(in.readNumber(4, &width), width, 2, false, now.year);
+        break;
+    case Elem::Rr:
+        f.year = expandYear(in.readNumber(4, &width), width, 2, true, now.year);
+        break;
+    case Elem::Y:
+        f.year = expandYear(in.readNumber(1, &width), width, 1, false, now.year);
+        break;
+    case Elem::Mm: {
+        int m = in.readNumber(2);
+        if (m < 1 || m > 12)
+            fail("ORA-01843: not a valid month");
+        f.month = m;
+        break;
+    }
+    case Elem::Mon:
+    case Elem::Month: {
+        int m = in.readName(kMonths);
+        if (m < 0)
+            fail("ORA-01843: not a valid month");
+        f.month = m + 1;
+        break;
+    }
+    case Elem::Dd: {
+        int d = in.readNumber(2);
+        if (d < 1 || d > 31)
+            fail("ORA-01847: day of month must be between 1 and last day of month");
+        f.day = d;
+        break;
+    }
+    case Elem::Ddd: {
+        int d = in.readNumber(3);
+        if (d < 1 || d > 366)
+            fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+        f.dayOfYear = d;
+        break;
+    }
+    case Elem::Dy:
+    case Elem::Day:
+        if (in.readName(kDays) < 0)
+            fail("ORA-01846: not a valid day of the week");
+        break;
+    case Elem::D: {
+        int d = in.readNumber(1);
+        if (d < 1 || d > 7)
+            fail("ORA-01846: not a valid day of the week");
+        break;
+    }
+    case Elem::Q:
+        in.readNumber(1);
+        break;
+    case Elem::Ww:
+        in.readNumber(2);
+        break;
+    case Elem::W:
+        in.readNumber(1);
+        break;
+    case Elem::Iw:
+        in.readNumber(2);
+        break;
+    case Elem::J:
+        f.julian = in.readNumber(7);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Reads one element of the time of day (hours, minutes, seconds, AM/PM)
+// into f; false for any other element.
+bool readTimePart(const Token &t, DateReader &in, DateFields &f)
+{
+    switch (t.elem) {
+    case Elem::Hh: {
+        int h = in.readNumber(2);
+        if (h < 1 || h > 12)
+            fail("ORA-01849: hour must be between 1 and 12");
+        f.hour12 = h;
+        break;
+    }
+    case Elem::Hh24: {
+        int h = in.readNumber(2);
+        if (h > 23)
+            fail("ORA-01850: hour must be between 0 and 23");
+        f.hour = h;
+        break;
+    }
+    case Elem::Mi: {
+        int m = in.readNumber(2);
+        if (m > 59)
+            fail("ORA-01851: minutes must be between 0 and 59");
+        f.minute = m;
+        break;
+    }
+    case Elem::Ss: {
+        int s = in.readNumber(2);
+        if (s > 59)
+            fail("ORA-01852: seconds must be between 0 and 59");
+        f.second = s;
+        break;
+    }
+    case Elem::Sssss: {
+        int s = in.readNumber(5);
+        if (s > 86399)
+            fail("ORA-01853: seconds in day must be between 0 and 86399");
+        f.secondsOfDay = s;
+        break;
+    }
+    case Elem::Meridian:
+    case Elem::MeridianDots:
+        if (in.matches("AM") || in.matches("PM")) {
+            f.pm = in.matches("PM");
+            in.advance(2);
+        } else if (in.matches("A.M.") || in.matches("P.M.")) {
+            f.pm = in.matches("P.M.");
+            in.advance(4);
+        } else {
+            fail("ORA-01855: AM/A.M. or PM/P.M. required");
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The date the fields give, the missing ones taken from `now`; Oracle's
+// error for one that does not exist.
+DateTime settle(const DateFields &f, const DateTime &now)
+{
+    DateTime r;
+    r.year = f.year.value_or(now.year);
+    if (r.year == 0)
+        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    r.month = f.month.value_or(now.month);
+    r.day = f.day.value_or(1);
+    if (f.julian) {
+        QDate d = QDate::fromJulianDay(*f.julian);
+        if (!d.isValid() || d.year() < 1)
+            fail("ORA-01854: julian date must be between 1 and 5373484");
+        r.year = d.year();
+        r.month = d.month();
+        r.day = d.day();
+    } else if (f.dayOfYear) {
+        QDate d = QDate(r.year, 1, 1).addDays(*f.dayOfYear - 1);
+        if (d.year() != r.year)
+            fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+        r.month = d.month();
+        r.day = d.day();
+    }
+    if (r.year > 9999)
+        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    if (r.day > daysInMonth(r.year, r.month))
+        fail("ORA-01839: date not valid for month specified");
+    if (f.secondsOfDay) {
+        r.hour = *f.secondsOfDay / 3600;
+        r.minute = *f.secondsOfDay / 60 % 60;
+        r.second = *f.secondsOfDay % 60;
+    }
+    if (f.hour12)
+        r.hour = *f.hour12 % 12 + (f.pm.value_or(false) ? 12 : 0);
+    if (f.hour)
+        r.hour = *f.hour;
+    if (f.minute)
+        r.minute = *f.minute;
+    if (f.second)
+        r.second = *f.second;
+    return r;
+}
+
 }  // namespace
 
 DateTime parseDate(std::string_view text, std::string_view format, const DateTime &now)
 {
     std::vector<Token> tokens = tokenize(format);
     DateReader in(text);
-    std::optional<int> year, month, day, dayOfYear, hour, hour12, minute, second, secondsOfDay,
-        julian;
-    std::optional<bool> pm;
-
+    DateFields f;
     for (const Token &t : tokens) {
         if (t.elem == Elem::Fm || t.elem == Elem::Fx)
             continue;
@@ -399,180 +595,13 @@ DateTime parseDate(std::string_view text, std::string_view format, const DateTim
         in.skipBlanks();
         if (in.atEnd())
             break;
-        std::size_t width = 0;
-        switch (t.elem) {
-        case Elem::Literal:
-            if (!in.matches(t.text))
-                fail("ORA-01861: literal does not match format string");
-            in.advance(t.text.size());
-            break;
-        case Elem::Yyyy:
-            year = expandYear(in.readNumber(4, &width), width, 4, false, now.year);
-            break;
-        case Elem::Rrrr:
-            year = expandYear(in.readNumber(4, &width), width, 2, true, now.year);
-            break;
-        case Elem::Yyy:
-            year = expandYear(in.readNumber(3, &width), width, 3, false, now.year);
-            break;
-        case Elem::Yy:
-            year = expandYear(in.readNumber(4, &width), width, 2, false, now.year);
-            break;
-        case Elem::Rr:
-            year = expandYear(in.readNumber(4, &width), width, 2, true, now.year);
-            break;
-        case Elem::Y:
-            year = expandYear(in.readNumber(1, &width), width, 1, false, now.year);
-            break;
-        case Elem::Mm: {
-            int m = in.readNumber(2);
-            if (m < 1 || m > 12)
-                fail("ORA-01843: not a valid month");
-            month = m;
-            break;
-        }
-        case Elem::Mon:
-        case Elem::Month: {
-            int m = in.readName(kMonths);
-            if (m < 0)
-                fail("ORA-01843: not a valid month");
-            month = m + 1;
-            break;
-        }
-        case Elem::Dd: {
-            int d = in.readNumber(2);
-            if (d < 1 || d > 31)
-                fail("ORA-01847: day of month must be between 1 and last day of month");
-            day = d;
-            break;
-        }
-        case Elem::Ddd: {
-            int d = in.readNumber(3);
-            if (d < 1 || d > 366)
-                fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
-            dayOfYear = d;
-            break;
-        }
-        case Elem::Dy:
-        case Elem::Day:
-            if (in.readName(kDays) < 0)
-                fail("ORA-01846: not a valid day of the week");
-            break;
-        case Elem::D: {
-            int d = in.readNumber(1);
-            if (d < 1 || d > 7)
-                fail("ORA-01846: not a valid day of the week");
-            break;
-        }
-        case Elem::Hh: {
-            int h = in.readNumber(2);
-            if (h < 1 || h > 12)
-                fail("ORA-01849: hour must be between 1 and 12");
-            hour12 = h;
-            break;
-        }
-        case Elem::Hh24: {
-            int h = in.readNumber(2);
-            if (h > 23)
-                fail("ORA-01850: hour must be between 0 and 23");
-            hour = h;
-            break;
-        }
-        case Elem::Mi: {
-            int m = in.readNumber(2);
-            if (m > 59)
-                fail("ORA-01851: minutes must be between 0 and 59");
-            minute = m;
-            break;
-        }
-        case Elem::Ss: {
-            int s = in.readNumber(2);
-            if (s > 59)
-                fail("ORA-01852: seconds must be between 0 and 59");
-            second = s;
-            break;
-        }
-        case Elem::Sssss: {
-            int s = in.readNumber(5);
-            if (s > 86399)
-                fail("ORA-01853: seconds in day must be between 0 and 86399");
-            secondsOfDay = s;
-            break;
-        }
-        case Elem::Meridian:
-        case Elem::MeridianDots:
-            if (in.matches("AM") || in.matches("PM")) {
-                pm = in.matches("PM");
-                in.advance(2);
-            } else if (in.matches("A.M.") || in.matches("P.M.")) {
-                pm = in.matches("P.M.");
-                in.advance(4);
-            } else {
-                fail("ORA-01855: AM/A.M. or PM/P.M. required");
-            }
-            break;
-        case Elem::Q:
-            in.readNumber(1);
-            break;
-        case Elem::Ww:
-            in.readNumber(2);
-            break;
-        case Elem::W:
-            in.readNumber(1);
-            break;
-        case Elem::Iw:
-            in.readNumber(2);
-            break;
-        case Elem::J:
-            julian = in.readNumber(7);
-            break;
-        case Elem::Fm:
-        case Elem::Fx:
-            break;
-        }
+        if (!readDatePart(t, in, now, f))
+            readTimePart(t, in, f);
     }
     in.skipBlanks();
     if (!in.atEnd())
         fail("ORA-01830: date format picture ends before converting entire input string");
-
-    DateTime r;
-    r.year = year.value_or(now.year);
-    if (r.year == 0)
-        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    r.month = month.value_or(now.month);
-    r.day = day.value_or(1);
-    if (julian) {
-        QDate d = QDate::fromJulianDay(*julian);
-        if (!d.isValid() || d.year() < 1)
-            fail("ORA-01854: julian date must be between 1 and 5373484");
-        r.year = d.year();
-        r.month = d.month();
-        r.day = d.day();
-    } else if (dayOfYear) {
-        QDate d = QDate(r.year, 1, 1).addDays(*dayOfYear - 1);
-        if (d.year() != r.year)
-            fail("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
-        r.month = d.month();
-        r.day = d.day();
-    }
-    if (r.year > 9999)
-        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    if (r.day > daysInMonth(r.year, r.month))
-        fail("ORA-01839: date not valid for month specified");
-    if (secondsOfDay) {
-        r.hour = *secondsOfDay / 3600;
-        r.minute = *secondsOfDay / 60 % 60;
-        r.second = *secondsOfDay % 60;
-    }
-    if (hour12)
-        r.hour = *hour12 % 12 + (pm.value_or(false) ? 12 : 0);
-    if (hour)
-        r.hour = *hour;
-    if (minute)
-        r.minute = *minute;
-    if (second)
-        r.second = *second;
-    return r;
+    return settle(f, now);
 }
 
 }  // namespace korva::oracle

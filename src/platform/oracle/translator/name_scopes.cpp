@@ -194,4 +194,16 @@ NameScopes::Scope NameScopes::singleTableScope(const std::vector<Name> &table,
     return scope;
 }
 
+void NameScopes::rememberSelectList(const Select &s)
+{
+    lastItems_.clear();
+    lastItemsKnown_ = true;
+    for (const SelectItem &item : s.items) {
+        if (item.star)
+            lastItemsKnown_ = false;
+        else
+            lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
+    }
+}
+
 }  // namespace korva::oracle::printing

@@ -76,6 +76,10 @@ protected:
     const Source *columnSource(const Expr &e, KnownType &type) const;
     bool isSurelyText(const Expr &e) const;
 
+    // Keeps the names and types of the select list just printed (its scope
+    // still open) for the FROM subquery it may be.
+    void rememberSelectList(const Select &s);
+
     std::vector<Scope> scopes_;
     // Names and types of the select list last printed, for a FROM subquery.
     std::vector<std::pair<std::string, KnownType>> lastItems_;

@@ -111,23 +111,7 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
     std::vector<std::string> fromBinds = std::move(binds_);
     out_ = std::move(head);
     binds_ = std::move(headBinds);
-    for (std::size_t i = 0; i < s.items.size(); ++i) {
-        if (i > 0)
-            out_ += ", ";
-        const SelectItem &item = s.items[i];
-        if (item.star) {
-            if (item.starOf.empty()) {
-                out_ += "*";
-            } else {
-                out_ += quote(starSource(item)) + ".*";
-            }
-            continue;
-        }
-        rownumItems_ = !groups(s) && !s.connectBy;
-        printExpr(*item.expr);
-        rownumItems_ = false;
-        out_ += " AS " + quote(item.oracleName);
-    }
+    printSelectItems(s);
     out_ += from;
     binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
     if (!filters.empty()) {
@@ -162,16 +146,31 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
         printOrderBy(*orderBy);
     }
     printRowLimit(limit);
-    lastItems_.clear();
-    lastItemsKnown_ = true;
-    for (const SelectItem &item : s.items) {
-        if (item.star)
-            lastItemsKnown_ = false;
-        else
-            lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
-    }
+    rememberSelectList(s);
     scopes_.pop_back();
     rownumItems_ = outerRownum;
+}
+
+// Each item AS its Oracle column name.
+void SqlitePrinter::printSelectItems(const Select &s)
+{
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        const SelectItem &item = s.items[i];
+        if (item.star) {
+            if (item.starOf.empty()) {
+                out_ += "*";
+            } else {
+                out_ += quote(starSource(item)) + ".*";
+            }
+            continue;
+        }
+        rownumItems_ = !groups(s) && !s.connectBy;
+        printExpr(*item.expr);
+        rownumItems_ = false;
+        out_ += " AS " + quote(item.oracleName);
+    }
 }
 
 void SqlitePrinter::printRowLimit(const RowLimit &limit)
@@ -227,6 +226,22 @@ void SqlitePrinter::printFrom(const std::vector<const TableRef *> &entries,
     if (entries.empty())
         return;
     std::vector<std::vector<const Expr *>> onOf(entries.size());
+    const bool anyOuter = takeOuterJoins(entries, filters, onOf);
+    out_ += " FROM ";
+    if (!anyOuter) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            printJoined(*entries[i], i == 0);
+        return;
+    }
+    printOuterJoined(entries, onOf);
+}
+
+// Moves each filter that marks a table with (+) to onOf[that table's
+// entry]; whether any did.
+bool SqlitePrinter::takeOuterJoins(const std::vector<const TableRef *> &entries,
+                                   std::vector<const Expr *> &filters,
+                                   std::vector<std::vector<const Expr *>> &onOf) const
+{
     std::vector<const Expr *> remaining;
     bool anyOuter = false;
     for (const Expr *cond : filters) {
@@ -269,12 +284,14 @@ void SqlitePrinter::printFrom(const std::vector<const TableRef *> &entries,
         anyOuter = true;
     }
     filters = remaining;
-    out_ += " FROM ";
-    if (!anyOuter) {
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            printJoined(*entries[i], i == 0);
-        return;
-    }
+    return anyOuter;
+}
+
+// The tables no (+) marks first, then each outer-joined one as a LEFT JOIN
+// once the tables its ON names are printed.
+void SqlitePrinter::printOuterJoined(const std::vector<const TableRef *> &entries,
+                                     const std::vector<std::vector<const Expr *>> &onOf)
+{
     std::set<std::string> printed;
     bool first = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {

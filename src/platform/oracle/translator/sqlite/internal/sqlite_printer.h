@@ -56,10 +56,16 @@ private:
     void printOrderItem(const Expr &key, const OrderItem &how);
     void printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
                      const Query *owner = nullptr);
+    void printSelectItems(const Select &s);
     void printRowLimit(const RowLimit &limit);
     void printTableRef(const TableRef &ref);
     void printFrom(const std::vector<const TableRef *> &entries,
                    std::vector<const Expr *> &filters);
+    bool takeOuterJoins(const std::vector<const TableRef *> &entries,
+                        std::vector<const Expr *> &filters,
+                        std::vector<std::vector<const Expr *>> &onOf) const;
+    void printOuterJoined(const std::vector<const TableRef *> &entries,
+                          const std::vector<std::vector<const Expr *>> &onOf);
     void printJoined(const TableRef &ref, bool first);
     void printScalarSubquery(const Query &q);
 
