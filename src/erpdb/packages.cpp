@@ -5,6 +5,7 @@
 #include "erpdb/error_messages.h"
 #include "erpdb/nls_conversion.h"
 #include "erpdb/sqlite_statement.h"
+#include "platform/oracle/functions/function_support.h"
 #include "platform/oracle/functions/functions.h"
 
 #include <sqlite3.h>
@@ -55,19 +56,6 @@ void resultNumber(sqlite3_context *ctx, double value)
         sqlite3_result_double(ctx, value);
 }
 
-// Runs body; an ErpError becomes the SQL function's error.
-template <typename Body>
-void guarded(sqlite3_context *ctx, Body body)
-{
-    try {
-        body();
-    } catch (const ErpError &e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    } catch (const std::exception &e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
 // A number argument as Oracle would take it: numbers as they are, text
 // converted under the session's decimal separator.
 bool numberArgument(sqlite3_context *ctx, sqlite3_value *value, double &out)
@@ -111,7 +99,7 @@ void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
 
 void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         ConnectionState *state = stateOf(ctx);
         double company = 0;
         state->hasCompany = numberArgument(ctx, argv[0], company);
@@ -131,7 +119,7 @@ void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
 
 void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         double company = 0;
         if (!numberArgument(ctx, argv[0], company)) {
             sqlite3_result_int(ctx, 0);
@@ -160,7 +148,7 @@ void mensagemErroFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void ctbOnline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         double company = 0;
         if (argc == 0 || !numberArgument(ctx, argv[0], company))
             company = 0;
@@ -172,7 +160,7 @@ void ctbOnline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         recordInconsistencies(sqlite3_context_db_handle(ctx), sessionUser(ctx));
         sqlite3_result_null(ctx);
     });
@@ -180,7 +168,7 @@ void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 
 void zeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         clearPendingErrors(sqlite3_context_db_handle(ctx), sessionUser(ctx));
         sqlite3_result_null(ctx);
     });
@@ -192,7 +180,7 @@ void textoParaNumero(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         double value = 0;
         if (!numberArgument(ctx, argv[0], value))
             sqlite3_result_null(ctx);
@@ -207,7 +195,7 @@ void textoParaData(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    guarded(ctx, [&] {
+    oracle::guarded(ctx, [&] {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const std::string_view view(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
         if (view.empty()) {

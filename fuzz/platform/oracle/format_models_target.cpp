@@ -5,7 +5,7 @@
 // read by TO_DATE is a valid date; nothing else may escape, crash or hang.
 #include "fuzz/support/fuzz_check.h"
 #include "platform/oracle/functions/internal/oracle_format_date.h"
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 #include "platform/oracle/functions/internal/oracle_format_number.h"
 
 #include <cstddef>

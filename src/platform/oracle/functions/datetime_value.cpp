@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 
 namespace korva::oracle {
 

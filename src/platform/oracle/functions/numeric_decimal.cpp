@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 
 namespace korva::oracle {
 

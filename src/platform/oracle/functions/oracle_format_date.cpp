@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 
 namespace korva::oracle {
 

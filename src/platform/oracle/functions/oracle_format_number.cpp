@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 
 namespace korva::oracle {
 

@@ -71,6 +71,20 @@ DateTime dateArg(sqlite3_value *v, const SessionSettings &s)
     return parseDate(t, s.dateFormat, DateTime::now());
 }
 
+std::string textToStoredDate(std::string_view text, std::string_view oracleFormat)
+{
+    std::size_t begin = 0, end = text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    const std::string_view t = text.substr(begin, end - begin);
+    if (auto d = DateTime::parse(t))
+        return d->toText();
+    return parseDate(t, oracleFormat, DateTime::now()).toText();
+}
+
 std::string textArg(sqlite3_value *v, const SessionSettings &s)
 {
     int type = sqlite3_value_type(v);

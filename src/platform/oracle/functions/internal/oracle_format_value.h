@@ -3,16 +3,15 @@
 // argument is (NULL, number, date, text; '' is NULL), Oracle's implicit
 // conversions under the session's settings, results back to SQLite, and
 // registration of a family of functions.
-#include <exception>
-#include <new>
 #include <span>
 #include <sqlite3.h>
 #include <string>
 
 #include "platform/oracle/functions/internal/datetime_value.h"
+#include "platform/oracle/functions/function_support.h"
 #include "platform/oracle/functions/functions.h"
 #include "platform/oracle/functions/numeric_decimal.h"
-#include "platform/oracle/functions/internal/oracle_format_error.h"
+#include "platform/oracle/functions/oracle_error.h"
 #include "platform/oracle/functions/internal/oracle_format_number.h"
 
 namespace korva::oracle {
@@ -47,22 +46,6 @@ void resultNumber(sqlite3_context *ctx, const Decimal &d);
 void resultDate(sqlite3_context *ctx, const DateTime &d);
 // '' becomes NULL, as Oracle has it.
 void resultText(sqlite3_context *ctx, const std::string &s);
-
-// Runs a function body, turning OracleError into sqlite3_result_error.
-template <typename Body>
-void guarded(sqlite3_context *ctx, Body &&body)
-{
-    try {
-        body();
-    } catch (const OracleError &e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
-    } catch (const std::exception &e) {
-        // Nothing may unwind through SQLite's C frames.
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
 
 using ScalarFunction = void (*)(sqlite3_context *, int, sqlite3_value **);
 
