@@ -1,3 +1,7 @@
+# The project's target helpers: korva_warnings (warnings are errors),
+# korva_layer (a layer's static library), korva_test (a GoogleTest program
+# under CTest) and korva_bench (a Google Benchmark program).
+
 # Warnings are errors for our own code; apply with korva_warnings(target).
 function(korva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
@@ -35,4 +39,16 @@ function(korva_test)
   include(GoogleTest)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# Adds a Google Benchmark program, linked with benchmark::benchmark and the
+# given libraries (benchmark::benchmark_main or a main of bench/support/ for
+# its main). KORVA_SOURCE_DIR names the source tree.
+# Usage: korva_bench(NAME data_query_bench SOURCES q.cpp LIBS korva_data)
+function(korva_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${B_NAME} PRIVATE KORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  korva_warnings(${B_NAME})
 endfunction()
