@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
-      postgresql-15 postgresql-client-15
+      postgresql-15 postgresql-client-15 libpq-dev
       libsqlite3-dev sqlite3 libxlsxwriter-dev libharfbuzz-dev zlib1g-dev python3-openpyxl
       libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format ccache
       poppler-utils fonts-dejavu-core fonts-liberation2 xvfb xauth)

@@ -42,9 +42,25 @@ const std::filesystem::path kCorpus =
 const std::filesystem::path kReportStatements =
     std::filesystem::path(KORVA_SOURCE_DIR) / "src/billing/layouts/statements";
 
-// Stand-ins for the ERP packages, enough for the statements to run.
-void registerPackageStubs(sqlite3 *db)
+// Stand-ins for the ERP packages, enough for the statements to run: each
+// gives its first argument, or 1.
+void registerPackageStubs(TranslatorDb &tdb)
 {
+    if (tdb.backend() == Backend::Postgres) {
+        tdb.native(R"(CREATE SCHEMA IF NOT EXISTS "KORVA";
+CREATE SCHEMA IF NOT EXISTS "KORVA_FIS";
+CREATE FUNCTION "KORVA"."SET_NLS_PARAMETERS"() RETURNS numeric LANGUAGE sql AS 'SELECT 1';
+CREATE FUNCTION "KORVA"."PKG_KORVA__SET_EMPRESA"(text) RETURNS text LANGUAGE sql AS 'SELECT $1';
+CREATE FUNCTION "KORVA"."PKG_KORVA__GET_EMPRESA"() RETURNS numeric LANGUAGE sql AS 'SELECT 1';
+CREATE FUNCTION "KORVA"."PERMISSAO_EMPRESA"(numeric) RETURNS numeric LANGUAGE sql AS 'SELECT $1';
+CREATE FUNCTION "KORVA"."PKG_ERRO__MENSAGEM_ERRO"(text) RETURNS text LANGUAGE sql AS 'SELECT $1';
+CREATE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA"() RETURNS numeric
+  LANGUAGE sql AS 'SELECT 1';
+CREATE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA"() RETURNS numeric
+  LANGUAGE sql AS 'SELECT 1';)");
+        return;
+    }
+    sqlite3 *db = tdb.handle();
     const char *const routines[] = {
         "KORVA__SET_NLS_PARAMETERS",
         "KORVA__PKG_KORVA__SET_EMPRESA",
@@ -67,42 +83,54 @@ void registerPackageStubs(sqlite3 *db)
     }
 }
 
-void expectEveryStatementRuns(const std::vector<std::string> &statements)
+void expectEveryStatementRuns(Backend backend, const std::vector<std::string> &statements)
 {
-    TranslatorDb db;
+    TranslatorDb db(backend);
     db.script(readFile(kCorpus / "schema.sql"));
-    registerPackageStubs(db.handle());
+    registerPackageStubs(db);
     ASSERT_FALSE(statements.empty());
     for (const std::string &sql : statements) {
-        const std::string result = db.run(sql, {{"CHAVE", 1LL}, {"DADOS", std::string("42")}});
+        // DADOS is what the session helper binds: a date for the DATE column.
+        const bool date = sql.find("DATA )") != std::string::npos;
+        const std::string result = db.run(
+            sql, {{"CHAVE", 1LL}, {"DADOS", std::string(date ? "2024-03-05 00:00:00" : "42")}});
         EXPECT_EQ(result.rfind("error", 0), std::string::npos) << result << "\nin:\n" << sql;
     }
 }
 
-class Corpus : public ::testing::TestWithParam<const char *> {};
+class Corpus : public ::testing::TestWithParam<std::tuple<const char *, Backend>> {};
 
 TEST_P(Corpus, EveryStatementTranslatesAndRunsOnAnEmptySchema)
 {
-    expectEveryStatementRuns(splitStatements(readFile(kCorpus / GetParam())));
+    const auto &[file, backend] = GetParam();
+    expectEveryStatementRuns(backend, splitStatements(readFile(kCorpus / file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Corpus,
-                         ::testing::Values("session.sql", "forms.sql", "report_form.sql",
-                                           "lookup.sql"),
+                         ::testing::Combine(::testing::Values("session.sql", "forms.sql",
+                                                              "report_form.sql", "lookup.sql"),
+                                            ::testing::Values(Backend::Sqlite, Backend::Postgres)),
                          [](const auto &info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.'));
+                             const std::string name = std::get<0>(info.param);
+                             return name.substr(0, name.find('.')) + "_"
+                                    + backendName(std::get<1>(info.param));
                          });
 
-TEST(ReportStatements, EveryStatementTranslatesAndRunsOnAnEmptySchema)
+class ReportStatements : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ReportStatements, EveryStatementTranslatesAndRunsOnAnEmptySchema)
 {
     std::vector<std::string> statements;
     for (const auto &entry : std::filesystem::directory_iterator(kReportStatements))
         if (entry.path().extension() == ".sql")
             statements.push_back(readFile(entry.path()));
     EXPECT_EQ(statements.size(), 9u);
-    expectEveryStatementRuns(statements);
+    expectEveryStatementRuns(GetParam(), statements);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportStatements,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) { return std::string(backendName(info.param)); });
 
 TEST(CorpusShapes, BlocksBecomeCallsAndDml)
 {

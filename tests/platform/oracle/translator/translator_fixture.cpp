@@ -1,5 +1,7 @@
 #include "translator_fixture.h"
 
+#include "postgres_session.h"
+
 #include "platform/oracle/functions/functions.h"
 #include "platform/oracle/translator/sqlite/sqlite_schema.h"
 
@@ -42,18 +44,33 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &v)
 
 }  // namespace
 
-TranslatorDb::TranslatorDb()
+const char *backendName(Backend backend)
 {
+    return backend == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+TranslatorDb::TranslatorDb(Backend backend) : backend_(backend)
+{
+    if (backend == Backend::Postgres) {
+        pg_ = std::make_unique<PostgresSession>();
+        return;
+    }
     sqlite3_open(":memory:", &db_);
     registerFunctions(db_);
 }
 
 TranslatorDb::~TranslatorDb()
 {
-    sqlite3_close(db_);
+    if (db_)
+        sqlite3_close(db_);
 }
 
 std::string TranslatorDb::run(const std::string &oracleSql, const Binds &binds)
+{
+    return pg_ ? pg_->run(oracleSql, binds) : runSqlite(oracleSql, binds);
+}
+
+std::string TranslatorDb::runSqlite(const std::string &oracleSql, const Binds &binds)
 {
     std::shared_ptr<const Translation> t;
     try {
@@ -97,6 +114,8 @@ std::string TranslatorDb::run(const std::string &oracleSql, const Binds &binds)
 
 std::vector<std::string> TranslatorDb::columnNames(const std::string &oracleSql)
 {
+    if (pg_)
+        return pg_->columnNames(oracleSql);
     std::vector<std::string> names;
     const SqliteSchema schema(db_);
     const auto t = translate(oracleSql, &schema);
@@ -109,6 +128,19 @@ std::vector<std::string> TranslatorDb::columnNames(const std::string &oracleSql)
         names.emplace_back(sqlite3_column_name(stmt, c));
     sqlite3_finalize(stmt);
     return names;
+}
+
+void TranslatorDb::native(const std::string &sql)
+{
+    if (pg_) {
+        const std::string error = pg_->exec(sql);
+        EXPECT_EQ(error, "") << sql;
+        return;
+    }
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
 }
 
 void TranslatorDb::script(const std::string &oracleStatements)

@@ -1,10 +1,13 @@
 #pragma once
-// An in-memory SQLite connection with the ORA_ functions, on which Oracle
-// texts run through translate(): rows come back rendered as text so a test
-// compares them with the rows Oracle gives.
+// A database on which Oracle texts run translated: an in-memory SQLite
+// connection with the ORA_ functions (translate()), or a fresh database on
+// the PostgreSQL test server with the korva_ora functions
+// (translateForPostgres()). Rows come back rendered as text, the same way
+// for both, so a test compares them with the rows Oracle gives.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -17,13 +20,22 @@ namespace korva::oracle::testing {
 using Value = std::variant<std::monostate, long long, double, std::string>;
 using Binds = std::vector<std::pair<std::string, Value>>;
 
+enum class Backend { Sqlite, Postgres };
+
+// "Sqlite" / "Postgres", for test names.
+const char *backendName(Backend backend);
+
+class PostgresSession;
+
 class TranslatorDb {
 public:
-    TranslatorDb();
+    explicit TranslatorDb(Backend backend = Backend::Sqlite);
     ~TranslatorDb();
     TranslatorDb(const TranslatorDb &) = delete;
     TranslatorDb &operator=(const TranslatorDb &) = delete;
 
+    Backend backend() const { return backend_; }
+    // The SQLite connection (null on PostgreSQL).
     sqlite3 *handle() const { return db_; }
 
     // Runs every statement of the translation. Rows of the last statement
@@ -32,15 +44,23 @@ public:
     // (translation or SQLite) gives "error: <message>".
     std::string run(const std::string &oracleSql, const Binds &binds = {});
 
-    // The column names SQLite reports for a query.
+    // The column names the database reports for a query.
     std::vector<std::string> columnNames(const std::string &oracleSql);
 
     // Runs Oracle statements separated by lines holding only "/"; fails the
     // current test on the first error.
     void script(const std::string &oracleStatements);
 
+    // Runs the backend's own SQL, untranslated (test set-up such as stand-in
+    // routines); fails the current test on an error.
+    void native(const std::string &sql);
+
 private:
+    std::string runSqlite(const std::string &oracleSql, const Binds &binds);
+
+    Backend backend_;
     sqlite3 *db_ = nullptr;
+    std::unique_ptr<PostgresSession> pg_;
 };
 
 }  // namespace korva::oracle::testing

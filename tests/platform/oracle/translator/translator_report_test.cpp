@@ -78,12 +78,12 @@ struct FilterCase {
     const char *expected;
 };
 
-class BillingStatement : public ::testing::TestWithParam<FilterCase> {};
+class BillingStatement : public ::testing::TestWithParam<std::tuple<FilterCase, Backend>> {};
 
 TEST_P(BillingStatement, GivesOraclesRows)
 {
-    const FilterCase &c = GetParam();
-    TranslatorDb db;
+    const auto &[c, backend] = GetParam();
+    TranslatorDb db(backend);
     db.script(corpus("schema.sql"));
     db.script(kOrder);
     for (int numero : c.scratch)
@@ -98,12 +98,17 @@ TEST_P(BillingStatement, GivesOraclesRows)
 
 INSTANTIATE_TEST_SUITE_P(
     CostObjects, BillingStatement,
-    ::testing::Values(FilterCase{"NoFilter", 0, "N", {}, kBothRows},
-                      FilterCase{"ListedAncestorWithDescendants", 1, "S", {10}, kBothRows},
-                      FilterCase{"ListedAncestorOnly", 1, "N", {10}, ""},
-                      FilterCase{"ListedItself", 1, "N", {12, 11}, kBothRows},
-                      FilterCase{"EmptyListWithDescendants", 1, "S", {}, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(FilterCase{"NoFilter", 0, "N", {}, kBothRows},
+                          FilterCase{"ListedAncestorWithDescendants", 1, "S", {10}, kBothRows},
+                          FilterCase{"ListedAncestorOnly", 1, "N", {10}, ""},
+                          FilterCase{"ListedItself", 1, "N", {12, 11}, kBothRows},
+                          FilterCase{"EmptyListWithDescendants", 1, "S", {}, ""}),
+        ::testing::Values(Backend::Sqlite, Backend::Postgres)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_"
+               + backendName(std::get<1>(info.param));
+    });
 
 }  // namespace
 }  // namespace korva::oracle::testing

@@ -1,5 +1,7 @@
-// Oracle constructs translated and run on SQLite, compared with the rows
-// Oracle returns for the same data.
+// Oracle constructs translated and run on SQLite and on PostgreSQL,
+// compared with the rows Oracle returns for the same data. A case a backend
+// cannot do is refused there (with the token and its place), never answered
+// otherwise.
 #include "translator_fixture.h"
 
 namespace korva::oracle::testing {
@@ -81,16 +83,21 @@ struct Case {
     const char *name;
     const char *sql;
     const char *expected;
+    // What PostgreSQL answers instead: only ever the refusal of a construct
+    // its printer does not do.
+    const char *refusedOnPostgres = nullptr;
     friend void PrintTo(const Case &c, std::ostream *os) { *os << c.sql; }
 };
 
-class TranslatorSemantics : public ::testing::TestWithParam<Case> {};
+class TranslatorSemantics : public ::testing::TestWithParam<std::tuple<Case, Backend>> {};
 
 TEST_P(TranslatorSemantics, GivesOraclesRows)
 {
-    TranslatorDb db;
+    const auto &[c, backend] = GetParam();
+    TranslatorDb db(backend);
     db.script(kFixture);
-    const Case &c = GetParam();
+    const char *expected =
+        backend == Backend::Postgres && c.refusedOnPostgres ? c.refusedOnPostgres : c.expected;
     EXPECT_EQ(db.run(c.sql, {{"P", 0LL},
                              {"Q", 2LL},
                              {"1", std::string("Ana")},
@@ -100,13 +107,20 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
                              {"X", std::string("abc")},
                              {"D", std::string("30-JUN-90")},
                              {"E", std::string("1990-06-30 00:00:00")}}),
-              c.expected)
+              expected)
         << c.sql;
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case> &info)
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, Backend>> &info)
 {
-    return info.param.name;
+    return std::string(std::get<0>(info.param).name) + "_" + backendName(std::get<1>(info.param));
+}
+
+template <std::size_t N>
+auto onBothBackends(const Case (&cases)[N])
+{
+    return ::testing::Combine(::testing::ValuesIn(cases),
+                              ::testing::Values(Backend::Sqlite, Backend::Postgres));
 }
 
 // DECODE, NVL, CASE, COALESCE and Oracle's empty string.
@@ -132,7 +146,7 @@ const Case kNullCases[] = {
     {"EmptyStringIsNullInNvl", "SELECT NVL('', 'x') FROM DUAL", "x"},
     {"EmptyStringIsNullWhenConcatenated", "SELECT 'a' || '' || NULL || 'b' FROM DUAL", "ab"},
 };
-INSTANTIATE_TEST_SUITE_P(Nulls, TranslatorSemantics, ::testing::ValuesIn(kNullCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Nulls, TranslatorSemantics, onBothBackends(kNullCases), caseName);
 
 // Arithmetic, text and number rendering, LIKE and case.
 const Case kValueCases[] = {
@@ -215,7 +229,7 @@ const Case kConversionCases[] = {
     {"SubqueryTextColumnAgainstTextStaysText",
      "SELECT ID FROM (SELECT ID, NOME FROM KORVA_T.PESSOA) WHERE NOME > 'a' ORDER BY ID", "2"},
 };
-INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, ::testing::ValuesIn(kConversionCases),
+INSTANTIATE_TEST_SUITE_P(Conversions, TranslatorSemantics, onBothBackends(kConversionCases),
                          caseName);
 
 // A VARCHAR2 column compared with a number is read as a number, row by row
@@ -248,7 +262,7 @@ const Case kTextColumnCases[] = {
     {"NumberColumnAgainstNoNumberFails", "SELECT NOME FROM KORVA_T.PESSOA WHERE ID = 'x'",
      "error: ORA-01722: invalid number"},
 };
-INSTANTIATE_TEST_SUITE_P(TextColumns, TranslatorSemantics, ::testing::ValuesIn(kTextColumnCases),
+INSTANTIATE_TEST_SUITE_P(TextColumns, TranslatorSemantics, onBothBackends(kTextColumnCases),
                          caseName);
 
 // A DATE column, or TRUNC of one, against a text reads the text as a date
@@ -266,7 +280,7 @@ const Case kDateColumnCases[] = {
     {"TextThatIsNoDateFails", "SELECT ID FROM KORVA_T.PESSOA WHERE NASCIMENTO > '32-JAN-80'",
      "error: ORA-01847: day of month must be between 1 and last day of month"},
 };
-INSTANTIATE_TEST_SUITE_P(DateColumns, TranslatorSemantics, ::testing::ValuesIn(kDateColumnCases),
+INSTANTIATE_TEST_SUITE_P(DateColumns, TranslatorSemantics, onBothBackends(kDateColumnCases),
                          caseName);
 
 // || of texts: a NULL reads as '', an empty result is NULL.
@@ -281,7 +295,7 @@ const Case kConcatCases[] = {
      "SELECT SALARIO || '/' || ID FROM KORVA_T.PESSOA WHERE ID IN (1, 2) ORDER BY ID",
      "1000.5/1;2000/2"},
 };
-INSTANTIATE_TEST_SUITE_P(Concatenation, TranslatorSemantics, ::testing::ValuesIn(kConcatCases),
+INSTANTIATE_TEST_SUITE_P(Concatenation, TranslatorSemantics, onBothBackends(kConcatCases),
                          caseName);
 
 // Keywords Oracle does not reserve are names (V$RESERVED_WORDS; the SQL
@@ -316,9 +330,9 @@ const Case kKeywordAndRownumCases[] = {
      "error: A ROWNUM limit with ORDER BY, GROUP BY, DISTINCT, an aggregate or CONNECT BY in the same query is not supported; limit an ordered subquery instead at line 1, column 37: ROWNUM"},
 };
 INSTANTIATE_TEST_SUITE_P(KeywordsAndRownum, TranslatorSemantics,
-                         ::testing::ValuesIn(kKeywordAndRownumCases), caseName);
+                         onBothBackends(kKeywordAndRownumCases), caseName);
 
-INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, ::testing::ValuesIn(kValueCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Values, TranslatorSemantics, onBothBackends(kValueCases), caseName);
 
 // Ordering, grouping, analytic sums and query shapes.
 const Case kQueryCases[] = {
@@ -387,7 +401,7 @@ const Case kQueryCases[] = {
      "SELECT P.ID, V.VALOR FROM KORVA_T.PESSOA P LEFT JOIN KORVA_T.VENDA V ON V.ID_PESSOA = P.ID AND V.REGIAO = 'S' ORDER BY P.ID",
      "1|20.2;2|NULL;3|NULL;4|NULL"},
 };
-INSTANTIATE_TEST_SUITE_P(Queries, TranslatorSemantics, ::testing::ValuesIn(kQueryCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Queries, TranslatorSemantics, onBothBackends(kQueryCases), caseName);
 
 // Comma joins with (+): marked conditions join, the others filter.
 const Case kOuterJoinCases[] = {
@@ -404,7 +418,7 @@ const Case kOuterJoinCases[] = {
      "SELECT P.ID, C.NOME, V.VALOR FROM KORVA_T.PESSOA P, KORVA_T.VENDA V, KORVA_T.PESSOA C WHERE C.ID(+) = V.ID_PESSOA AND V.ID_PESSOA(+) = P.CHEFE AND P.ID > 2 ORDER BY P.ID, V.VALOR",
      "3|Ana|10.1;3|Ana|20.2;4|bruno|5"},
 };
-INSTANTIATE_TEST_SUITE_P(OuterJoins, TranslatorSemantics, ::testing::ValuesIn(kOuterJoinCases),
+INSTANTIATE_TEST_SUITE_P(OuterJoins, TranslatorSemantics, onBothBackends(kOuterJoinCases),
                          caseName);
 
 // START WITH ... CONNECT BY.
@@ -451,7 +465,7 @@ const Case kHierarchyCases[] = {
      "SELECT CODIGO FROM KORVA_T.CICLO START WITH CODIGO = 1 CONNECT BY NOCYCLE PRIOR CODIGO = PAI ORDER BY 1",
      "1;2"},
 };
-INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, ::testing::ValuesIn(kHierarchyCases),
+INSTANTIATE_TEST_SUITE_P(Hierarchies, TranslatorSemantics, onBothBackends(kHierarchyCases),
                          caseName);
 
 // ORDER SIBLINGS BY sorts the children of each row (and the roots) by its
@@ -496,8 +510,7 @@ const Case kSiblingCases[] = {
      "SELECT CODIGO FROM KORVA_T.NO START WITH PAI IS NULL CONNECT BY PRIOR CODIGO = PAI ORDER SIBLINGS BY 2",
      "error: ORA-01785: ORDER BY item must be the number of a SELECT-list expression at line 1, column 102: 2"},
 };
-INSTANTIATE_TEST_SUITE_P(Siblings, TranslatorSemantics, ::testing::ValuesIn(kSiblingCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Siblings, TranslatorSemantics, onBothBackends(kSiblingCases), caseName);
 
 TEST(TranslatorColumns, ReportOraclesColumnNames)
 {

@@ -1,0 +1,464 @@
+-- Oracle semantics on PostgreSQL: the functions of the schema korva_ora that
+-- the PostgreSQL printer calls. Every function is created or replaced, so
+-- running the script again upgrades a server. Errors carry Oracle's text.
+CREATE SCHEMA IF NOT EXISTS korva_ora
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.raise(message text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING MESSAGE = message, ERRCODE = 'P0001';
+END $$
+-- next
+-- For a condition that must fail: raises, else would be true.
+CREATE OR REPLACE FUNCTION korva_ora.raise_true(message text) RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING MESSAGE = message, ERRCODE = 'P0001';
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.decimal_char() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT substr(coalesce(nullif(current_setting('korva.nls_numeric_characters', true), ''),
+                           '.,'), 1, 1)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.group_char() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT substr(coalesce(nullif(current_setting('korva.nls_numeric_characters', true), ''),
+                           '.,') || ',', 2, 1)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.date_format() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(nullif(current_setting('korva.nls_date_format', true), ''), 'DD-MON-RR')
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.session_user() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(nullif(current_setting('korva.user', true), ''), upper(session_user::text))
+$$
+-- next
+-- Text to number as Oracle converts implicitly: blanks around, an optional
+-- sign, digits with the session's decimal character, an optional exponent.
+CREATE OR REPLACE FUNCTION korva_ora.to_number(s text) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    t text := btrim(s, E' \t\n\r');
+    d text := korva_ora.decimal_char();
+BEGIN
+    IF s IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF d <> '.' THEN
+        IF position('.' IN t) > 0 THEN
+            PERFORM korva_ora.raise('ORA-01722: invalid number');
+        END IF;
+        t := replace(t, d, '.');
+    END IF;
+    IF t !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
+        PERFORM korva_ora.raise('ORA-01722: invalid number');
+    END IF;
+    RETURN t::numeric;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_number(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT n $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_number(d timestamp) RETURNS numeric
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM korva_ora.raise('ORA-00932: inconsistent datatypes: expected NUMBER got DATE');
+    RETURN NULL;
+END $$
+-- next
+-- A number model of 0, 9, the group and decimal marks and FM: those
+-- elements mean the same here as in Oracle.
+CREATE OR REPLACE FUNCTION korva_ora.check_number_model(f text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    IF f IS NOT NULL AND upper(f) !~ '^(FM)?[09,.DG]+$' THEN
+        PERFORM korva_ora.raise('ORA-01481: invalid number format model');
+    END IF;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_number(s text, f text) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    t text := btrim(s);
+    m text := upper(f);
+BEGIN
+    IF s IS NULL OR f IS NULL THEN
+        RETURN NULL;
+    END IF;
+    PERFORM korva_ora.check_number_model(f);
+    IF position('G' IN m) > 0 THEN
+        t := replace(t, korva_ora.group_char(), '');
+    END IF;
+    IF position(',' IN m) > 0 THEN
+        t := replace(t, ',', '');
+    END IF;
+    IF position('D' IN m) > 0 THEN
+        t := replace(t, korva_ora.decimal_char(), '.');
+    END IF;
+    IF t !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
+        PERFORM korva_ora.raise('ORA-01722: invalid number');
+    END IF;
+    RETURN t::numeric;
+END $$
+-- next
+-- A number as Oracle writes it without a model: no trailing zeros, no zero
+-- before the decimal character.
+CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT replace(regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.'), '.',
+                   korva_ora.decimal_char())
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(s text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
+-- next
+-- An Oracle date model in PostgreSQL's terms (the same elements, RR as YY).
+CREATE OR REPLACE FUNCTION korva_ora.date_model(f text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    rest text := f;
+    out text := '';
+    token text;
+BEGIN
+    WHILE rest <> '' LOOP
+        IF left(rest, 1) = '"' THEN
+            token := substring(rest FROM '^"[^"]*"?');
+            out := out || token;
+        ELSE
+            token := substring(upper(rest) FROM
+                '^(SYYYY|YYYY|RRRR|YYY|YY|RR|Y|MONTH|MON|MM|DDD|DD|DAY|DY|D|HH24|HH12|HH|MI|SSSSS|SS|AM|PM|A\.M\.|P\.M\.|FM|FX|Q|WW|IW|W|J|TH|[-/,.;: ]+)');
+            IF token IS NULL THEN
+                PERFORM korva_ora.raise('ORA-01821: date format not recognized');
+            END IF;
+            -- Names keep the case the model writes them in (Mon, MONTH).
+            out := out || CASE upper(token)
+                WHEN 'RR' THEN 'YY' WHEN 'RRRR' THEN 'YYYY'
+                WHEN 'MONTH' THEN substr(rest, 1, 5) WHEN 'MON' THEN substr(rest, 1, 3)
+                WHEN 'DAY' THEN substr(rest, 1, 3) WHEN 'DY' THEN substr(rest, 1, 2)
+                ELSE token END;
+        END IF;
+        rest := substr(rest, length(token) + 1);
+    END LOOP;
+    RETURN out;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(d timestamp, f text) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT nullif(to_char(d, korva_ora.date_model(f)), '')
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(d timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT korva_ora.to_char(d, korva_ora.date_format())
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric, f text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    r text;
+    m text := upper(f);
+BEGIN
+    IF n IS NULL OR f IS NULL THEN
+        RETURN NULL;
+    END IF;
+    PERFORM korva_ora.check_number_model(f);
+    r := to_char(n, f);
+    IF position('#' IN r) > 0 THEN
+        -- Oracle fills the model's width and one more for the sign.
+        RETURN repeat('#', length(regexp_replace(m, '^FM', '')) + 1);
+    END IF;
+    IF m ~ '[DG]' THEN
+        r := translate(r, '.,', korva_ora.decimal_char() || korva_ora.group_char());
+    END IF;
+    RETURN nullif(r, '');
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(s text, f text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
+-- next
+-- Text to date by an Oracle model. The session's time zone must not shift
+-- the wall-clock time read, hence UTC inside.
+CREATE OR REPLACE FUNCTION korva_ora.to_date(s text, f text) RETURNS timestamp(0)
+LANGUAGE plpgsql STABLE SET timezone = 'UTC' AS $$
+BEGIN
+    IF s IS NULL OR f IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN to_timestamp(btrim(s), korva_ora.date_model(f))::timestamp(0);
+EXCEPTION
+    WHEN datetime_field_overflow THEN
+        PERFORM korva_ora.raise('ORA-01847: day of month must be between 1 and last day of month');
+    WHEN invalid_datetime_format THEN
+        PERFORM korva_ora.raise('ORA-01861: literal does not match format string');
+END $$
+-- next
+-- Implicit conversion: the session's format; text in the stored form
+-- YYYY-MM-DD HH:MM:SS (how the data layer binds dates) is that date.
+CREATE OR REPLACE FUNCTION korva_ora.to_date(s text) RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $$
+    SELECT korva_ora.to_date(s, CASE WHEN s ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$'
+                                     THEN 'YYYY-MM-DD HH24:MI:SS' ELSE korva_ora.date_format() END)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_date(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$ SELECT d::timestamp(0) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_date(n numeric) RETURNS timestamp(0)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM korva_ora.raise('ORA-00932: inconsistent datatypes: expected DATE got NUMBER');
+    RETURN NULL;
+END $$
+-- next
+-- Comparison of values whose types are known only when the statement runs:
+-- -1, 0 or 1, with Oracle's conversions (a text against a number is read as
+-- a number, against a date as a date).
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a numeric, b numeric) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$ SELECT sign(a - b)::integer $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a text, b text) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL
+                WHEN a < b COLLATE "C" THEN -1 WHEN a > b COLLATE "C" THEN 1 ELSE 0 END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a timestamp, b timestamp) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN a < b THEN -1 WHEN a > b THEN 1 WHEN a = b THEN 0 END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a numeric, b text) RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.cmp(a, korva_ora.to_number(b)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a text, b numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.cmp(korva_ora.to_number(a), b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a timestamp, b text) RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.cmp(a, korva_ora.to_date(b)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cmp(a text, b timestamp) RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.cmp(korva_ora.to_date(a), b) $$
+-- next
+-- Date arithmetic: days as numbers, results to the second.
+CREATE OR REPLACE FUNCTION korva_ora.add_days(d timestamp, n numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT (d + round(n * 86400) * interval '1 second')::timestamp(0)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.days_between(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT trim_scale(round(extract(epoch FROM a - b) / 86400, 38))
+$$
+-- next
+-- Arithmetic of two values whose types are known only when it runs.
+CREATE OR REPLACE FUNCTION korva_ora.add(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.add(a text, b text) RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.to_number(a) + korva_ora.to_number(b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.add(a timestamp, b numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_ora.add_days(a, b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sub(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sub(a text, b text) RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.to_number(a) - korva_ora.to_number(b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sub(a timestamp, b numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_ora.add_days(a, -b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sub(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_ora.days_between(a, b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.mul(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT a * b $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.mul(a text, b text) RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.to_number(a) * korva_ora.to_number(b) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.div(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT a / b $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.div(a text, b text) RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT korva_ora.to_number(a) / korva_ora.to_number(b) $$
+-- next
+-- MOD(a, 0) is a.
+CREATE OR REPLACE FUNCTION korva_ora.mod(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.length(s text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT length(s)::numeric $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.substr(s text, p numeric, l numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+        WHEN s IS NULL OR p IS NULL OR l IS NULL OR trunc(l) < 1 THEN NULL
+        WHEN trunc(p) < 0 AND -trunc(p) > length(s) THEN NULL
+        ELSE nullif(substr(s, (CASE WHEN trunc(p) = 0 THEN 1
+                                    WHEN trunc(p) < 0 THEN length(s) + trunc(p) + 1
+                                    ELSE trunc(p) END)::integer,
+                           least(trunc(l), 2147483647)::integer), '')
+    END
+$$
+-- next
+-- SUBSTR: position 0 is 1, a negative position counts from the end, a
+-- length below 1 gives NULL; '' is NULL.
+CREATE OR REPLACE FUNCTION korva_ora.substr(s text, p numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT korva_ora.substr(s, p, length(s)::numeric)
+$$
+-- next
+-- INSTR(s, sub[, position[, occurrence]]): a negative position searches
+-- backwards from that many characters before the end.
+CREATE OR REPLACE FUNCTION korva_ora.instr(s text, sub text, p numeric DEFAULT 1,
+                                           occurrence numeric DEFAULT 1) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    pos integer := trunc(p);
+    n integer := trunc(occurrence);
+    found integer := 0;
+    i integer;
+BEGIN
+    IF s IS NULL OR sub IS NULL OR p IS NULL OR occurrence IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF pos = 0 THEN
+        RETURN 0;
+    END IF;
+    IF n < 1 THEN
+        PERFORM korva_ora.raise('ORA-01428: argument ''' || occurrence::text
+                                || ''' is out of range');
+    END IF;
+    IF pos > 0 THEN
+        i := pos;
+        WHILE i <= length(s) - length(sub) + 1 LOOP
+            IF substr(s, i, length(sub)) = sub THEN
+                found := found + 1;
+                IF found = n THEN
+                    RETURN i;
+                END IF;
+            END IF;
+            i := i + 1;
+        END LOOP;
+    ELSE
+        i := least(length(s) + pos + 1, length(s) - length(sub) + 1);
+        WHILE i >= 1 LOOP
+            IF substr(s, i, length(sub)) = sub THEN
+                found := found + 1;
+                IF found = n THEN
+                    RETURN i;
+                END IF;
+            END IF;
+            i := i - 1;
+        END LOOP;
+    END IF;
+    RETURN 0;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.lpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(lpad(s, trunc(n)::integer, pad), '') $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.rpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(rpad(s, trunc(n)::integer, pad), '') $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.ltrim(s text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(ltrim(s, chars), '') $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.rtrim(s text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(rtrim(s, chars), '') $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.trim(s text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(btrim(s, ' '), '') $$
+-- next
+-- REPLACE(s, NULL) is s; a NULL replacement removes what it finds.
+CREATE OR REPLACE FUNCTION korva_ora.replace(s text, search text, repl text DEFAULT NULL)
+RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT nullif(CASE WHEN search IS NULL THEN s
+                       ELSE replace(s, search, coalesce(repl, '')) END, '')
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.month_end(d timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT date_trunc('month', d) + interval '1 month' - interval '1 day'
+$$
+-- next
+-- ADD_MONTHS: the last day of a month stays the last day; the time stays.
+CREATE OR REPLACE FUNCTION korva_ora.add_months(d timestamp, n numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT (CASE WHEN date_trunc('day', d) = korva_ora.month_end(d)
+                 THEN korva_ora.month_end(d + trunc(n) * interval '1 month')
+                      + (d - date_trunc('day', d))
+                 ELSE d + trunc(n) * interval '1 month' END)::timestamp(0)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.last_day(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT (korva_ora.month_end(d) + (d - date_trunc('day', d)))::timestamp(0)
+$$
+-- next
+-- MONTHS_BETWEEN: whole months when the days of month are equal or both
+-- last days, else the difference with days (and time) over 31.
+CREATE OR REPLACE FUNCTION korva_ora.months_between(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+        WHEN extract(day FROM a) = extract(day FROM b)
+             OR (date_trunc('day', a) = korva_ora.month_end(a)
+                 AND date_trunc('day', b) = korva_ora.month_end(b))
+        THEN ((extract(year FROM a) - extract(year FROM b)) * 12
+              + extract(month FROM a) - extract(month FROM b))
+        ELSE trim_scale(round((extract(year FROM a) - extract(year FROM b)) * 12
+              + extract(month FROM a) - extract(month FROM b)
+              + (extract(day FROM a) - extract(day FROM b)) / 31
+              + (extract(epoch FROM a - date_trunc('day', a))
+                 - extract(epoch FROM b - date_trunc('day', b))) / (31 * 86400), 38))
+    END
+$$
+-- next
+-- TRUNC and ROUND of a date to the unit of a model.
+CREATE OR REPLACE FUNCTION korva_ora.date_unit(f text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    CASE upper(f)
+        WHEN 'DD', 'DDD', 'J' THEN RETURN 'day';
+        WHEN 'MM', 'MON', 'MONTH', 'RM' THEN RETURN 'month';
+        WHEN 'YYYY', 'YYY', 'YY', 'Y', 'YEAR', 'SYYYY', 'SYEAR', 'RRRR', 'RR' THEN RETURN 'year';
+        WHEN 'HH', 'HH12', 'HH24' THEN RETURN 'hour';
+        WHEN 'MI' THEN RETURN 'minute';
+        WHEN 'Q' THEN RETURN 'quarter';
+        WHEN 'D', 'DY', 'DAY' THEN RETURN 'week';
+        ELSE PERFORM korva_ora.raise('ORA-01821: date format not recognized');
+    END CASE;
+    RETURN NULL;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.trunc(d timestamp, f text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE korva_ora.date_unit(f)
+        -- weeks start on Sunday
+        WHEN 'week' THEN date_trunc('day', d) - extract(dow FROM d)::integer * interval '1 day'
+        ELSE date_trunc(korva_ora.date_unit(f), d) END::timestamp(0)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.round(d timestamp, f text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE korva_ora.date_unit(f)
+        WHEN 'day' THEN date_trunc('day', d + interval '12 hours')
+        WHEN 'hour' THEN date_trunc('hour', d + interval '30 minutes')
+        WHEN 'minute' THEN date_trunc('minute', d + interval '30 seconds')
+        WHEN 'month' THEN date_trunc('month', d)
+                          + (extract(day FROM d) >= 16)::integer * interval '1 month'
+        WHEN 'year' THEN date_trunc('year', d) + (extract(month FROM d) >= 7)::integer
+                                                 * interval '1 year'
+        WHEN 'quarter' THEN date_trunc('quarter', d)
+                            + (d >= date_trunc('quarter', d) + interval '1 month 15 days')::integer
+                              * interval '3 months'
+        ELSE korva_ora.trunc(d + interval '3 days 12 hours', 'D') END::timestamp(0)
+$$
