@@ -1,4 +1,5 @@
-// korva sql: an Oracle-dialect console on a SQLite stand-in database.
+// korva sql: an Oracle-dialect console on a SQLite stand-in database or a
+// PostgreSQL server.
 #include "commands.h"
 #include "csv_rows.h"
 
@@ -26,17 +27,28 @@ namespace {
 
 using korva::data::DatabaseError;
 
-const char kHelp[] = "usage: korva sql --db FILE [--bind NAME=VALUE ...]\n"
+const char kHelp[] = "usage: korva sql --db FILE|URI [--bind NAME=VALUE ...]\n"
                      "\n"
                      "Runs Oracle statements read from stdin on the SQLite database FILE (an\n"
-                     "empty database is created when FILE does not exist) and writes the rows\n"
-                     "of each query as CSV, with a header line of column names, on stdout.\n"
+                     "empty database is created when FILE does not exist), or on the\n"
+                     "PostgreSQL database a URI names (postgresql://[user@][host][:port]/db,\n"
+                     "also ?host=/socket/folder&port=N&user=NAME; the password comes from\n"
+                     "PGPASSWORD or ~/.pgpass, never from the URI), and writes the rows of\n"
+                     "each query as CSV, with a header line of column names, on stdout.\n"
                      "\n"
                      "Statements end with \";\" at the end of a line, or with a line holding\n"
                      "only \"/\". A statement starting with BEGIN or DECLARE is an anonymous\n"
                      "block: it ends with a \"/\" line or at the end of the line where the\n"
                      "END; of its outermost BEGIN stands. Text left at the end of the input\n"
-                     "runs as a last statement. The ERP stand-in's packages (KORVA.PKG_KORVA\n"
+                     "runs as a last statement.\n"
+                     "\n"
+                     "As in Oracle's tools, the statements run in a transaction: COMMIT and\n"
+                     "ROLLBACK end it (the next statement starts another), SAVEPOINT name\n"
+                     "and ROLLBACK TO [SAVEPOINT] name mark and undo part of it; a statement\n"
+                     "that fails leaves nothing of itself behind. What is not rolled back\n"
+                     "is committed when the input ends or a statement fails.\n"
+                     "\n"
+                     "The ERP stand-in's packages (KORVA.PKG_KORVA\n"
                      "and the others) are available; SET ROLE checks the stand-in's role\n"
                      "password.\n"
                      "\n"
@@ -52,7 +64,7 @@ const char kHelp[] = "usage: korva sql --db FILE [--bind NAME=VALUE ...]\n"
                      "status is 1 (2 for wrong arguments).\n"
                      "\n"
                      "options:\n"
-                     "  --db FILE            the SQLite database\n"
+                     "  --db FILE|URI        the SQLite database or the PostgreSQL URI\n"
                      "  --bind NAME=VALUE    a value for the bind variable :NAME of every\n"
                      "                       statement that names it (repeatable). VALUE is a\n"
                      "                       string unless it starts with a kind:\n"
@@ -147,7 +159,7 @@ int runSql(const QStringList &args)
         return 0;
     }
     if (!parser.isSet(dbOption) || parser.value(dbOption).isEmpty()) {
-        std::fprintf(stderr, "korva sql: --db FILE is required (try korva sql --help)\n");
+        std::fprintf(stderr, "korva sql: --db FILE|URI is required (try korva sql --help)\n");
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -175,6 +187,7 @@ int runSql(const QStringList &args)
     korva::data::SqlScriptSplitter splitter;
     bool printedResult = false;
     auto runStatement = [&](const QString &text) {
+        db.startTransaction();
         korva::data::TQuery q;
         q.setDatabase(&db);
         q.setSqlText(text);
@@ -197,9 +210,15 @@ int runSql(const QStringList &args)
         }
         if (auto statement = splitter.finish())
             runStatement(*statement);
+        db.commit();
     } catch (const DatabaseError &e) {
         out.flush();
         std::fprintf(stderr, "korva sql: %s\n", e.message().toUtf8().constData());
+        try {
+            db.commit();  // what ran before the failing statement, as the tools do on exit
+        } catch (const DatabaseError &) {
+            // the connection itself failed; nothing more to keep
+        }
         return 1;
     }
     return 0;

@@ -3,9 +3,12 @@
 #include "platform/data/connection_setup.h"
 #include "platform/data/database_error.h"
 #include "platform/data/database_registry.h"
+#include "platform/data/postgres_connection.h"
 #include "platform/data/query.h"
 
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -91,16 +94,29 @@ bool TDatabase::hasParam(const QString &name) const
 
 Dialect TDatabase::dialect() const
 {
-    return dialectForDriver(connected() ? connection_.driverName() : driver_);
+    return dialectForDriver(connected() ? connection_.driverName() : ownDriver());
+}
+
+QString TDatabase::ownDriver() const
+{
+    if (driver_ == QLatin1String("QSQLITE")
+        && isPostgresUri(paramValue(QStringLiteral("DATABASE NAME"))))
+        return QStringLiteral("QPSQL");
+    return driver_;
 }
 
 void TDatabase::open()
 {
     if (connected())
         return;
-    const Dialect d = dialectForDriver(driver_);
+    const Dialect d = dialectForDriver(ownDriver());
     const QString name = newConnectionName();
-    {
+    if (d == Dialect::PostgresOracle) {
+        connection_ = openPostgresConnection(
+            name, parsePostgresUri(paramValue(QStringLiteral("DATABASE NAME"))));
+        ownConnectionName_ = name;
+        adopted_ = false;
+    } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver_, name);
         if (d == Dialect::SqliteOracle) {
             const QString file = paramValue(QStringLiteral("DATABASE NAME")).trimmed();
@@ -137,6 +153,29 @@ void TDatabase::open()
     }
 }
 
+bool TDatabase::inTransaction() const
+{
+    if (!connected())
+        return false;
+    if (connection_.driverName() == QLatin1String("QPSQL"))
+        return postgresInTransaction(connection_);
+    sqlite3 *handle = sqliteHandle(connection_);
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
+void TDatabase::startTransaction()
+{
+    open();
+    if (!inTransaction() && !connection_.transaction())
+        throw DatabaseError(errorText(connection_.lastError()));
+}
+
+void TDatabase::commit()
+{
+    if (inTransaction() && !connection_.commit())
+        throw DatabaseError(errorText(connection_.lastError()));
+}
+
 void TDatabase::close()
 {
     closeDataSets();
@@ -150,6 +189,8 @@ void TDatabase::releaseConnection()
         adopted_ = false;
         return;
     }
+    if (connection_.driverName() == QLatin1String("QPSQL"))
+        forgetPostgresSchema(connection_);
     connection_.close();
     connection_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(ownConnectionName_);
@@ -167,6 +208,8 @@ void TDatabase::setHandle(const KorvaHostHandle *handle)
         throw DatabaseError(QString::fromLatin1(kForeignHandle));
     if (host.driverName() == QLatin1String("QSQLITE"))
         prepareSqliteConnection(host);  // no-op for a connection prepared by the host
+    else if (host.driverName() == QLatin1String("QPSQL"))
+        preparePostgresConnection(host);  // no-op when the server has the functions
     close();
     connection_ = host;
     adopted_ = true;

@@ -8,7 +8,9 @@
 // every query attached to it.
 //
 // Parameters of an own connection (name=value lines, names case-insensitive):
-//   QSQLITE: "DATABASE NAME" is the SQLite file (created when missing).
+//   QSQLITE: "DATABASE NAME" is the SQLite file (created when missing), or
+//   a PostgreSQL URI (postgresql://..., see postgres_uri.h), which opens a
+//   QPSQL connection instead.
 //   QOCI/QODBC: "SERVER NAME" is the service / data source, "USER NAME" and
 //   "PASSWORD" the login.
 // Other lines are kept for whoever reads them ("DEFAULT COMPANY", "LANGUAGE").
@@ -58,6 +60,13 @@ public:
     bool connected() const { return connection_.isValid() && connection_.isOpen(); }
     // Opens an own connection unless connected. Throws DatabaseError.
     void open();
+
+    // Transactions as Oracle's tools see them: whether the connection is
+    // inside one, starting one (when it is not), committing it (when it is).
+    // Throws DatabaseError.
+    bool inTransaction() const;
+    void startTransaction();
+    void commit();
     // Closes the attached queries, then an own connection; an adopted one is
     // only released, never closed.
     void close();
@@ -85,6 +94,8 @@ private:
     void releaseStatement(TQuery *query);
     void closeDataSets();
     void releaseConnection();
+    // The driver an own connection opens: QPSQL for a PostgreSQL URI.
+    QString ownDriver() const;
 
     QString alias_;
     QString driver_ = QStringLiteral("QSQLITE");

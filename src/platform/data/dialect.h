@@ -1,8 +1,8 @@
 #pragma once
-// How an Oracle statement text becomes what a connection runs. SQLite gets
-// the dialect layer's translation (one or more statements with positional
-// binds); a real Oracle (QOCI, or QODBC to Oracle) gets the text as it is,
-// with named binds.
+// How an Oracle statement text becomes what a connection runs. SQLite and
+// PostgreSQL get the dialect layer's translation (one or more statements
+// with positional binds); a real Oracle (QOCI, or QODBC to Oracle) gets the
+// text as it is, with named binds.
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +12,7 @@ struct sqlite3;
 
 namespace korva::data {
 
-enum class Dialect { SqliteOracle, NativeOracle };
+enum class Dialect { SqliteOracle, PostgresOracle, NativeOracle };
 
 // The dialect of a Qt driver name; throws DatabaseError for a driver the
 // layer does not speak.
@@ -27,7 +27,17 @@ struct PlanStep {
     bool rowsUnknown = false;  // native: only the driver knows after exec
 };
 
+// What a PostgreSQL translation needs besides the text (postgres_connection.h).
+struct PostgresContext;
+
+// COMMIT, ROLLBACK, SAVEPOINT name and ROLLBACK TO [SAVEPOINT] name run no
+// translated SQL: the data layer carries them out on the connection.
+enum class TransactionControl { None, Commit, Rollback, Savepoint, RollbackTo };
+
 struct Plan {
+    TransactionControl control = TransactionControl::None;
+    QString savepoint;     // of Savepoint and RollbackTo
+    bool ddl = false;      // the statement changes the schema
     bool setRole = false;  // SQLite: SET ROLE is checked by the hook, no SQL runs
     QString role;
     QString rolePassword;
@@ -36,7 +46,8 @@ struct Plan {
 
 // Throws DatabaseError with the translator's message when the text is not
 // understood. `db`, the SQLite connection the plan runs on, gives the
-// translator the declared column types.
-Plan makePlan(Dialect dialect, const QString &oracleSql, sqlite3 *db = nullptr);
+// translator the declared column types; on PostgreSQL `pg` does.
+Plan makePlan(Dialect dialect, const QString &oracleSql, sqlite3 *db = nullptr,
+              const PostgresContext *pg = nullptr);
 
 }  // namespace korva::data

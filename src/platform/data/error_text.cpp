@@ -1,5 +1,7 @@
 #include "platform/data/error_text.h"
 
+#include "platform/oracle/translator/postgres/postgres_errors.h"
+
 #include <QRegularExpression>
 
 namespace korva::data {
@@ -56,10 +58,25 @@ QString sqliteMessageAsOracle(const QString &m, const QString &statement)
     return m;
 }
 
-QString errorMessage(const QSqlError &error, bool sqlite, const QString &statement)
+QString postgresMessageAsOracle(const QString &sqlState, const QString &message,
+                                const QString &statement)
+{
+    return QString::fromStdString(korva::oracle::postgresErrorAsOracle(
+        sqlState.toStdString(), message.toStdString(), statement.toStdString()));
+}
+
+QString errorMessage(const QSqlError &error, Dialect dialect, const QString &statement)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return sqlite ? sqliteMessageAsOracle(text, statement) : text;
+    switch (dialect) {
+    case Dialect::SqliteOracle:
+        return sqliteMessageAsOracle(text, statement);
+    case Dialect::PostgresOracle:
+        return postgresMessageAsOracle(error.nativeErrorCode(), text, statement);
+    case Dialect::NativeOracle:
+        break;
+    }
+    return text;
 }
 
 }  // namespace korva::data

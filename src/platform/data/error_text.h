@@ -9,12 +9,20 @@
 //   CHECK constraint failed: N          -> ORA-02290: check constraint (N) violated
 //   database is locked                  -> ORA-00054
 // A table stored as SCHEMA__TABLE is named SCHEMA.TABLE again.
+//
+// On PostgreSQL the error's SQLSTATE decides (postgresMessageAsOracle); a
+// message raised with Oracle's text by the korva_ora functions passes
+// through, without PostgreSQL's context lines (which name our functions).
+#include "platform/data/dialect.h"
+
 #include <QSqlError>
 #include <QString>
 
 namespace korva::data {
 
 QString sqliteMessageAsOracle(const QString &sqliteMessage, const QString &sqliteStatement);
-QString errorMessage(const QSqlError &error, bool sqlite, const QString &statement);
+QString postgresMessageAsOracle(const QString &sqlState, const QString &message,
+                                const QString &statement);
+QString errorMessage(const QSqlError &error, Dialect dialect, const QString &statement);
 
 }  // namespace korva::data

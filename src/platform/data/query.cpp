@@ -6,6 +6,7 @@
 #include "platform/data/database_registry.h"
 #include "platform/data/dialect.h"
 #include "platform/data/error_text.h"
+#include "platform/data/postgres_connection.h"
 #include "platform/data/row_source.h"
 #include "platform/data/value_text.h"
 
@@ -143,6 +144,42 @@ QVariant normalise(const QVariant &v, ColumnKind kind)
         || v.typeId() == QMetaType::ULongLong)
         return v.toLongLong();
     return v;
+}
+
+// COMMIT, ROLLBACK, SAVEPOINT and ROLLBACK TO on the database's connection.
+void runTransactionControl(TDatabase &db, const Plan &plan)
+{
+    QSqlDatabase conn = db.connection();
+    const auto run = [&](const QString &sql) {
+        QSqlQuery q(conn);
+        if (!q.exec(sql)) {
+            if (plan.control == TransactionControl::RollbackTo)
+                throw DatabaseError(QStringLiteral("ORA-01086: savepoint '%1' never established in "
+                                                   "this session or is invalid")
+                                        .arg(plan.savepoint));
+            throw DatabaseError(errorMessage(q.lastError(), db.dialect(), sql));
+        }
+    };
+    const QString name =
+        u'"' + QString(plan.savepoint).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    switch (plan.control) {
+    case TransactionControl::Commit:
+        db.commit();
+        break;
+    case TransactionControl::Rollback:
+        if (db.inTransaction())
+            run(QStringLiteral("ROLLBACK"));
+        break;
+    case TransactionControl::Savepoint:
+        db.startTransaction();
+        run(QStringLiteral("SAVEPOINT ") + name);
+        break;
+    case TransactionControl::RollbackTo:
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        break;
+    case TransactionControl::None:
+        break;
+    }
 }
 
 }  // namespace
@@ -291,6 +328,7 @@ struct TQuery::Prepared {
     QString connection;  // the Qt connection name
     sqlite3 *handle = nullptr;
     QString text;
+    QString bindTypes;  // PostgreSQL: the binds' types the plan was printed for
     Plan plan;
     std::unique_ptr<QSqlQuery> query;  // plan.steps[0], when it is the only step
     Columns columns;                   // the result's columns as the last open found them
@@ -302,9 +340,11 @@ struct TQuery::Prepared {
     };
     std::vector<std::vector<Target>> targets;
 
-    bool runs(const TDatabase *d, const QSqlDatabase &c, sqlite3 *h, const QString &t) const
+    bool runs(const TDatabase *d, const QSqlDatabase &c, sqlite3 *h, const QString &t,
+              const QString &types) const
     {
-        return db == d && handle == h && connection == c.connectionName() && text == t;
+        return db == d && handle == h && connection == c.connectionName() && text == t
+               && bindTypes == types;
     }
 };
 
@@ -326,16 +366,34 @@ bool TQuery::execute(bool wantRows, bool requireRows)
     TDatabase *db = resolveDatabase();
     db->open();
     QSqlDatabase conn = db->connection();
-    const bool sqlite = db->dialect() == Dialect::SqliteOracle;
+    const Dialect dialect = db->dialect();
+    const bool sqlite = dialect == Dialect::SqliteOracle;
+    const bool postgres = dialect == Dialect::PostgresOracle;
     sqlite3 *handle = sqlite ? sqliteHandle(conn) : nullptr;
     const QString text = sqlText();
-    if (!prepared_ || !prepared_->runs(db, conn, handle, text)) {
+    PostgresContext pg;
+    QString bindTypes;
+    if (postgres) {
+        pg.schema = &postgresSchema(conn);
+        pg.binds = postgresBindTypes(params_);
+        for (const auto &[name, type] : pg.binds)
+            bindTypes += QString::fromStdString(name) + u'=' + QString::number(int(type)) + u';';
+    }
+    if (!prepared_ || !prepared_->runs(db, conn, handle, text, bindTypes)) {
         dropStatement();
-        Plan plan = makePlan(db->dialect(), text, handle);
-        if (plan.setRole) {
+        Plan plan = makePlan(dialect, text, handle, postgres ? &pg : nullptr);
+        if (plan.setRole || plan.control != TransactionControl::None) {
             if (requireRows)
                 throw DatabaseError(QStringLiteral("The statement returns no rows"));
-            checkSetRole(handle, plan.role, plan.rolePassword);
+            if (plan.control != TransactionControl::None)
+                runTransactionControl(*db, plan);
+            else if (postgres)
+                // The stand-in's roles live in its SQLite files only.
+                throw DatabaseError(
+                    QStringLiteral("ORA-01924: role '%1' not granted or does not exist")
+                        .arg(plan.role));
+            else
+                checkSetRole(handle, plan.role, plan.rolePassword);
             return false;
         }
         prepared_ = std::make_unique<Prepared>();
@@ -343,6 +401,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
         prepared_->connection = conn.connectionName();
         prepared_->handle = handle;
         prepared_->text = text;
+        prepared_->bindTypes = bindTypes;
         prepared_->plan = std::move(plan);
         for (const PlanStep &step : prepared_->plan.steps)
             prepared_->targets.emplace_back(static_cast<size_t>(step.binds.size()));
@@ -360,13 +419,22 @@ bool TQuery::execute(bool wantRows, bool requireRows)
 
     db->attach(this);
     attachedTo_ = db;
-    // A block runs as one statement: all of it or nothing.
-    const bool atomic = sqlite && plan.steps.size() > 1;
+    // A block runs as one statement: all of it or nothing (on PostgreSQL
+    // outside a transaction, as a transaction of its own). Inside a
+    // transaction on PostgreSQL every statement read whole is one as well,
+    // so that a failed statement leaves the transaction usable, as in
+    // Oracle (PostgreSQL would refuse everything up to a ROLLBACK).
+    const bool inside = postgres && postgresInTransaction(conn);
+    const bool atomic = ((sqlite || postgres) && plan.steps.size() > 1)
+                        || (inside && !fetchOnDemand_ && !uniDirectional_);
+    const bool ownTransaction = atomic && postgres && !inside;
     auto control = [&](const char *sql) {
         QSqlQuery c(conn);
         c.exec(QString::fromLatin1(sql));
     };
-    if (atomic)
+    if (ownTransaction)
+        control("BEGIN");
+    else if (atomic)
         control("SAVEPOINT korva_block");
     bool buffered = false;
     bool announced = false;        // resultAboutToChange went out
@@ -384,11 +452,14 @@ bool TQuery::execute(bool wantRows, bool requireRows)
             if (prepared_->query && step.sql.contains(u'*'))
                 prepared_->query.reset();
             QSqlQuery *q = prepared_->query.get();
+            // PostgreSQL prepares queries and DML only: a statement without
+            // binds (DDL among them) runs as it is.
+            const bool direct = postgres && step.binds.isEmpty();
             if (!q) {
                 auto fresh = std::make_unique<QSqlQuery>(conn);
                 fresh->setForwardOnly(true);
-                if (!fresh->prepare(step.sql))
-                    throw DatabaseError(errorMessage(fresh->lastError(), sqlite, step.sql));
+                if (!direct && !fresh->prepare(step.sql))
+                    throw DatabaseError(errorMessage(fresh->lastError(), dialect, step.sql));
                 q = fresh.get();
                 if (plan.steps.size() == 1)
                     prepared_->query = std::move(fresh);
@@ -401,7 +472,7 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 if (!p || !p->isBound())
                     throw DatabaseError(
                         QStringLiteral("No value for parameter '%1'").arg(step.binds[b]));
-                values.push_back(sqlite ? sqliteBindValue(*p) : oracleBindValue(*p));
+                values.push_back(sqlite || postgres ? sqliteBindValue(*p) : oracleBindValue(*p));
             }
             const bool result = wantRows && static_cast<int>(i) == resultStep;
             // The result of a SQLite statement is stepped here; everything
@@ -411,20 +482,20 @@ bool TQuery::execute(bool wantRows, bool requireRows)
                 stepped = stepSqlite(*q, step.sql, values);
             if (!stepped) {
                 for (size_t b = 0; b < values.size(); ++b) {
-                    if (sqlite)
+                    if (sqlite || postgres)
                         q->bindValue(static_cast<int>(b), values[b]);
                     else
                         q->bindValue(u':' + step.binds[static_cast<qsizetype>(b)], values[b]);
                 }
-                if (!q->exec())
-                    throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
+                if (!(direct ? q->exec(step.sql) : q->exec()))
+                    throw DatabaseError(errorMessage(q->lastError(), dialect, step.sql));
             }
             const bool rows = stepped || step.returnsRows || (step.rowsUnknown && q->isSelect());
             if (result && rows) {
                 announced = true;
                 emit resultAboutToChange();
                 startResult(*q, step.columns);
-                reader_->rows = stepped ? std::move(stepped) : queryRows(*q, sqlite);
+                reader_->rows = stepped ? std::move(stepped) : queryRows(*q, dialect);
                 buffered = true;
                 // A block's result is read whole, so nothing of it runs on
                 // past the savepoint's release.
@@ -440,13 +511,15 @@ bool TQuery::execute(bool wantRows, bool requireRows)
             } else if (q->isSelect()) {
                 while (q->next()) {}
                 if (q->lastError().isValid())
-                    throw DatabaseError(errorMessage(q->lastError(), sqlite, step.sql));
+                    throw DatabaseError(errorMessage(q->lastError(), dialect, step.sql));
             } else {
                 rowsAffected_ += std::max(0, q->numRowsAffected());
             }
         }
     } catch (...) {
-        if (atomic) {
+        if (ownTransaction) {
+            control("ROLLBACK");
+        } else if (atomic) {
             control("ROLLBACK TO korva_block");
             control("RELEASE korva_block");
         }
@@ -458,8 +531,12 @@ bool TQuery::execute(bool wantRows, bool requireRows)
             emit resultChanged();  // close() announces only a result it drops
         throw;
     }
-    if (atomic)
+    if (ownTransaction)
+        control("COMMIT");
+    else if (atomic)
         control("RELEASE korva_block");
+    if (plan.ddl && postgres)
+        forgetPostgresSchema(conn);
     if (!buffered)
         close();
     return buffered;

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace korva::data {
 
 sqlite3_stmt *statementHandle(const QSqlQuery &q)
@@ -25,22 +27,31 @@ namespace {
 
 class QueryRows : public RowSource {
 public:
-    QueryRows(QSqlQuery &q, bool sqlite) : q_(q), sqlite_(sqlite) {}
+    QueryRows(QSqlQuery &q, Dialect dialect) : q_(q), dialect_(dialect) {}
     bool next() override
     {
         if (q_.next())
             return true;
         if (q_.lastError().isValid())
-            throw DatabaseError(errorMessage(q_.lastError(), sqlite_, q_.lastQuery()));
+            throw DatabaseError(errorMessage(q_.lastError(), dialect_, q_.lastQuery()));
         return false;
     }
-    QVariant value(int column) const override { return q_.value(column); }
+    QVariant value(int column) const override
+    {
+        QVariant v = q_.value(column);
+        if (dialect_ == Dialect::PostgresOracle && v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
+                return QVariant(qint64(d));
+        }
+        return v;
+    }
     void finish() override { q_.finish(); }
     const QSqlQuery *query() const override { return &q_; }
 
 private:
     QSqlQuery &q_;
-    bool sqlite_;
+    Dialect dialect_;
 };
 
 // The values as Qt's SQLite driver gives them, so both roads read the same.
@@ -138,9 +149,9 @@ int bind(sqlite3_stmt *stmt, int index, const QVariant &v)
 
 }  // namespace
 
-std::unique_ptr<RowSource> queryRows(QSqlQuery &q, bool sqlite)
+std::unique_ptr<RowSource> queryRows(QSqlQuery &q, Dialect dialect)
 {
-    return std::make_unique<QueryRows>(q, sqlite);
+    return std::make_unique<QueryRows>(q, dialect);
 }
 
 std::unique_ptr<RowSource> stepSqlite(QSqlQuery &q, const QString &sql,

@@ -4,6 +4,8 @@
 // second spares Qt's column description and row copy on every run of a
 // reused statement; Qt keeps owning the statement (it finalizes it when the
 // connection closes, which is checked before every step).
+#include "platform/data/dialect.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -30,8 +32,10 @@ public:
     virtual const QSqlQuery *query() const = 0;
 };
 
-// The rows of a query that Qt ran; `sqlite` selects the message rules.
-std::unique_ptr<RowSource> queryRows(QSqlQuery &q, bool sqlite);
+// The rows of a query that Qt ran; the dialect selects the message rules.
+// On PostgreSQL a whole NUMERIC value reads as qint64 (when it fits), as a
+// whole number does on SQLite.
+std::unique_ptr<RowSource> queryRows(QSqlQuery &q, Dialect dialect);
 
 // Runs the SQLite statement q was prepared with: resets it, binds the
 // values (NULL, double, qint64 or text, by position) and steps to the first

@@ -1,9 +1,14 @@
-// korva sql run as a program: statements on stdin, CSV on stdout.
+// korva sql run as a program: statements on stdin, CSV on stdout, on a
+// SQLite file and on a database of the PostgreSQL test server alike.
+#include "../../support/postgres_database.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -13,25 +18,46 @@ struct Outcome {
     QString err;
 };
 
-class KorvaSql : public ::testing::Test {
+enum class Backend { Sqlite, Postgres };
+
+Outcome runKorvaSql(const QString &db, const QString &script, const QStringList &extra = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVA_BINARY_DIR "/src/apps/korva/korva"),
+            QStringList{QStringLiteral("sql"), QStringLiteral("--db"), db} + extra);
+    EXPECT_TRUE(p.waitForStarted());
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class KorvaSql : public ::testing::TestWithParam<Backend> {
 protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres) {
+            server_ = std::make_unique<korva::testing::PostgresDatabase>();
+            ASSERT_FALSE(server_->uri().isEmpty());
+            db_ = server_->uri();
+        }
+    }
     Outcome run(const QString &script, const QStringList &extra = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(KORVA_BINARY_DIR "/src/apps/korva/korva"),
-                QStringList{QStringLiteral("sql"), QStringLiteral("--db"), db_} + extra);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return runKorvaSql(db_, script, extra);
     }
     QTemporaryDir dir_;
+    std::unique_ptr<korva::testing::PostgresDatabase> server_;
     QString db_ = dir_.filePath(QStringLiteral("sql.db"));
 };
 
-TEST_F(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
+INSTANTIATE_TEST_SUITE_P(Backends, KorvaSql, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) {
+                             return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
+
+TEST_P(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
 {
     const Outcome r = run(
         QStringLiteral(
@@ -55,7 +81,7 @@ TEST_F(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
                                     "1\n"));
 }
 
-TEST_F(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
+TEST_P(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
 {
     const Outcome r = run(QStringLiteral("CREATE TABLE T (N NUMBER);\n"
                                          "INSERT INTO T VALUES (1);\n"
@@ -66,15 +92,30 @@ TEST_F(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
     EXPECT_EQ(run(QStringLiteral("SELECT COUNT(*) N FROM T;")).out, QStringLiteral("N\n1\n"));
 }
 
-TEST_F(KorvaSql, RefusesBadArguments)
+TEST(KorvaSqlArguments, RefusesBadArguments)
 {
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("sql.db"));
     for (const QStringList &args :
          {QStringList{QStringLiteral("--bind"), QStringLiteral("X=float:abc")},
           QStringList{QStringLiteral("--bind"), QStringLiteral("novalue")},
           QStringList{QStringLiteral("--frobnicate")}}) {
-        const Outcome r = run(QString(), args);
+        const Outcome r = runKorvaSql(db, QString(), args);
         EXPECT_EQ(r.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("korva sql: "))) << r.err.toStdString();
+    }
+}
+
+// A password never comes from the command line: a URI holding one is
+// refused before any connection, and the message does not repeat it.
+TEST(KorvaSqlArguments, RefusesAPasswordInsideTheUri)
+{
+    for (const QString &uri : {QStringLiteral("postgresql://korva:S3cretWord@localhost/korva"),
+                               QStringLiteral("postgres:///korva?password=S3cretWord")}) {
+        const Outcome r = runKorvaSql(uri, QStringLiteral("SELECT 1 FROM DUAL;\n"));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("PGPASSWORD"))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("S3cret"))) << r.err.toStdString();
     }
 }
 

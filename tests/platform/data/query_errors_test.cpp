@@ -135,7 +135,8 @@ TEST(Dialect, OracleDriversRunTheTextUntranslatedWithNamedBinds)
     EXPECT_EQ(dialectForDriver(QStringLiteral("QSQLITE")), Dialect::SqliteOracle);
     EXPECT_EQ(dialectForDriver(QStringLiteral("QOCI")), Dialect::NativeOracle);
     EXPECT_EQ(dialectForDriver(QStringLiteral("QODBC")), Dialect::NativeOracle);
-    EXPECT_THROW(dialectForDriver(QStringLiteral("QPSQL")), DatabaseError);
+    EXPECT_EQ(dialectForDriver(QStringLiteral("QPSQL")), Dialect::PostgresOracle);
+    EXPECT_THROW(dialectForDriver(QStringLiteral("QMYSQL")), DatabaseError);
 
     const QString text =
         QStringLiteral("select user \"USER\" from dual where :A = :b or :a is null");
