@@ -29,9 +29,8 @@ public:
             return;
         }
         static std::atomic<int> counter{0};
-        name_ = QStringLiteral("korva_t_%1_%2")
-                    .arg(QCoreApplication::applicationPid())
-                    .arg(++counter);
+        name_ =
+            QStringLiteral("korva_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         QUrl url(QString::fromLocal8Bit(server));
         admin_ = url.toString();
         if (!adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_))

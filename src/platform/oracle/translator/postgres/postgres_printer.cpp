@@ -397,7 +397,7 @@ private:
         case ExprKind::Unary:
             if (e.op == "-" || e.op == "+")
                 return typeOf(*e.args[0]) == KnownType::Number ? KnownType::Number
-                                                                : KnownType::Unknown;
+                                                               : KnownType::Unknown;
             break;
         case ExprKind::Call:
             if (e.parts.size() == 1 && !e.parts[0].quoted) {
@@ -737,8 +737,8 @@ private:
                 }
             }
             // PostgreSQL wants a name for every subquery in FROM.
-            out_ += " AS "
-                    + quote(ref.alias ? ref.alias->text : "__S" + std::to_string(++counter_));
+            out_ +=
+                " AS " + quote(ref.alias ? ref.alias->text : "__S" + std::to_string(++counter_));
             return;
         }
         out_ += postgresObjectName(ref.name);
@@ -965,8 +965,8 @@ private:
                 + ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
         printCondition(*s.connectBy);
         out_ += " WHERE CASE WHEN " + vis + ".ctid <> ALL(" + cte + ".\"__PATH\") THEN true ELSE ";
-        out_ += s.noCycle ? "false"
-                          : "korva_ora.raise_true('ORA-01436: CONNECT BY loop in user data')";
+        out_ +=
+            s.noCycle ? "false" : "korva_ora.raise_true('ORA-01436: CONNECT BY loop in user data')";
         out_ += " END";
         hier_ = Hierarchy{};
         out_ += ")";
@@ -991,8 +991,8 @@ private:
         const std::string ranked = quote("__RK" + std::to_string(n));
         const std::string sorted = quote("__SO" + std::to_string(n));
         const std::string vis = quote(walk.visible);
-        out_ += ", " + ranked + " AS (SELECT " + cte
-                + ".*, ROW_NUMBER() OVER (PARTITION BY " + cte + ".\"__PARENT\" ORDER BY ";
+        out_ += ", " + ranked + " AS (SELECT " + cte + ".*, ROW_NUMBER() OVER (PARTITION BY " + cte
+                + ".\"__PARENT\" ORDER BY ";
         hier_ = Hierarchy{true, false, walk.visible, walk.visible};
         hier_.priorAllowed = false;
         scopes_.back().levelRef = "(" + cte + ".\"__LVL\")::numeric";
@@ -1382,8 +1382,7 @@ private:
             out_ += ")";
             return;
         }
-        if (!isConcrete(ta) && ta != KnownType::Null && !isConcrete(tb)
-            && tb != KnownType::Null) {
+        if (!isConcrete(ta) && ta != KnownType::Null && !isConcrete(tb) && tb != KnownType::Null) {
             // Both known only when the statement runs.
             static const std::array<std::pair<const char *, const char *>, 4> named = {{
                 {"+", "korva_ora.add("},
@@ -1552,8 +1551,7 @@ private:
     void argumentCount(const Expr &e, std::size_t low, std::size_t high)
     {
         if (e.args.size() < low || e.args.size() > high)
-            failAt(e.line, e.column, e.parts[0].text,
-                   "ORA-00909: invalid number of arguments");
+            failAt(e.line, e.column, e.parts[0].text, "ORA-00909: invalid number of arguments");
     }
 
     void printCall(const Expr &e)
@@ -1820,8 +1818,8 @@ private:
                 for (std::size_t i = 0; i < ins.values.size(); ++i) {
                     if (i > 0)
                         out_ += ", ";
-                    const KnownType to = i < columns.size() ? storedType(ins.table, columns[i])
-                                                            : KnownType::Unknown;
+                    const KnownType to =
+                        i < columns.size() ? storedType(ins.table, columns[i]) : KnownType::Unknown;
                     printConverted(*ins.values[i], to);
                 }
                 out_ += ")";

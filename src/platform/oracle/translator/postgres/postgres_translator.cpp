@@ -80,8 +80,7 @@ bool sameTypes(const std::vector<Use> &uses, const Schema *schema)
     const RecordingSchema recording(schema, again);
     return std::all_of(uses.begin(), uses.end(), [&](const Use &u) {
         if (!u.column.empty())
-            return (schema ? schema->declaredType(u.table, u.column) : std::string())
-                   == u.declared;
+            return (schema ? schema->declaredType(u.table, u.column) : std::string()) == u.declared;
         again.clear();
         recording.columnsOf(u.table);
         return again.front().declared == u.declared;
@@ -115,8 +114,8 @@ bool isSetRole(std::string_view sql)
         for (std::size_t k = 0; k < n; ++k)
             if (std::toupper(static_cast<unsigned char>(sql[i + k])) != w[k])
                 return false;
-        if (i + n < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i + n]))
-                                   || sql[i + n] == '_'))
+        if (i + n < sql.size()
+            && (std::isalnum(static_cast<unsigned char>(sql[i + n])) || sql[i + n] == '_'))
             return false;
         i += n;
         return true;
@@ -126,9 +125,8 @@ bool isSetRole(std::string_view sql)
 
 }  // namespace
 
-std::shared_ptr<const Translation> translateForPostgres(std::string_view oracleSql,
-                                                        const Schema *schema,
-                                                        const BindTypes &binds)
+std::shared_ptr<const Translation>
+translateForPostgres(std::string_view oracleSql, const Schema *schema, const BindTypes &binds)
 {
     if (isSetRole(oracleSql))
         return translate(oracleSql);
