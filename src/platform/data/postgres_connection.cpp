@@ -70,14 +70,12 @@ private:
 
     Columns load(const std::string &table) const
     {
-        const QString name = QString::fromStdString(table);
-        const QString schema = name.contains(u'.') ? name.section(u'.', 0, 0) : QString();
-        const QString relation = name.section(u'.', -1);
+        const auto [schema, relation] = korva::oracle::schemaAndTable(table);
         QSqlQuery q(connection_);
         q.setForwardOnly(true);
         q.prepare(QString::fromLatin1(korva::oracle::kPostgresColumnTypesQuery));
-        q.addBindValue(relation);
-        q.addBindValue(schema);
+        q.addBindValue(QString::fromStdString(relation));
+        q.addBindValue(QString::fromStdString(schema));
         Columns columns;
         if (!q.exec())
             return columns;

@@ -35,7 +35,8 @@ PGconn *connect(const std::string &uri)
         PQfinish(c);
         return nullptr;
     }
-    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        c, [](void *, const char *) {}, nullptr);
     return c;
 }
 
@@ -62,7 +63,8 @@ bool ensureTemplate(PGconn *admin, const std::string &adminUri)
     const std::string name = templateName();
     if (!command(admin, "SELECT pg_advisory_lock(7263002)"))
         return false;
-    PGresult *r = PQexec(admin, ("SELECT 1 FROM pg_database WHERE datname = '" + name + "'").c_str());
+    PGresult *r =
+        PQexec(admin, ("SELECT 1 FROM pg_database WHERE datname = '" + name + "'").c_str());
     const bool exists = PQntuples(r) == 1;
     PQclear(r);
     bool ok = exists;
@@ -148,9 +150,7 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> load(const std::string &table) const
     {
-        const std::size_t dot = table.find('.');
-        const std::string schema = dot == std::string::npos ? "" : table.substr(0, dot);
-        const std::string relation = dot == std::string::npos ? table : table.substr(dot + 1);
+        const auto [schema, relation] = schemaAndTable(table);
         const char *params[] = {relation.c_str(), schema.c_str()};
         PGresult *r =
             PQexecParams(c_, kPostgresColumnTypesQuery, 2, nullptr, params, nullptr, nullptr, 0);
@@ -180,9 +180,10 @@ PostgresSession::PostgresSession()
     PGconn *admin = connect(admin_);
     if (!admin)
         return;
-    const bool ready = ensureTemplate(admin, admin_)
-                       && command(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)")
-                       && command(admin, "CREATE DATABASE " + name_ + " TEMPLATE " + templateName());
+    const bool ready =
+        ensureTemplate(admin, admin_)
+        && command(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)")
+        && command(admin, "CREATE DATABASE " + name_ + " TEMPLATE " + templateName());
     PQfinish(admin);
     if (ready)
         conn_ = connect(withDatabase(admin_, name_));
@@ -217,7 +218,7 @@ std::string PostgresSession::run(const std::string &oracleSql, const Binds &bind
         return "error: no PostgreSQL test database";
     BindTypes types;
     for (const auto &[name, value] : binds)
-        types[name] = std::holds_alternative<std::string>(value) ? BindType::Text
+        types[name] = std::holds_alternative<std::string>(value)      ? BindType::Text
                       : std::holds_alternative<std::monostate>(value) ? BindType::Text
                                                                       : BindType::Number;
     std::shared_ptr<const Translation> t;
@@ -251,8 +252,8 @@ std::string PostgresSession::run(const std::string &oracleSql, const Binds &bind
                                    values.data(), nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
             const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const std::string message = postgresErrorAsOracle(
-                state ? state : "", PQresultErrorMessage(r), st.sql);
+            const std::string message =
+                postgresErrorAsOracle(state ? state : "", PQresultErrorMessage(r), st.sql);
             PQclear(r);
             return "error: " + message;
         }

@@ -8,6 +8,14 @@ const char *const kPostgresColumnTypesQuery =
     "WHERE c.relname = $1 AND n.nspname = COALESCE(NULLIF($2, ''), current_schema()) "
     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
 
+std::pair<std::string, std::string> schemaAndTable(const std::string &objectName)
+{
+    const std::size_t at = objectName.find("__");
+    if (at == std::string::npos || at == 0)
+        return {std::string(), objectName};
+    return {objectName.substr(0, at), objectName.substr(at + 2)};
+}
+
 std::string oracleTypeOfPostgres(const std::string &t)
 {
     const auto starts = [&](const char *p) { return t.rfind(p, 0) == 0; };

@@ -6,6 +6,7 @@
 #include "platform/oracle/translator/translator.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korva::oracle {
@@ -23,5 +24,9 @@ public:
 extern const char *const kPostgresColumnTypesQuery;
 
 std::string oracleTypeOfPostgres(const std::string &postgresType);
+
+// The schema ("" for none) and the table of a name as the printers ask the
+// catalog for it: KORVA_VEN__PEDIDO for KORVA_VEN.PEDIDO.
+std::pair<std::string, std::string> schemaAndTable(const std::string &objectName);
 
 }  // namespace korva::oracle

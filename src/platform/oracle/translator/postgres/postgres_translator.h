@@ -17,8 +17,7 @@ enum class BindType { Number, Text, Date };
 // Bind name (upper case, without ':') -> its type; a bind not listed is text.
 using BindTypes = std::map<std::string, BindType>;
 
-std::shared_ptr<const Translation> translateForPostgres(std::string_view oracleSql,
-                                                        const Schema *schema,
-                                                        const BindTypes &binds);
+std::shared_ptr<const Translation>
+translateForPostgres(std::string_view oracleSql, const Schema *schema, const BindTypes &binds);
 
 }  // namespace korva::oracle

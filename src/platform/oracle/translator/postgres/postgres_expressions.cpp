@@ -1,0 +1,538 @@
+#include "platform/oracle/translator/postgres/internal/postgres_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace korva::oracle::printing {
+namespace {
+
+constexpr std::array kRanking = {"ROW_NUMBER", "RANK", "DENSE_RANK"};
+
+}  // namespace
+
+void PostgresPrinter::printExpr(const Expr &e)
+{
+    if (out_.size() > kMaxTranslatedSize)
+        failAt(e.line, e.column, e.parts.empty() ? std::string() : dotted(e.parts),
+               "Statement too large once translated");
+    switch (e.kind) {
+    case ExprKind::Column:
+        printColumn(e);
+        return;
+    case ExprKind::String:
+        // '' is NULL in Oracle.
+        out_ += e.text.empty() ? std::string("CAST(NULL AS text)")
+                               : stringLiteral(e.text) + "::text";
+        return;
+    case ExprKind::Number:
+        out_ += e.text + "::numeric";
+        return;
+    case ExprKind::Null:
+        out_ += "NULL";
+        return;
+    case ExprKind::Bind:
+        out_ += std::string("CAST(? AS ") + castName(bindType(e)) + ")";
+        binds_.push_back(e.text);
+        return;
+    case ExprKind::Unary:
+        printUnary(e);
+        return;
+    case ExprKind::Binary:
+        printBinary(e);
+        return;
+    case ExprKind::Call:
+        printCall(e);
+        return;
+    case ExprKind::Case:
+        printCase(e);
+        return;
+    case ExprKind::Subquery:
+        // PostgreSQL fails a second row of a scalar subquery itself
+        // (SQLSTATE 21000, ORA-01427 to the user).
+        out_ += "(";
+        printQuery(*e.query);
+        out_ += ")";
+        return;
+    case ExprKind::Exists:
+        out_ += e.negated ? "(NOT EXISTS (" : "(EXISTS (";
+        printQuery(*e.query);
+        out_ += "))";
+        return;
+    case ExprKind::InList:
+        printInList(e);
+        return;
+    case ExprKind::InQuery:
+        out_ += "(";
+        printExpr(*e.args[0]);
+        out_ += e.negated ? " NOT IN (" : " IN (";
+        printQuery(*e.query);
+        out_ += "))";
+        return;
+    case ExprKind::Between:
+        out_ += e.negated ? "(NOT (" : "((";
+        printComparison(*e.args[0], ">=", *e.args[1]);
+        out_ += " AND ";
+        printComparison(*e.args[0], "<=", *e.args[2]);
+        out_ += "))";
+        return;
+    case ExprKind::Like:
+        out_ += e.negated ? "(NOT (" : "((";
+        printConverted(*e.args[0], KnownType::Text);
+        out_ += " LIKE ";
+        printConverted(*e.args[1], KnownType::Text);
+        if (e.args.size() > 2) {
+            out_ += " ESCAPE ";
+            printConverted(*e.args[2], KnownType::Text);
+        } else {
+            out_ += " ESCAPE ''";  // Oracle has no default escape character
+        }
+        out_ += "))";
+        return;
+    case ExprKind::IsNull:
+        out_ += "(";
+        printExpr(*e.args[0]);
+        out_ += e.negated ? " IS NOT NULL)" : " IS NULL)";
+        return;
+    case ExprKind::Cast:
+        if (e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER")
+            printConverted(*e.args[0], KnownType::Number);
+        else if (e.typeName.rfind("VARCHAR2", 0) == 0 || e.typeName.rfind("CHAR", 0) == 0)
+            printConverted(*e.args[0], KnownType::Text);
+        else
+            failAt(e.line, e.column, e.typeName, "Unsupported CAST target");
+        return;
+    }
+}
+
+void PostgresPrinter::printCase(const Expr &e)
+{
+    const auto sameFamily = [&](const Expr &a, const Expr &b) {
+        const KnownType ta = typeOf(a), tb = typeOf(b);
+        if ((ta == KnownType::Number && tb == KnownType::Text)
+            || (ta == KnownType::Text && tb == KnownType::Number))
+            failAt(b.line, b.column, "CASE",
+                   ta == KnownType::Number
+                       ? "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"
+                       : "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER");
+    };
+    for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+        sameFamily(*e.args[1], *e.args[i + 1]);
+        if (e.operand)
+            sameFamily(*e.operand, *e.args[i]);
+    }
+    if (e.elseExpr && e.args.size() >= 2)
+        sameFamily(*e.args[1], *e.elseExpr);
+    const KnownType result = typeOf(e);
+    out_ += "CASE";
+    for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
+        out_ += " WHEN ";
+        if (e.operand)
+            printComparison(*e.operand, "=", *e.args[i]);
+        else
+            printCondition(*e.args[i]);
+        out_ += " THEN ";
+        printConverted(*e.args[i + 1], result);
+    }
+    if (e.elseExpr) {
+        out_ += " ELSE ";
+        printConverted(*e.elseExpr, result);
+    }
+    out_ += " END";
+}
+
+void PostgresPrinter::printInList(const Expr &e)
+{
+    out_ += e.negated ? "(NOT (" : "((";
+    for (std::size_t i = 1; i < e.args.size(); ++i) {
+        if (i > 1)
+            out_ += " OR ";
+        printComparison(*e.args[0], "=", *e.args[i]);
+    }
+    out_ += "))";
+}
+
+void PostgresPrinter::printArgs(const std::vector<ExprPtr> &args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printExpr(*args[i]);
+    }
+}
+
+void PostgresPrinter::printUnary(const Expr &e)
+{
+    const Expr &arg = *e.args[0];
+    if (e.op == "NOT") {
+        out_ += "(NOT ";
+        printCondition(arg);
+        out_ += ")";
+    } else if (e.op == "+") {
+        printExpr(arg);
+    } else if (e.op == "-") {
+        out_ += "(-";
+        printConverted(arg, KnownType::Number);
+        out_ += ")";
+    } else if (e.op == "CONNECT_BY_ROOT") {
+        printRoot(e);
+    } else {  // PRIOR
+        if (!hier_.active || hier_.inPrior || !hier_.priorAllowed)
+            failAt(e.line, e.column, "PRIOR", "PRIOR is allowed only in CONNECT BY");
+        hier_.inPrior = true;
+        printExpr(arg);
+        hier_.inPrior = false;
+    }
+}
+
+void PostgresPrinter::printBinary(const Expr &e)
+{
+    const Expr &a = *e.args[0], &b = *e.args[1];
+    if (e.op == "AND" || e.op == "OR") {
+        out_ += "(";
+        printCondition(a);
+        out_ += " " + e.op + " ";
+        printCondition(b);
+        out_ += ")";
+        return;
+    }
+    if (e.op == "||") {
+        // Oracle reads NULL as '' and gives NULL for an empty result.
+        out_ += "NULLIF(concat(";
+        printConverted(a, KnownType::Text);
+        out_ += ", ";
+        printConverted(b, KnownType::Text);
+        out_ += "), '')";
+        return;
+    }
+    if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/") {
+        printArithmetic(e);
+        return;
+    }
+    printComparison(a, e.op, b);
+}
+
+void PostgresPrinter::printArithmetic(const Expr &e)
+{
+    const Expr &a = *e.args[0], &b = *e.args[1];
+    const KnownType ta = typeOf(a), tb = typeOf(b);
+    if (e.op == "-" && ta == KnownType::Date && tb == KnownType::Date) {
+        out_ += "korva_ora.days_between(";
+        printExpr(a);
+        out_ += ", ";
+        printExpr(b);
+        out_ += ")";
+        return;
+    }
+    if ((e.op == "+" || e.op == "-") && (ta == KnownType::Date || tb == KnownType::Date)) {
+        const bool dateFirst = ta == KnownType::Date;
+        if (!dateFirst && e.op == "-")
+            failAt(e.line, e.column, "-",
+                   "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        out_ += "korva_ora.add_days(";
+        printExpr(dateFirst ? a : b);
+        out_ += ", ";
+        if (e.op == "-")
+            out_ += "-";
+        printConverted(dateFirst ? b : a, KnownType::Number);
+        out_ += ")";
+        return;
+    }
+    if (!isConcrete(ta) && ta != KnownType::Null && !isConcrete(tb) && tb != KnownType::Null) {
+        // Both known only when the statement runs.
+        static const std::array<std::pair<const char *, const char *>, 4> named = {{
+            {"+", "korva_ora.add("},
+            {"-", "korva_ora.sub("},
+            {"*", "korva_ora.mul("},
+            {"/", "korva_ora.div("},
+        }};
+        for (const auto &[op, fn] : named)
+            if (e.op == op)
+                out_ += fn;
+        printExpr(a);
+        out_ += ", ";
+        printExpr(b);
+        out_ += ")";
+        return;
+    }
+    out_ += "(";
+    printConverted(a, KnownType::Number);
+    out_ += " " + e.op + " ";
+    printConverted(b, KnownType::Number);
+    out_ += ")";
+}
+
+void PostgresPrinter::printColumn(const Expr &e)
+{
+    const std::vector<Name> &p = e.parts;
+    if (p.size() == 1) {
+        const Name &n = p[0];
+        if (!n.quoted) {
+            if (n.text == "SYSDATE" || n.text == "CURRENT_DATE") {
+                out_ += "LOCALTIMESTAMP(0)";
+                return;
+            }
+            if (n.text == "SYSTIMESTAMP") {
+                out_ += "LOCALTIMESTAMP";
+                return;
+            }
+            if (n.text == "USER") {
+                out_ += "korva_ora.session_user()";
+                return;
+            }
+            if (n.text == "ROWNUM") {
+                if (!rownumItems_)
+                    failAt(e.line, e.column, "ROWNUM",
+                           "ROWNUM is supported in the select list and as a WHERE limit");
+                out_ += "(ROW_NUMBER() OVER ())::numeric";
+                return;
+            }
+            if (n.text == "LEVEL") {
+                if (scopes_.empty() || scopes_.back().levelRef.empty())
+                    failAt(e.line, e.column, "LEVEL", "LEVEL outside a hierarchical query");
+                out_ += scopes_.back().levelRef;
+                return;
+            }
+            if (n.text == "ROWID") {
+                // The row's position (ctid) stands for Oracle's row address.
+                const Scope *scope = scopes_.empty() ? nullptr : &scopes_.back();
+                if (!scope || scope->sources.size() != 1 || scope->sources[0].table.empty())
+                    failAt(e.line, e.column, "ROWID", "ROWID needs a table qualifier here");
+                out_ += "(" + quote(scope->sources[0].visible) + ".ctid)::text";
+                return;
+            }
+            if (n.text == "CONNECT_BY_ISLEAF") {
+                printIsLeaf(e);
+                return;
+            }
+        }
+        if (hier_.active)
+            out_ += quote(hier_.inPrior ? hier_.prior : hier_.child) + ".";
+        out_ += quote(n.text);
+        return;
+    }
+    const Source *src = p.size() == 2   ? findSource(p[0].text)
+                        : p.size() == 3 ? findTable(p[0], p[1])
+                                        : nullptr;
+    if (!src) {
+        if (e.outerJoin)
+            failAt(e.line, e.column, dotted(p), "Unknown table");
+        printRoutine(e);  // a package function called without parentheses
+        return;
+    }
+    std::string qualifier = src->visible;
+    if (hier_.active && qualifier == hier_.alias)
+        qualifier = hier_.inPrior ? hier_.prior : hier_.child;
+    const Name &col = p.back();
+    if (!col.quoted && col.text == "ROWID")
+        out_ += "(" + quote(qualifier) + ".ctid)::text";
+    else
+        out_ += quote(qualifier) + "." + quote(col.text);
+}
+
+void PostgresPrinter::printRoutine(const Expr &e)
+{
+    if (e.over)
+        failAt(e.line, e.column, dotted(e.parts),
+               "OVER is allowed only with aggregate functions");
+    for (const Name &n : e.parts)
+        for (char c : n.text) {
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                            || (c >= '0' && c <= '9') || c == '_' || c == '$';
+            if (!ok)
+                failAt(e.line, e.column, dotted(e.parts), "Unsupported routine name");
+        }
+    if (e.parts.size() < 2)
+        failAt(e.line, e.column, dotted(e.parts), "Unknown function");
+    out_ += postgresObjectName(e.parts) + "(";
+    printArgs(e.args);
+    out_ += ")";
+}
+
+void PostgresPrinter::argumentCount(const Expr &e, std::size_t low, std::size_t high)
+{
+    if (e.args.size() < low || e.args.size() > high)
+        failAt(e.line, e.column, e.parts[0].text, "ORA-00909: invalid number of arguments");
+}
+
+void PostgresPrinter::printCall(const Expr &e)
+{
+    if (e.parts.size() > 1 || e.parts[0].quoted) {
+        if (e.star || e.distinct)
+            failAt(e.line, e.column, dotted(e.parts),
+                   "Unexpected * or DISTINCT in a routine call");
+        printRoutine(e);
+        return;
+    }
+    const std::string &name = e.parts[0].text;
+    const bool aggregate = contains(kAggregates, name);
+    if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
+        failAt(e.line, e.column, name,
+               "Unexpected * or DISTINCT in the arguments of a function");
+    if (e.over && !aggregate && !contains(kRanking, name))
+        failAt(e.line, e.column, name, "OVER is not supported with this function");
+    using K = KnownType;
+    const K first = e.args.empty() ? K::Unknown : typeOf(*e.args[0]);
+    if (aggregate || contains(kRanking, name)) {
+        if (name == "COUNT" || contains(kRanking, name))
+            out_ += "(";
+        out_ += name + "(";
+        if (e.distinct)
+            out_ += "DISTINCT ";
+        if (e.star)
+            out_ += "*";
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printConverted(*e.args[i], name == "SUM" || name == "AVG" ? K::Number : K::Unknown);
+        }
+        out_ += ")";
+        if (e.over) {
+            out_ += " OVER (";
+            if (!e.over->partitionBy.empty()) {
+                out_ += "PARTITION BY ";
+                printArgs(e.over->partitionBy);
+            }
+            if (!e.over->orderBy.empty()) {
+                out_ += e.over->partitionBy.empty() ? "ORDER BY " : " ORDER BY ";
+                printOrderItems(e.over->orderBy, false);
+            }
+            out_ += ")";
+        }
+        if (name == "COUNT" || contains(kRanking, name))
+            out_ += ")::numeric";
+        return;
+    }
+    if (name == "NVL" || name == "COALESCE") {
+        if (name == "NVL")
+            argumentCount(e, 2, 2);
+        printCoalesce(e);
+        return;
+    }
+    if (name == "NVL2") {
+        argumentCount(e, 3, 3);
+        const K result = typeOf(*e.args[1]);
+        out_ += "CASE WHEN ";
+        printExpr(*e.args[0]);
+        out_ += " IS NOT NULL THEN ";
+        printConverted(*e.args[1], result);
+        out_ += " ELSE ";
+        printConverted(*e.args[2], result);
+        out_ += " END";
+        return;
+    }
+    if (name == "DECODE") {
+        printDecode(e);
+        return;
+    }
+    if (name == "SYS_CONNECT_BY_PATH") {
+        printPath(e);
+        return;
+    }
+    if (name == "ROUND" || name == "TRUNC") {
+        argumentCount(e, 1, 2);
+        if (first == K::Date) {
+            out_ += "korva_ora." + std::string(name == "ROUND" ? "round" : "trunc") + "(";
+            printExpr(*e.args[0]);
+            out_ += ", ";
+            if (e.args.size() > 1)
+                printConverted(*e.args[1], K::Text);
+            else
+                out_ += "'DD'::text";
+            out_ += ")";
+            return;
+        }
+        out_ += name == "ROUND" ? "round(" : "trunc(";
+        printConverted(*e.args[0], K::Number);
+        out_ += ", ";
+        if (e.args.size() > 1) {
+            out_ += "trunc(";
+            printConverted(*e.args[1], K::Number);
+            out_ += ")::int";
+        } else {
+            out_ += "0";
+        }
+        out_ += ")";
+        return;
+    }
+    struct Simple {
+        const char *oracle;
+        const char *pg;
+        std::size_t low, high;
+        std::array<K, 4> types;
+    };
+    static const std::array simple = {
+        Simple{"ABS", "abs", 1, 1, {K::Number}},
+        Simple{"CEIL", "ceil", 1, 1, {K::Number}},
+        Simple{"FLOOR", "floor", 1, 1, {K::Number}},
+        Simple{"SIGN", "sign", 1, 1, {K::Number}},
+        Simple{"MOD", "korva_ora.mod", 2, 2, {K::Number, K::Number}},
+        Simple{"UPPER", "upper", 1, 1, {K::Text}},
+        Simple{"LOWER", "lower", 1, 1, {K::Text}},
+        Simple{"LENGTH", "korva_ora.length", 1, 1, {K::Text}},
+        Simple{"SUBSTR", "korva_ora.substr", 2, 3, {K::Text, K::Number, K::Number}},
+        Simple{"INSTR", "korva_ora.instr", 2, 4, {K::Text, K::Text, K::Number, K::Number}},
+        Simple{"LPAD", "korva_ora.lpad", 2, 3, {K::Text, K::Number, K::Text}},
+        Simple{"RPAD", "korva_ora.rpad", 2, 3, {K::Text, K::Number, K::Text}},
+        Simple{"LTRIM", "korva_ora.ltrim", 1, 2, {K::Text, K::Text}},
+        Simple{"RTRIM", "korva_ora.rtrim", 1, 2, {K::Text, K::Text}},
+        Simple{"TRIM", "korva_ora.trim", 1, 1, {K::Text}},
+        Simple{"REPLACE", "korva_ora.replace", 2, 3, {K::Text, K::Text, K::Text}},
+        Simple{"ADD_MONTHS", "korva_ora.add_months", 2, 2, {K::Date, K::Number}},
+        Simple{"LAST_DAY", "korva_ora.last_day", 1, 1, {K::Date}},
+        Simple{"MONTHS_BETWEEN", "korva_ora.months_between", 2, 2, {K::Date, K::Date}},
+        Simple{"TO_NUMBER", "korva_ora.to_number", 1, 2, {K::Unknown, K::Text}},
+        Simple{"TO_DATE", "korva_ora.to_date", 1, 2, {K::Unknown, K::Text}},
+        Simple{"TO_CHAR", "korva_ora.to_char", 1, 2, {K::Unknown, K::Text}},
+    };
+    for (const Simple &f : simple) {
+        if (name != f.oracle)
+            continue;
+        argumentCount(e, f.low, f.high);
+        out_ += std::string(f.pg) + "(";
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printConverted(*e.args[i], f.types[i]);
+        }
+        out_ += ")";
+        return;
+    }
+    if (name == "GREATEST" || name == "LEAST") {
+        if (e.args.empty())
+            failAt(e.line, e.column, name, "ORA-00909: invalid number of arguments");
+        // Oracle's answer is NULL when any argument is; PostgreSQL's
+        // skips NULLs.
+        out_ += "CASE WHEN ";
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            if (i > 0)
+                out_ += " OR ";
+            out_ += "(";
+            printExpr(*e.args[i]);
+            out_ += ") IS NULL";
+        }
+        out_ += " THEN NULL ELSE " + std::string(name == "GREATEST" ? "greatest(" : "least(");
+        const K to = first == K::Null ? K::Unknown : first;
+        for (std::size_t i = 0; i < e.args.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printConverted(*e.args[i], to);
+            if (to == K::Text)
+                out_ += " COLLATE \"C\"";
+        }
+        out_ += ") END";
+        return;
+    }
+    if (name == "NULLIF") {
+        argumentCount(e, 2, 2);
+        out_ += "NULLIF(";
+        printExpr(*e.args[0]);
+        out_ += ", ";
+        printConverted(*e.args[1], first);
+        out_ += ")";
+        return;
+    }
+    failAt(e.line, e.column, name, "Unknown function");
+}
+
+}  // namespace korva::oracle::printing

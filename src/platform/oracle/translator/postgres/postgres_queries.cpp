@@ -1,0 +1,374 @@
+#include "platform/oracle/translator/postgres/internal/postgres_printer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace korva::oracle::printing {
+
+void PostgresPrinter::printQuery(const Query &q)
+{
+    const Hierarchy saved = hier_;
+    hier_ = Hierarchy{};
+    printQueryBody(q);
+    hier_ = saved;
+}
+
+void PostgresPrinter::printQueryBody(const Query &q)
+{
+    if (q.select) {
+        printSelect(*q.select, &q.orderBy, &q);
+        return;
+    }
+    if (q.terms.size() == 1 && q.setOps.empty()) {
+        out_ += "SELECT * FROM (";
+        printQuery(*q.terms.front());
+        out_ += ") AS " + quote("__Q" + std::to_string(++counter_));
+        printOrderBy(q.orderBy, true);
+        return;
+    }
+    for (std::size_t i = 0; i < q.terms.size(); ++i) {
+        if (i > 0) {
+            const std::string &op = q.setOps[i - 1];
+            out_ += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " ";
+        }
+        out_ += "(";
+        printQuery(*q.terms[i]);
+        out_ += ")";
+    }
+    // A compound's ORDER BY may name only its columns, so no COLLATE
+    // here: it sorts texts by the database's collation.
+    printOrderBy(q.orderBy, false);
+}
+
+// collate: text keys sort by bytes (COLLATE "C"), as Oracle's binary
+// sort does.
+void PostgresPrinter::printOrderBy(const std::vector<OrderItem> &items, bool collate)
+{
+    if (items.empty())
+        return;
+    out_ += " ORDER BY ";
+    printOrderItems(items, true, collate);
+}
+
+void PostgresPrinter::printOrderItems(const std::vector<OrderItem> &items, bool positions, bool collate)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        const Expr &key = *items[i].expr;
+        // ORDER BY 2 names the second select item in both dialects.
+        if (positions && key.kind == ExprKind::Number
+            && key.text.find_first_not_of("0123456789") == std::string::npos)
+            out_ += key.text;
+        else
+            printExpr(key);
+        if (collate && typeOf(key) == KnownType::Text)
+            out_ += " COLLATE \"C\"";
+        out_ += items[i].descending ? " DESC" : " ASC";
+        OrderItem::Nulls nulls = items[i].nulls;
+        if (nulls == OrderItem::Nulls::Default)
+            nulls = items[i].descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
+        out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+    }
+}
+
+void PostgresPrinter::printRowLimit(const RowLimit &limit)
+{
+    if (!limit.bound)
+        return;
+    out_ += " LIMIT ";
+    const Expr &b = *limit.bound;
+    if (b.kind == ExprKind::Number) {
+        const long double v = std::strtold(b.text.c_str(), nullptr);
+        const long double n = limit.op == "<="  ? std::floor(v)
+                              : limit.op == "<" ? std::ceil(v) - 1
+                                                : (v == 1 ? 1 : 0);
+        out_ += std::to_string(static_cast<long long>(std::clamp(n, 0.0L, 1e18L)));
+        return;
+    }
+    out_ += limit.op == "<=" ? "GREATEST(0, COALESCE(floor(" : "GREATEST(0, COALESCE(ceil(";
+    printConverted(b, KnownType::Number);
+    out_ += limit.op == "<=" ? "), 0))::bigint" : ") - 1, 0))::bigint";
+}
+
+void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
+                 const Query *owner)
+{
+    const bool siblings = owner && owner->siblings;
+    const bool outerRownum = rownumItems_;
+    rownumItems_ = false;
+    scopes_.push_back(scopeOf(s.from));
+    std::vector<const TableRef *> entries;
+    for (const TableRef &ref : s.from)
+        if (!isDual(ref))
+            entries.push_back(&ref);
+    out_ += "SELECT ";
+    if (s.distinct)
+        out_ += "DISTINCT ";
+    // FROM first (its subqueries decide the types of their columns),
+    // spliced in after the items.
+    std::string head = std::move(out_);
+    std::vector<std::string> headBinds = std::move(binds_);
+    out_.clear();
+    binds_.clear();
+    std::vector<const Expr *> filters;
+    if (s.where)
+        splitAnd(s.where.get(), filters);
+    const RowLimit limit = takeRowLimit(s, orderBy, filters);
+    if (siblings && groups(s))
+        failAt(owner->orderLine, owner->orderColumn, "ORDER",
+               "ORA-30929: ORDER SIBLINGS BY clause not allowed here");
+    if (s.connectBy)
+        printHierarchicalFrom(s, entries, siblings ? orderBy : nullptr);
+    else
+        printFrom(entries, filters);
+    if (entries.empty() && !s.connectBy)
+        out_ += " FROM (SELECT 'X'::text AS \"DUMMY\") AS "
+                + quote(s.from[0].alias ? s.from[0].alias->text : std::string("DUAL"));
+    std::string from = std::move(out_);
+    std::vector<std::string> fromBinds = std::move(binds_);
+    out_ = std::move(head);
+    binds_ = std::move(headBinds);
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        const SelectItem &item = s.items[i];
+        if (item.star) {
+            out_ += item.starOf.empty() ? std::string("*") : quote(starSource(item)) + ".*";
+            continue;
+        }
+        rownumItems_ = !groups(s) && !s.connectBy;
+        printExpr(*item.expr);
+        rownumItems_ = false;
+        if (s.distinct && typeOf(*item.expr) == KnownType::Text)
+            out_ += " COLLATE \"C\"";
+        out_ += " AS " + quote(item.oracleName);
+    }
+    out_ += from;
+    binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
+    if (!filters.empty()) {
+        out_ += " WHERE ";
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            if (i > 0)
+                out_ += " AND ";
+            printCondition(*filters[i]);
+        }
+    }
+    if (!s.groupBy.empty()) {
+        out_ += " GROUP BY ";
+        for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printExpr(*s.groupBy[i]);
+        }
+    }
+    if (s.having) {
+        out_ += " HAVING ";
+        printCondition(*s.having);
+    }
+    if (siblings) {
+        // Depth first, each row's children in the order of the keys.
+        out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__SORT\"";
+    } else if (orderBy && orderBy->empty() && s.connectBy && !groups(s)) {
+        // Oracle returns a hierarchy depth first, each row before its
+        // children: the walk's path of row positions sorts that way.
+        out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__PATH\"";
+    } else if (orderBy) {
+        // With DISTINCT the keys must be select items as written: the
+        // items carry the collation instead.
+        printOrderBy(*orderBy, !s.distinct);
+    }
+    printRowLimit(limit);
+    lastItems_.clear();
+    lastItemsKnown_ = true;
+    for (const SelectItem &item : s.items) {
+        if (item.star)
+            lastItemsKnown_ = false;
+        else
+            lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
+    }
+    scopes_.pop_back();
+    rownumItems_ = outerRownum;
+}
+
+void PostgresPrinter::printTableRef(const TableRef &ref)
+{
+    if (ref.subquery) {
+        out_ += "(";
+        printQuery(*ref.subquery);
+        out_ += ")";
+        const bool plain = ref.subquery->select != nullptr;
+        for (Source &src : scopes_.back().sources) {
+            if (src.subquery == ref.subquery.get()) {
+                src.derived = lastItems_;
+                src.derivedKnown = plain && lastItemsKnown_;
+            }
+        }
+        // PostgreSQL wants a name for every subquery in FROM.
+        out_ +=
+            " AS " + quote(ref.alias ? ref.alias->text : "__S" + std::to_string(++counter_));
+        return;
+    }
+    out_ += postgresObjectName(ref.name);
+    if (ref.alias)
+        out_ += " AS " + quote(ref.alias->text);
+    else if (ref.name.size() > 1)
+        out_ += " AS " + quote(ref.name.back().text);
+}
+
+// FROM of a query; conditions marked (+) move from the filters into the
+// ON of a LEFT JOIN of the table they mark.
+void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries, std::vector<const Expr *> &filters)
+{
+    if (entries.empty())
+        return;
+    std::vector<std::vector<const Expr *>> onOf(entries.size());
+    std::vector<const Expr *> remaining;
+    bool anyOuter = false;
+    for (const Expr *cond : filters) {
+        std::vector<const Expr *> cols;
+        collectColumns(cond, cols);
+        std::set<std::string> marked;
+        const Expr *firstMark = nullptr;
+        for (const Expr *c : cols) {
+            if (!c->outerJoin)
+                continue;
+            if (!firstMark)
+                firstMark = c;
+            if (c->parts.size() < 2)
+                failAt(c->line, c->column, dotted(c->parts),
+                       "An outer join mark needs a qualified column");
+            marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
+        }
+        if (marked.empty()) {
+            remaining.push_back(cond);
+            continue;
+        }
+        if (marked.size() > 1)
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "A condition may mark only one table for outer join");
+        if (containsOr(cond))
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "An outer join mark is not allowed inside OR");
+        std::size_t index = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (visibleName(*entries[i]) == *marked.begin())
+                index = i;
+        if (index == entries.size())
+            failAt(firstMark->line, firstMark->column, dotted(firstMark->parts),
+                   "Outer join mark on an unknown table");
+        if (entries[index]->join != TableRef::Join::Comma)
+            failAt(firstMark->line, firstMark->column, "(+)",
+                   "Outer join marks cannot be mixed with JOIN");
+        onOf[index].push_back(cond);
+        anyOuter = true;
+    }
+    filters = remaining;
+    out_ += " FROM ";
+    if (!anyOuter) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            printJoined(*entries[i], i == 0);
+        return;
+    }
+    std::set<std::string> printed;
+    bool first = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!onOf[i].empty())
+            continue;
+        if (entries[i]->join != TableRef::Join::Comma)
+            failAt(entries[i]->line, entries[i]->column, visibleName(*entries[i]),
+                   "Outer join marks cannot be mixed with JOIN");
+        // Comma joins become CROSS JOINs so that a later ON may name
+        // any table before it.
+        if (!first)
+            out_ += " CROSS JOIN ";
+        printTableRef(*entries[i]);
+        first = false;
+        printed.insert(visibleName(*entries[i]));
+    }
+    if (first)
+        failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+               "Every table of the query is outer-joined");
+    std::set<std::string> all;
+    for (const TableRef *ref : entries)
+        all.insert(visibleName(*ref));
+    std::vector<bool> done(entries.size(), false);
+    for (;;) {
+        bool progress = false;
+        bool pending = false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (onOf[i].empty() || done[i])
+                continue;
+            pending = true;
+            const std::string self = visibleName(*entries[i]);
+            bool ready = true;
+            for (const Expr *cond : onOf[i]) {
+                std::vector<const Expr *> cols;
+                collectColumns(cond, cols);
+                for (const Expr *c : cols) {
+                    if (c->parts.size() < 2)
+                        continue;
+                    const std::string q =
+                        c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
+                    if (q != self && all.count(q) && !printed.count(q))
+                        ready = false;
+                }
+            }
+            if (!ready)
+                continue;
+            out_ += " LEFT JOIN ";
+            printTableRef(*entries[i]);
+            out_ += " ON ";
+            for (std::size_t k = 0; k < onOf[i].size(); ++k) {
+                if (k > 0)
+                    out_ += " AND ";
+                printCondition(*onOf[i][k]);
+            }
+            printed.insert(self);
+            done[i] = true;
+            progress = true;
+        }
+        if (!pending)
+            return;
+        if (!progress)
+            failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
+                   "Outer joins that depend on each other in a cycle");
+    }
+}
+
+void PostgresPrinter::printJoined(const TableRef &ref, bool first)
+{
+    if (!first) {
+        switch (ref.join) {
+        case TableRef::Join::Comma:
+            out_ += " CROSS JOIN ";
+            break;
+        case TableRef::Join::Inner:
+            out_ += " JOIN ";
+            break;
+        case TableRef::Join::Left:
+            out_ += " LEFT JOIN ";
+            break;
+        case TableRef::Join::Right:
+            out_ += " RIGHT JOIN ";
+            break;
+        case TableRef::Join::Full:
+            out_ += " FULL JOIN ";
+            break;
+        case TableRef::Join::Cross:
+            out_ += " CROSS JOIN ";
+            break;
+        }
+    }
+    printTableRef(ref);
+    if (ref.on) {
+        out_ += " ON ";
+        printCondition(*ref.on);
+    }
+}
+
+}  // namespace korva::oracle::printing
