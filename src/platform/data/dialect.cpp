@@ -57,6 +57,8 @@ Plan makePlan(Dialect dialect, const QString &oracleSql, sqlite3 *db, const Post
         return plan;
     }
     plan.ddl = t->kind == korva::oracle::StatementKind::Ddl;
+    plan.control = t->control;
+    plan.savepoint = QString::fromStdString(t->savepoint);
     plan.steps.reserve(t->statements.size());
     for (const korva::oracle::SqliteStatement &s : t->statements) {
         PlanStep step;

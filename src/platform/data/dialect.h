@@ -3,6 +3,8 @@
 // PostgreSQL get the dialect layer's translation (one or more statements
 // with positional binds); a real Oracle (QOCI, or QODBC to Oracle) gets the
 // text as it is, with named binds.
+#include "platform/oracle/translator/translator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +34,7 @@ struct PostgresContext;
 
 // COMMIT, ROLLBACK, SAVEPOINT name and ROLLBACK TO [SAVEPOINT] name run no
 // translated SQL: the data layer carries them out on the connection.
-enum class TransactionControl { None, Commit, Rollback, Savepoint, RollbackTo };
+using korva::oracle::TransactionControl;
 
 struct Plan {
     TransactionControl control = TransactionControl::None;

@@ -150,13 +150,16 @@ QVariant normalise(const QVariant &v, ColumnKind kind)
 void runTransactionControl(TDatabase &db, const Plan &plan)
 {
     QSqlDatabase conn = db.connection();
+    const auto unknownSavepoint = [&] {
+        return DatabaseError(QStringLiteral("ORA-01086: savepoint '%1' never established in "
+                                            "this session or is invalid")
+                                 .arg(plan.savepoint));
+    };
     const auto run = [&](const QString &sql) {
         QSqlQuery q(conn);
         if (!q.exec(sql)) {
             if (plan.control == TransactionControl::RollbackTo)
-                throw DatabaseError(QStringLiteral("ORA-01086: savepoint '%1' never established in "
-                                                   "this session or is invalid")
-                                        .arg(plan.savepoint));
+                throw unknownSavepoint();
             throw DatabaseError(errorMessage(q.lastError(), db.dialect(), sql));
         }
     };
@@ -175,6 +178,19 @@ void runTransactionControl(TDatabase &db, const Plan &plan)
         run(QStringLiteral("SAVEPOINT ") + name);
         break;
     case TransactionControl::RollbackTo:
+        if (db.dialect() == Dialect::PostgresOracle && db.inTransaction()) {
+            // A failed ROLLBACK TO would leave PostgreSQL's transaction
+            // refusing everything: a savepoint of ours (which the rollback
+            // drops when it succeeds) takes it back.
+            run(QStringLiteral("SAVEPOINT korva_block"));
+            QSqlQuery q(conn);
+            if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)) {
+                QSqlQuery(conn).exec(QStringLiteral("ROLLBACK TO SAVEPOINT korva_block"));
+                QSqlQuery(conn).exec(QStringLiteral("RELEASE SAVEPOINT korva_block"));
+                throw unknownSavepoint();
+            }
+            break;
+        }
         run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
         break;
     case TransactionControl::None:

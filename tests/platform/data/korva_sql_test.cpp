@@ -92,6 +92,31 @@ TEST_P(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
     EXPECT_EQ(run(QStringLiteral("SELECT COUNT(*) N FROM T;")).out, QStringLiteral("N\n1\n"));
 }
 
+// As in Oracle's tools: ROLLBACK undoes what the last COMMIT left, ROLLBACK
+// TO a savepoint what came after it; what is left is committed at the end,
+// also when a statement fails.
+TEST_P(KorvaSql, CommitRollbackAndSavepointsAsOraclesTools)
+{
+    const Outcome r = run(QStringLiteral("CREATE TABLE T (N NUMBER);\n"
+                                         "INSERT INTO T VALUES (1);\n"
+                                         "COMMIT;\n"
+                                         "INSERT INTO T VALUES (2);\n"
+                                         "ROLLBACK;\n"
+                                         "INSERT INTO T VALUES (3);\n"
+                                         "SAVEPOINT antes;\n"
+                                         "INSERT INTO T VALUES (4);\n"
+                                         "ROLLBACK TO SAVEPOINT antes;\n"
+                                         "INSERT INTO T VALUES (5);\n"
+                                         "SELECT N FROM T ORDER BY N;\n"
+                                         "ROLLBACK TO nunca;\n"
+                                         "INSERT INTO T VALUES (6);\n"));
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n3\n5\n"));
+    EXPECT_EQ(r.err, QStringLiteral("korva sql: ORA-01086: savepoint 'NUNCA' never established "
+                                    "in this session or is invalid\n"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(run(QStringLiteral("SELECT COUNT(*) N FROM T;")).out, QStringLiteral("N\n3\n"));
+}
+
 TEST(KorvaSqlArguments, RefusesBadArguments)
 {
     QTemporaryDir dir;

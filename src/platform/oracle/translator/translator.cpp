@@ -1,6 +1,7 @@
 #include "platform/oracle/translator/translator.h"
 
 #include "platform/oracle/translator/internal/parser.h"
+#include "platform/oracle/translator/internal/transaction_control.h"
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
 #include "platform/oracle/translator/tokenizer.h"
 
@@ -196,6 +197,8 @@ std::shared_ptr<const Translation> translate(std::string_view oracleSql, const S
             return std::make_shared<const Translation>(role.read());
         }
     }
+    if (auto control = readTransactionControl(oracleSql))
+        return std::make_shared<const Translation>(std::move(*control));
     Cache &c = cache();
     const std::string key(oracleSql);
     Entry cached;

@@ -45,11 +45,19 @@ struct SqliteStatement {
     bool returnsRows = false;
 };
 
-enum class StatementKind { Query, Dml, Ddl, Block, SetRole };
+enum class StatementKind { Query, Dml, Ddl, Block, SetRole, Transaction };
+
+// What a Transaction statement asks of the connection.
+enum class TransactionControl { None, Commit, Rollback, Savepoint, RollbackTo };
 
 struct Translation {
     StatementKind kind = StatementKind::Query;
     std::vector<SqliteStatement> statements;
+    // COMMIT, ROLLBACK, SAVEPOINT name, ROLLBACK TO [SAVEPOINT] name: no
+    // statements; the savepoint's name as Oracle keeps it (upper case
+    // unless quoted).
+    TransactionControl control = TransactionControl::None;
+    std::string savepoint;
     // SET ROLE name IDENTIFIED BY secret: the role and the secret, so the
     // data layer can check them against the stand-in without the secret
     // ever appearing in SQL text, a log or an error message.

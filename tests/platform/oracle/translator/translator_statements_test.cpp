@@ -1,6 +1,8 @@
 // DML, DDL, blocks, SET ROLE, refusals and the cache.
 #include "translator_fixture.h"
 
+#include "platform/oracle/translator/postgres/postgres_translator.h"
+
 #include <thread>
 
 namespace korva::oracle::testing {
@@ -139,13 +141,18 @@ struct Refusal {
     int column;
 };
 
-class TranslatorRefuses : public ::testing::TestWithParam<Refusal> {};
+class TranslatorRefuses : public ::testing::TestWithParam<std::tuple<Refusal, Backend>> {};
 
+// Both printers refuse alike what the parser or the statement's shape does
+// not allow.
 TEST_P(TranslatorRefuses, NamingTheTokenAndItsPosition)
 {
-    const Refusal &r = GetParam();
+    const auto &[r, backend] = GetParam();
     try {
-        translate(r.sql);
+        if (backend == Backend::Sqlite)
+            translate(r.sql);
+        else
+            translateForPostgres(r.sql, nullptr, {});
         FAIL() << "accepted: " << r.sql;
     } catch (const TranslationError &e) {
         EXPECT_EQ(e.token(), r.token) << e.what();
@@ -157,24 +164,55 @@ TEST_P(TranslatorRefuses, NamingTheTokenAndItsPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranslatorRefuses,
-    ::testing::Values(Refusal{"SELECT A FROM T WHERE", "end of statement", 1, 22},
-                      Refusal{"SELECT A\nFROM T\nWHERE B = 'x", "'", 3, 11},
-                      Refusal{"SELECT \"Razão\" FROM T /* open", "/*", 1, 23},
-                      Refusal{"SELECT A FROM T WHERE ROWNUM > 2", "ROWNUM", 1, 23},
-                      Refusal{"SELECT A date FROM T", "date", 1, 10},
-                      Refusal{"SELECT FOO(A) FROM T", "FOO", 1, 8},
-                      Refusal{"SELECT A FROM T, U WHERE T.A = U.A(+) OR U.B(+) = 1", "(+)", 1, 32},
-                      Refusal{"SELECT A FROM T, U WHERE T.A(+) = U.A(+)", "(+)", 1, 26},
-                      Refusal{"SELECT A FROM T WHERE PRIOR A = 1", "PRIOR", 1, 23},
-                      Refusal{"SELECT A FROM T\nMERGE INTO X", "INTO", 2, 7},
-                      Refusal{"UPSERT T", "UPSERT", 1, 1},
-                      Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
-                      Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
-                      Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
-                      Refusal{"CREATE GLOBAL TEMPORARY TABLE T (A NUMBER) ON COMMIT DELETE ROWS",
-                              "DELETE", 1, 54},
-                      Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B",
-                              "CONNECT BY", 1, 1}));
+    ::testing::Combine(
+        ::testing::Values(
+            Refusal{"SELECT A FROM T WHERE", "end of statement", 1, 22},
+            Refusal{"SELECT A\nFROM T\nWHERE B = 'x", "'", 3, 11},
+            Refusal{"SELECT \"Razão\" FROM T /* open", "/*", 1, 23},
+            Refusal{"SELECT A FROM T WHERE ROWNUM > 2", "ROWNUM", 1, 23},
+            Refusal{"SELECT A date FROM T", "date", 1, 10},
+            Refusal{"SELECT FOO(A) FROM T", "FOO", 1, 8},
+            Refusal{"SELECT A FROM T, U WHERE T.A = U.A(+) OR U.B(+) = 1", "(+)", 1, 32},
+            Refusal{"SELECT A FROM T, U WHERE T.A(+) = U.A(+)", "(+)", 1, 26},
+            Refusal{"SELECT A FROM T WHERE PRIOR A = 1", "PRIOR", 1, 23},
+            Refusal{"SELECT A FROM T\nMERGE INTO X", "INTO", 2, 7},
+            Refusal{"UPSERT T", "UPSERT", 1, 1},
+            Refusal{"SELECT A FROM T WHERE A = @x", "@", 1, 27},
+            Refusal{"SELECT DECODE(A, 1) FROM T", "DECODE", 1, 8},
+            Refusal{"CREATE TABLE T (A XMLTYPE)", "XMLTYPE", 1, 19},
+            Refusal{"CREATE GLOBAL TEMPORARY TABLE T (A NUMBER) ON COMMIT DELETE ROWS", "DELETE", 1,
+                    54},
+            Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B", "CONNECT BY", 1,
+                    1},
+            Refusal{"ROLLBACK TO", "end of statement", 1, 12},
+            Refusal{"COMMIT WORK NOW", "NOW", 1, 13}, Refusal{"SAVEPOINT 1", "1", 1, 11}),
+        ::testing::Values(Backend::Sqlite, Backend::Postgres)));
+
+// COMMIT, ROLLBACK and savepoints print nothing: the data layer carries
+// them out on the connection.
+TEST(TranslatorTransactions, ControlStatementsCarryWhatToDo)
+{
+    const struct {
+        const char *sql;
+        TransactionControl control;
+        const char *savepoint;
+    } cases[] = {
+        {"COMMIT", TransactionControl::Commit, ""},
+        {"commit work;", TransactionControl::Commit, ""},
+        {"/* fim */ ROLLBACK", TransactionControl::Rollback, ""},
+        {"SAVEPOINT antes", TransactionControl::Savepoint, "ANTES"},
+        {"ROLLBACK TO antes", TransactionControl::RollbackTo, "ANTES"},
+        {"ROLLBACK WORK TO SAVEPOINT \"Antes\"", TransactionControl::RollbackTo, "Antes"},
+    };
+    for (const auto &c : cases) {
+        for (const auto &t : {translate(c.sql), translateForPostgres(c.sql, nullptr, {})}) {
+            EXPECT_EQ(t->kind, StatementKind::Transaction) << c.sql;
+            EXPECT_EQ(t->control, c.control) << c.sql;
+            EXPECT_EQ(t->savepoint, c.savepoint) << c.sql;
+            EXPECT_TRUE(t->statements.empty()) << c.sql;
+        }
+    }
+}
 
 TEST(TranslatorRefuses, DeepNestingIsAnErrorNotACrash)
 {

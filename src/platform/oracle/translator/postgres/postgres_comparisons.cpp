@@ -29,9 +29,7 @@ void PostgresPrinter::printComparison(const Expr &a, const std::string &op, cons
 {
     const std::string pgOp = op == "!=" || op == "^=" ? std::string("<>") : op;
     KnownType ta = typeOf(a), tb = typeOf(b);
-    const auto concreteOrNull = [](KnownType t) {
-        return isConcrete(t) || t == KnownType::Null;
-    };
+    const auto concreteOrNull = [](KnownType t) { return isConcrete(t) || t == KnownType::Null; };
     out_ += "(";
     if (!concreteOrNull(ta) || !concreteOrNull(tb)) {
         const KnownType known = concreteOrNull(ta) ? ta : tb;

@@ -9,11 +9,11 @@ namespace korva::oracle::printing {
 // rows by their position (ctid), carrying the path so that a loop in the
 // data raises ORA-01436 (or is cut, with NOCYCLE) instead of running
 // forever. The path (an array of positions) sorts depth first.
-void PostgresPrinter::printHierarchicalFrom(const Select &s, const std::vector<const TableRef *> &entries,
-                           const std::vector<OrderItem> *siblings)
+void PostgresPrinter::printHierarchicalFrom(const Select &s,
+                                            const std::vector<const TableRef *> &entries,
+                                            const std::vector<OrderItem> *siblings)
 {
-    if (entries.size() != 1 || entries[0]->subquery
-        || entries[0]->join != TableRef::Join::Comma)
+    if (entries.size() != 1 || entries[0]->subquery || entries[0]->join != TableRef::Join::Comma)
         failAt(s.line, s.column, "CONNECT BY", "CONNECT BY is supported over one table only");
     const TableRef &ref = *entries[0];
     const std::string table = postgresObjectName(ref.name);
@@ -32,9 +32,8 @@ void PostgresPrinter::printHierarchicalFrom(const Select &s, const std::vector<c
     const auto list = [&columns](const std::string &qualifier) {
         return columnList(columns, qualifier);
     };
-    out_ += " FROM (WITH RECURSIVE " + cte + "(" + list("")
-            + (siblings ? ", \"__PARENT\"" : "") + ") AS (SELECT " + vis + ".ctid, 1, ARRAY["
-            + vis + ".ctid], " + vis + ".ctid";
+    out_ += " FROM (WITH RECURSIVE " + cte + "(" + list("") + (siblings ? ", \"__PARENT\"" : "")
+            + ") AS (SELECT " + vis + ".ctid, 1, ARRAY[" + vis + ".ctid], " + vis + ".ctid";
     for (const Expr *path : walk.paths) {
         out_ += ", ";
         printPathStep(*path);
@@ -60,8 +59,7 @@ void PostgresPrinter::printHierarchicalFrom(const Select &s, const std::vector<c
             + ".\"__RID\" JOIN " + table + " AS " + vis + " ON ";
     printCondition(*s.connectBy);
     out_ += " WHERE CASE WHEN " + vis + ".ctid <> ALL(" + cte + ".\"__PATH\") THEN true ELSE ";
-    out_ +=
-        s.noCycle ? "false" : "korva_ora.raise_true('ORA-01436: CONNECT BY loop in user data')";
+    out_ += s.noCycle ? "false" : "korva_ora.raise_true('ORA-01436: CONNECT BY loop in user data')";
     out_ += " END";
     hier_ = Hierarchy{};
     out_ += ")";
@@ -106,8 +104,8 @@ void PostgresPrinter::printSiblingOrder(const Select &s, const std::vector<Order
     }
     scopes_.back().levelRef.clear();
     hier_ = Hierarchy{};
-    out_ += vis + ".ctid) AS \"__RANK\" FROM " + cte + " JOIN " + walk.table + " AS " + vis
-            + " ON " + vis + ".ctid = " + cte + ".\"__RID\"), " + sorted + "(" + columnList(columns, "")
+    out_ += vis + ".ctid) AS \"__RANK\" FROM " + cte + " JOIN " + walk.table + " AS " + vis + " ON "
+            + vis + ".ctid = " + cte + ".\"__RID\"), " + sorted + "(" + columnList(columns, "")
             + ", \"__SORT\") AS (SELECT " + columnList(columns, "") + ", ARRAY[\"__RANK\"] FROM "
             + ranked + " WHERE \"__PARENT\" IS NULL UNION ALL SELECT "
             + columnList(columns, ranked + ".") + ", " + sorted + ".\"__SORT\" || " + ranked

@@ -6,7 +6,8 @@
 namespace korva::oracle::printing {
 
 // The declared type of a column of a table, for a value stored into it.
-KnownType PostgresPrinter::storedType(const std::vector<Name> &table, const std::string &column) const
+KnownType PostgresPrinter::storedType(const std::vector<Name> &table,
+                                      const std::string &column) const
 {
     return declared(table, column).value_or(KnownType::Unknown);
 }
@@ -141,6 +142,12 @@ void PostgresPrinter::printDdl(const Statement &s, Translation &t)
     } else {
         const CreateTable &ct = *s.createTable;
         ensureSchema(ct.name, t);
+        // A session's own rows under the table's schema-qualified name need
+        // more than PostgreSQL's temporary tables give (they live in a
+        // schema of their own): refused until the stand-in provides them.
+        if (ct.globalTemporary)
+            failAt(1, 1, "GLOBAL TEMPORARY",
+                   "Global temporary tables are not supported on PostgreSQL");
         out_ += "CREATE TABLE " + postgresObjectName(ct.name) + " (";
         for (std::size_t i = 0; i < ct.columns.size(); ++i) {
             const ColumnDef &c = ct.columns[i];

@@ -22,8 +22,8 @@ void PostgresPrinter::printExpr(const Expr &e)
         return;
     case ExprKind::String:
         // '' is NULL in Oracle.
-        out_ += e.text.empty() ? std::string("CAST(NULL AS text)")
-                               : stringLiteral(e.text) + "::text";
+        out_ +=
+            e.text.empty() ? std::string("CAST(NULL AS text)") : stringLiteral(e.text) + "::text";
         return;
     case ExprKind::Number:
         out_ += e.text + "::numeric";
@@ -333,8 +333,7 @@ void PostgresPrinter::printColumn(const Expr &e)
 void PostgresPrinter::printRoutine(const Expr &e)
 {
     if (e.over)
-        failAt(e.line, e.column, dotted(e.parts),
-               "OVER is allowed only with aggregate functions");
+        failAt(e.line, e.column, dotted(e.parts), "OVER is allowed only with aggregate functions");
     for (const Name &n : e.parts)
         for (char c : n.text) {
             const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
@@ -359,16 +358,14 @@ void PostgresPrinter::printCall(const Expr &e)
 {
     if (e.parts.size() > 1 || e.parts[0].quoted) {
         if (e.star || e.distinct)
-            failAt(e.line, e.column, dotted(e.parts),
-                   "Unexpected * or DISTINCT in a routine call");
+            failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
         printRoutine(e);
         return;
     }
     const std::string &name = e.parts[0].text;
     const bool aggregate = contains(kAggregates, name);
     if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
-        failAt(e.line, e.column, name,
-               "Unexpected * or DISTINCT in the arguments of a function");
+        failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
     if (e.over && !aggregate && !contains(kRanking, name))
         failAt(e.line, e.column, name, "OVER is not supported with this function");
     using K = KnownType;

@@ -54,7 +54,8 @@ void PostgresPrinter::printOrderBy(const std::vector<OrderItem> &items, bool col
     printOrderItems(items, true, collate);
 }
 
-void PostgresPrinter::printOrderItems(const std::vector<OrderItem> &items, bool positions, bool collate)
+void PostgresPrinter::printOrderItems(const std::vector<OrderItem> &items, bool positions,
+                                      bool collate)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
@@ -96,7 +97,7 @@ void PostgresPrinter::printRowLimit(const RowLimit &limit)
 }
 
 void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
-                 const Query *owner)
+                                  const Query *owner)
 {
     const bool siblings = owner && owner->siblings;
     const bool outerRownum = rownumItems_;
@@ -209,8 +210,7 @@ void PostgresPrinter::printTableRef(const TableRef &ref)
             }
         }
         // PostgreSQL wants a name for every subquery in FROM.
-        out_ +=
-            " AS " + quote(ref.alias ? ref.alias->text : "__S" + std::to_string(++counter_));
+        out_ += " AS " + quote(ref.alias ? ref.alias->text : "__S" + std::to_string(++counter_));
         return;
     }
     out_ += postgresObjectName(ref.name);
@@ -222,7 +222,8 @@ void PostgresPrinter::printTableRef(const TableRef &ref)
 
 // FROM of a query; conditions marked (+) move from the filters into the
 // ON of a LEFT JOIN of the table they mark.
-void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries, std::vector<const Expr *> &filters)
+void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries,
+                                std::vector<const Expr *> &filters)
 {
     if (entries.empty())
         return;
@@ -312,8 +313,7 @@ void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries, st
                 for (const Expr *c : cols) {
                     if (c->parts.size() < 2)
                         continue;
-                    const std::string q =
-                        c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
+                    const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
                     if (q != self && all.count(q) && !printed.count(q))
                         ready = false;
                 }

@@ -1,6 +1,7 @@
 #include "platform/oracle/translator/postgres/postgres_translator.h"
 
 #include "platform/oracle/translator/internal/parser.h"
+#include "platform/oracle/translator/internal/transaction_control.h"
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 #include "platform/oracle/translator/postgres/postgres_schema.h"
 
@@ -130,6 +131,8 @@ translateForPostgres(std::string_view oracleSql, const Schema *schema, const Bin
 {
     if (isSetRole(oracleSql))
         return translate(oracleSql);
+    if (auto control = readTransactionControl(oracleSql))
+        return std::make_shared<const Translation>(std::move(*control));
     const std::string key = keyOf(oracleSql, binds);
     {
         std::lock_guard lock(cache().mutex);
