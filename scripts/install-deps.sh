@@ -6,7 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       postgresql-15 postgresql-client-15 libpq-dev
       libsqlite3-dev sqlite3 libxlsxwriter-dev libharfbuzz-dev zlib1g-dev python3-openpyxl
       libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format ccache
-      poppler-utils fonts-dejavu-core fonts-liberation2 xvfb xauth)
+      poppler-utils fonts-dejavu-core fonts-liberation2 xvfb xauth
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

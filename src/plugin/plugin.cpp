@@ -10,6 +10,7 @@
 #include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
+#include "platform/ui/qt_translation.h"
 #include "platform/ui/prompter.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_Erro.h"
@@ -156,9 +157,8 @@ void createGlobals()
     F_Erro = erro;
     DataModule_Library = new session::TDataModule_Library(Application);
 
-    ui::FormatSettings format = ui::formatSettings();
-    format.shortDateFormat = QStringLiteral("dd/mm/yyyy");
-    ui::setFormatSettings(format);
+    // The session's formats, whatever the machine's locale.
+    ui::setFormatSettings(ui::FormatSettings{});
 }
 
 }  // namespace
@@ -200,13 +200,15 @@ void DBSync(const KorvaHostHandle *handle)
     // with design-time parameters in the middle of the host's session.
     if (!handle)
         throw data::DatabaseError(QString::fromLatin1(kForeignHandle));
-    db->setHandle(handle);                                         // 4
-    const QString params = session::LeParametrosSessao();          // 5
-    db->setHandle(nullptr);                                        // 6
-    db->setParams(params.split(u'\n', Qt::SkipEmptyParts));        // 7
-    db->setHandle(handle);                                         // 8
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(  // 9
-        languageFromParameter(db->paramValue(QStringLiteral("LANGUAGE"))));
+    db->setHandle(handle);                                   // 4
+    const QString params = session::LeParametrosSessao();    // 5
+    db->setHandle(nullptr);                                  // 6
+    db->setParams(params.split(u'\n', Qt::SkipEmptyParts));  // 7
+    db->setHandle(handle);                                   // 8
+    const int language = languageFromParameter(db->paramValue(QStringLiteral("LANGUAGE")));
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);  // 9
+    // Qt's own dialogs (save, print) and texts in the same language.
+    ui::useQtTranslation(language);
 }
 
 int languageFromParameter(const QString &value)
@@ -273,6 +275,7 @@ void LibExit()
 {
     // No library code may run after LibExit, the exception handler included.
     ui::setExceptionHandler(nullptr);
+    ui::dropQtTranslation();
     for (LookupSlot slot : kLookupSlots)
         freeGlobal(lookupGlobal(slot));
     freeGlobal(F_Erro);

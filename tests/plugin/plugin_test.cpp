@@ -12,6 +12,7 @@
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
+#include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
 #include "platform/ui/scripted_prompter.h"
@@ -120,6 +121,25 @@ TEST_F(LibraryTest, LoadCreatesTheGlobalsAndLibExitFreesThem)
     lib::DBSync(&handle);
     EXPECT_TRUE(lib::F_Erro);
     EXPECT_TRUE(lib::DataModule_Library);
+}
+
+// Numbers and dates read and print in the session's formats even when the
+// machine's locale says otherwise (here: what an American locale would give).
+TEST_F(LibraryTest, TheSessionsFormatsWhateverTheMachinesLocale)
+{
+    lib::LibExit();
+    ui::setFormatSettings(
+        ui::FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    lib::DBSync(&handle);
+    const ui::FormatSettings &f = ui::formatSettings();
+    EXPECT_EQ(f.decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(f.thousandSeparator, QLatin1Char('.'));
+    EXPECT_EQ(f.formatDate(QDate(2023, 12, 31)), QStringLiteral("31/12/2023"));
+    lookup::TNumEdit edit;
+    edit.SetDecimals(2);
+    edit.SetShowSeparator(true);
+    edit.SetValue(3939.52);
+    EXPECT_EQ(edit.PaintedText(), QStringLiteral("3.939,52"));
 }
 
 TEST_F(LibraryTest, DBSyncTakesTheHostParametersAndAdoptsTheConnection)

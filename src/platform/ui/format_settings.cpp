@@ -5,7 +5,7 @@ namespace {
 
 FormatSettings &current()
 {
-    static FormatSettings s = FormatSettings::fromLocale(QLocale::system());
+    static FormatSettings s;  // the session's formats, never the machine's locale
     return s;
 }
 

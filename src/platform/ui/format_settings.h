@@ -24,7 +24,10 @@ struct FormatSettings {
     QString formatDate(const QDate &date) const;
 };
 
-// Starts as the system locale's separators with the short date format "dd/mm/yyyy".
+// Starts as the session's formats (decimal ',', thousands '.', "dd/mm/yyyy",
+// the numeric characters KORVA.SET_NLS_PARAMETERS gives the database
+// session), whatever the machine's locale: the preview, the printed page, the
+// PDF and the numeric edits all read them here.
 const FormatSettings &formatSettings();
 void setFormatSettings(const FormatSettings &settings);
 

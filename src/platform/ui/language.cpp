@@ -28,6 +28,46 @@ LanguageDispatcher &languageDispatcher()
     return instance;
 }
 
+TranslationEntry translation(const char *component, const char *property, const char *pt,
+                             const char *es, const char *en)
+{
+    return TranslationEntry{QString::fromLatin1(component),
+                            QByteArray(property),
+                            {QString::fromUtf8(pt), QString::fromUtf8(es), QString::fromUtf8(en)}};
+}
+
+void addTranslation(std::vector<TranslationEntry> &table, const char *component,
+                    const char *property, const char *pt, const char *es, const char *en)
+{
+    table.push_back(translation(component, property, pt, es, en));
+    if (QByteArray(property) == "toolTip")
+        table.push_back(translation(component, "statusTip", pt, es, en));
+}
+
+QString inLanguage(const char *pt, const char *es, const char *en)
+{
+    switch (languageDispatcher().activeLanguage()) {
+    case LanguageDispatcher::Spanish:
+        return QString::fromUtf8(es);
+    case LanguageDispatcher::English:
+        return QString::fromUtf8(en);
+    default:
+        return QString::fromUtf8(pt);
+    }
+}
+
+QLocale languageLocale(int language)
+{
+    switch (language) {
+    case LanguageDispatcher::Spanish:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case LanguageDispatcher::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
 FormTranslation::FormTranslation(QObject *form, std::vector<TranslationEntry> entries,
                                  LanguageDispatcher &dispatcher)
     : QObject(form), form_(form), dispatcher_(&dispatcher), entries_(std::move(entries))

@@ -2,6 +2,7 @@
 // The user-interface language (Portuguese, Spanish, English) and the
 // translation tables that keep a form's texts in it.
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,14 @@ private:
 // The process's dispatcher (the data module's main dispatcher).
 LanguageDispatcher &languageDispatcher();
 
+// Of three texts (Portuguese, Spanish, English; UTF-8), the one of the
+// process dispatcher's active language: the plain messages of a window.
+QString inLanguage(const char *pt, const char *es, const char *en);
+
+// The locale whose month and day names a language's users read (pt_BR,
+// es_ES, en_US); numbers never take their separators from it.
+QLocale languageLocale(int language);
+
 // One translated item: a property of a named component of a form, with its
 // text in each language. An empty component names the form itself.
 struct TranslationEntry {
@@ -46,6 +55,13 @@ struct TranslationEntry {
     QByteArray property;           // Qt property: "windowTitle", "text", "toolTip", ...
     std::array<QString, 3> texts;  // Portuguese, Spanish, English
 };
+
+// One entry of a table (texts in UTF-8); a "toolTip" also gives the
+// "statusTip" entry, as a hint shows in both.
+TranslationEntry translation(const char *component, const char *property, const char *pt,
+                             const char *es, const char *en);
+void addTranslation(std::vector<TranslationEntry> &table, const char *component,
+                    const char *property, const char *pt, const char *es, const char *en);
 
 // The translation table of one form. It applies the dispatcher's language on
 // attach and again whenever the language changes, for as long as the form lives.

@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
 #include <map>
 
@@ -60,12 +64,62 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// The window a message belongs to: the caller's when it is shown (a hidden
+// helper form stands for the window in front of the user), else the one the
+// user works in.
+QWidget *ownerWindow(QWidget *parent)
+{
+    if (parent != nullptr && parent->window()->isVisible())
+        return parent->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// Keeps the box at least as wide as its caption, which a window manager
+// would otherwise cut ("..."), and puts it in the middle of its window once
+// the box has taken its final size (it sizes itself when shown).
+class CaptionFitter : public QObject {
+public:
+    CaptionFitter(QMessageBox &box, QWidget *owner) : QObject(&box), box_(box), owner_(owner)
+    {
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        // Room for the title bar's buttons and margins beside the caption.
+        const int captionWidth = metrics.horizontalAdvance(box.windowTitle()) * 6 / 5 + 120;
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(
+                new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, &CaptionFitter::centre, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void centre()
+    {
+        const QRect area = owner_ != nullptr ? owner_->frameGeometry()
+                                             : QApplication::primaryScreen()->availableGeometry();
+        box_.move(area.center() - QPoint(box_.width() / 2, box_.height() / 2));
+    }
+
+    QMessageBox &box_;
+    QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
 Button QtPrompter::message(const MessageRequest &request, QWidget *parent)
 {
     const int language = languageDispatcher().activeLanguage();
-    QMessageBox box(parent != nullptr ? parent : QApplication::activeWindow());
+    QWidget *owner = ownerWindow(parent);
+    QMessageBox box(owner);
     box.setIcon(iconOf(request.kind));
     box.setWindowTitle(request.caption.isEmpty() ? (request.kind == MessageKind::Custom
                                                         ? QApplication::applicationDisplayName()
@@ -86,6 +140,7 @@ Button QtPrompter::message(const MessageRequest &request, QWidget *parent)
     }
     if (request.defaultButton == Button::None && first != nullptr)
         box.setDefaultButton(first);
+    new CaptionFitter(box, owner);
     box.exec();
     const auto it = buttons.find(box.clickedButton());
     return it == buttons.end() ? Button::None : it->second;

@@ -125,5 +125,47 @@ TEST(QtPrompter, MessageBoxReturnsClickedButtonInActiveLanguage)
     EXPECT_TRUE(texts.contains("&Sí")) << texts.join(",").toStdString();
 }
 
+// A message of a hidden helper window (the export window's hidden report
+// form) opens over the window the user sees, centred on it, and wide enough
+// for its whole caption.
+TEST(QtPrompter, MessageBoxIsCentredOverItsWindowWithItsWholeCaption)
+{
+    QWidget shown;
+    shown.setGeometry(300, 200, 500, 300);
+    shown.show();
+    QWidget hidden;
+    struct Case {
+        const char *label;
+        QWidget *parent;
+    };
+    const Case cases[] = {
+        {"the window itself", &shown}, {"a hidden window", &hidden}, {"no window", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QApplication::setActiveWindow(&shown);  // the window the user works in
+        QRect box;
+        QString title;
+        int captionWidth = 0;
+        QTimer::singleShot(50, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            box = w->frameGeometry();
+            title = w->windowTitle();
+            captionWidth =
+                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+            qobject_cast<QMessageBox *>(w)->buttons().value(0)->click();
+        });
+        QtPrompter qt;
+        MessageRequest r;
+        r.text = "Ok";
+        r.caption = ".:: Processo Concluído ::.";
+        qt.message(r, c.parent);
+        EXPECT_EQ(title, r.caption);
+        EXPECT_LE((box.center() - shown.frameGeometry().center()).manhattanLength(), 2)
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_GT(box.width(), captionWidth + 60);
+    }
+}
+
 }  // namespace
 }  // namespace korva::ui
