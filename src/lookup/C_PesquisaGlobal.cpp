@@ -1,5 +1,7 @@
 #include "lookup/C_PesquisaGlobal.h"
 
+#include "lookup/lookup_texts.h"
+
 #include "lookup/OrdenaPorColuna.h"
 #include "lookup/lookup_grid.h"
 #include "lookup/lookup_statement.h"
@@ -47,6 +49,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setToolTip(
@@ -100,6 +103,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
                      QKeySequence(Qt::Key_Return));
     Cancela1 = menuAction(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
                           QKeySequence(Qt::Key_Escape));
+    new ui::FormTranslation(this, plainLookupTexts());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "lookup/C_PesquisaGlobal2.h"
 
+#include "lookup/lookup_texts.h"
+
 #include "lookup/lookup_grid.h"
 #include "lookup/lookup_widgets.h"
 #include "platform/data/query.h"
@@ -39,6 +41,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setAutoDefault(false);
     searchLine()->addWidget(B_Pesquisa);
+    new ui::FormTranslation(this, pesquisaGlobal2Texts());
     auto *radios = new QHBoxLayout;
     radios->addWidget(RadioMaiuscula);
     radios->addWidget(RadioMinuscula);

@@ -1,6 +1,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
 #include "lookup/lookup_grid.h"
+#include "lookup/lookup_texts.h"
 #include "lookup/lookup_widgets.h"
 #include "lookup/match_count.h"
 #include "platform/data/query.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,6 +117,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
                                   QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogNoButton);
     b_InverterSelecao = flatButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
                                    QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload);
+    new ui::FormTranslation(this, reportLookupTexts());
     auto *bottom = new QHBoxLayout(pnlMultiplasSelecao);
     bottom->setContentsMargins(4, 2, 4, 2);
     bottom->addWidget(b_SelecionarTodos);
@@ -267,6 +270,13 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
         }
         chkAtivos->setChecked(true);
         chkInativos->setChecked(false);
+        // The first search runs before the modal loop has started: a single
+        // match is accepted from inside that loop, or it would never end.
+        firstSearch_ = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{firstSearch_};
         search();
     });
 }
@@ -274,7 +284,10 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
 void TF_PesquisaGlobal5Report::search()
 {
     if (!pnlAtivo->isHidden() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        ui::messageDlg(ui::inLanguage("Informe uma das situações, \"Ativo\" ou \"Inativo\" !",
+                                      "Informe una de las situaciones, \"Activo\" o "
+                                      "\"Inactivo\".",
+                                      "Choose one of the states, \"Active\" or \"Inactive\"."),
                        ui::MessageKind::Information, ui::Button::Ok, this);
         return;
     }
@@ -292,6 +305,13 @@ void TF_PesquisaGlobal5Report::search()
                 lines << QString();
         }
         reopen(lines);
+    }
+    if (firstSearch_ && countMatches(*Query) == MatchCount::One) {
+        QTimer::singleShot(0, B_OK, [this] {
+            if (isVisible())
+                B_OK->click();
+        });
+        return;
     }
     acceptSingleMatch();
 }

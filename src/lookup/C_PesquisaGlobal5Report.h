@@ -60,6 +60,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool firstSearch_ = false;
     enum class Ticks { All, None, Invert };
     void MontaConsulta();
     void prepare();

@@ -409,6 +409,27 @@ void TNumEdit::Exit(QFocusEvent *event)
 
 // Painting ----------------------------------------------------------------
 
+QFont TNumEdit::PaintedFont() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const int room = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                         .marginsRemoved(textMargins())
+                         .width()
+                     - 2 * kInnerMargin;
+    // A value wider than the box (a long code chosen in a lookup) is drawn
+    // in a smaller size rather than losing digits at the edge.
+    QFont f = font();
+    const QString text = PaintedText();
+    for (qreal size = f.pointSizeF();
+         size > 4 && QFontMetricsF(f).horizontalAdvance(text) > room;) {
+        size -= 0.5;
+        f.setPointSizeF(size);
+    }
+    return f;
+}
+
 void TNumEdit::paintEvent(QPaintEvent *event)
 {
     if (hasFocus()) {
@@ -424,7 +445,7 @@ void TNumEdit::paintEvent(QPaintEvent *event)
                         .marginsRemoved(textMargins())
                         .adjusted(kInnerMargin, 0, -kInnerMargin, 0);
     p.setClipRect(r);
-    p.setFont(font());
+    p.setFont(PaintedFont());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     p.drawText(r, int(FAlignment | Qt::AlignVCenter), PaintedText());
 }

@@ -42,6 +42,9 @@ public:
 
     // The text painted while the control does not have the focus.
     QString PaintedText() const;
+    // The font it is painted in: smaller than font() when the text would
+    // not fit the box.
+    QFont PaintedFont() const;
 
     // Number <-> text under the current format settings.
     static double TextToValue(const QString &text);

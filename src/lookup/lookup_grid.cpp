@@ -29,7 +29,12 @@ void hideRowIdColumns(grid::DataGrid *grid)
 void fitColumnsOnEveryResult(grid::DataGrid *grid)
 {
     // A screenful of rows decides, not the whole first page.
-    grid->horizontalHeader()->setResizeContentsPrecision(64);
+    QHeaderView *header = grid->horizontalHeader();
+    header->setResizeContentsPrecision(64);
+    // A stretched last column would be squeezed below its title when the
+    // columns before it are wide ("nscrição Estad"): every column keeps the
+    // width of its title and values, and the grid scrolls sideways instead.
+    header->setStretchLastSection(false);
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
                      [grid] { grid->resizeColumnsToContents(); });
 }

@@ -1,5 +1,7 @@
 #include "lookup/word_search_dialog.h"
 
+#include "lookup/lookup_texts.h"
+
 #include "lookup/lookup_grid.h"
 #include "lookup/lookup_widgets.h"
 #include "lookup/match_count.h"
@@ -50,7 +52,7 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operators);
+    translateOperators(ComboBox2, operators);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
@@ -90,6 +92,7 @@ WordSearchDialog::WordSearchDialog(const QStringList &operators, QWidget *parent
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             ui::guarded([this](const QPoint &p) { PopupMenu1->popup(mapToGlobal(p)); }));
+    new ui::FormTranslation(this, wordSearchTexts());
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(
         Word_Search, &QWidget::customContextMenuRequested, this,
@@ -162,7 +165,7 @@ QStringList WordSearchDialog::searchedStatement() const
                           : RadioMinuscula->isChecked() ? CaseMode::Lower
                                                         : CaseMode::Identical;
     QStringList lines = Query->sql();
-    replaceWhereLine(lines, whereLine(ComboBox1->currentText(), mode, ComboBox2->currentText(),
+    replaceWhereLine(lines, whereLine(ComboBox1->currentText(), mode, operatorName(ComboBox2),
                                       Word_Search->text()));
     return lines;
 }

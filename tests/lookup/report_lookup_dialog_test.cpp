@@ -3,10 +3,12 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "lookup_dialog_fixture.h"
 #include "platform/data/query.h"
+#include "platform/ui/qt_prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace korva::lookup::testing {
@@ -148,10 +150,62 @@ TEST_F(PesquisaGlobal5Report, ASearchDownToOneRowAcceptsItUnticked)
         QTest::keyClick(dialog_.Word_Search, Qt::Key_Return);
     });
     EXPECT_EQ(openList(), QStringList{QStringLiteral("1")});
-    // The text stays for the next call, whose first list it filters at once.
-    multiSelection();
-    script([](QDialog &) {});
-    EXPECT_EQ(openList(), QStringList{QStringLiteral("1")});
+}
+
+// Open through the real modal loop (QDialog::exec through the application's
+// prompter), played by timers inside that loop. The search box keeps its text
+// from call to call, and the first search of a call runs when the window
+// shows: when it finds one row, Open returns it without a key pressed.
+TEST_F(PesquisaGlobal5Report, TheRealModalLoopEndsWithTheChosenKeys)
+{
+    struct Case {
+        const char *name;
+        const char *text;  // in the search box before Open ("Contendo")
+        std::function<void(TF_PesquisaGlobal5Report &, grid::DataGrid *)> play;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"the first search finds one row", "d'áv", nullptr, {"1"}},
+        {"ticks, then OK",
+         "",
+         [](auto &d, auto *g) {
+             clickCheck(g, 1, 0);
+             clickCheck(g, 2, 0);
+             QTest::mouseClick(d.B_OK, Qt::LeftButton);
+         },
+         {"2", "3"}},
+        {"a double click", "", [](auto &, auto *g) { doubleClickRow(g, 2, 1); }, {"3"}},
+    };
+    std::unique_ptr<ui::Prompter> scripted = ui::setPrompter(std::make_unique<ui::QtPrompter>());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        multiSelection();
+        dialog_.Word_Search->setText(QString::fromUtf8(c.text));
+        bool shown = false;
+        bool timedOut = false;
+        QTimer player;
+        player.setSingleShot(true);
+        QObject::connect(&player, &QTimer::timeout, &dialog_, [&] {
+            shown = dialog_.isVisible() && dialog_.isModal();
+            if (c.play && shown)
+                c.play(dialog_, grid());
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &dialog_, [&] {
+            timedOut = true;
+            dialog_.reject();
+        });
+        if (c.play)
+            player.start(50);
+        watchdog.start(10000);
+        EXPECT_EQ(openList(), c.keys);
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(shown, c.play != nullptr);
+        EXPECT_FALSE(dialog_.isVisible());
+    }
+    ui::setPrompter(std::move(scripted));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 TEST_F(PesquisaGlobal5Report, DoubleClickTicksAndAcceptsAndCancelResetsTheParameters)

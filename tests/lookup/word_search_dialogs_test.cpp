@@ -122,6 +122,67 @@ TEST_F(PesquisaGlobal5, TitleClicksAndSearchesKeepEachOthersLinesAndDoubleClickA
               shown);
 }
 
+// Tab walks the window's controls and never the grid's cells or rows: after
+// any of these key runs the grid's current row is still the first, so Enter
+// there picks the row the user saw first.
+TEST_F(PesquisaGlobal5, TabLeavesTheGridAndNeverMovesItsRow)
+{
+    struct Case {
+        const char *keys;  // T = Tab, B = Shift+Tab, from the search box
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"T", "DBGrid1"},   {"TT", nullptr},  // somewhere outside the grid and the search box
+        {"TTTTT", nullptr}, {"TB", "Word_Search"}, {"TTB", "DBGrid1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        QString focus;
+        int row = -1;
+        script([&](QDialog &d) {
+            for (const char *k = c.keys; *k; ++k)
+                QTest::keyClick(d.focusWidget(), *k == 'T' ? Qt::Key_Tab : Qt::Key_Backtab,
+                                *k == 'T' ? Qt::NoModifier : Qt::ShiftModifier);
+            focus = d.focusWidget()->objectName();
+            row = dialog_.DBGrid1->currentIndex().row();
+            dialog_.DBGrid1->setFocus();
+            QTest::keyClick(dialog_.DBGrid1, Qt::Key_Return);
+        });
+        const QVariant key =
+            dialog_.Open(kClients, 1, 2, 1, pgWordSearch, QStringLiteral("Código"));
+        if (c.focus)
+            EXPECT_EQ(focus, QString::fromLatin1(c.focus));
+        else
+            EXPECT_TRUE(focus != QLatin1String("DBGrid1") && focus != QLatin1String("Word_Search"))
+                << focus.toStdString();
+        EXPECT_LE(row, 0);
+        EXPECT_EQ(
+            key,
+            QVariant(qint64{
+                codes({QStringLiteral("SELECT CODIGO FROM CLIENTE ORDER BY CODIGO")}).value(0)}));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+// Wide columns before it never squeeze the last column below its title.
+TEST_F(PesquisaGlobal5, EveryColumnKeepsTheWidthOfItsTitle)
+{
+    QStringList squeezed;
+    script([&](QDialog &) {
+        QHeaderView *h = dialog_.DBGrid1->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (h->sectionSize(c) < h->sectionSizeHint(c))
+                squeezed << h->model()->headerData(c, Qt::Horizontal).toString();
+        QTest::keyClick(dialog_.DBGrid1, Qt::Key_Escape);
+    });
+    const QString wide = QString(QStringLiteral("COMERCIAL DE CARNES E DERIVADOS ")).repeated(4);
+    dialog_.Open(QStringLiteral("SELECT CODIGO \"Cliente\", '%1' \"Razão Social\", "
+                                "'123.456.789' \"Inscrição Estadual\" FROM CLIENTE")
+                     .arg(wide),
+                 1, 2, 1, pgWordSearch, QString());
+    EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(u',').toStdString();
+}
+
 TEST_F(PesquisaGlobal5, RowIdIsHiddenAndCountedAndSingleStyleOnlyBrowses)
 {
     const QString sql =

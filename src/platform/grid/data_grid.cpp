@@ -4,6 +4,7 @@
 #include "platform/grid/grid_styles.h"
 #include "platform/grid/grid_texts.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/language.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -65,6 +66,8 @@ DataGrid::DataGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    // Tab leaves the grid for the next control; the arrow keys walk it.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
@@ -199,7 +202,7 @@ void DataGrid::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     p.setPen(QColor(128, 128, 128));
     p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-               gridText(QString::fromLatin1(kNoDataText), QString::fromLatin1(kNoDataBuiltIn)));
+               noDataText(ui::languageDispatcher().activeLanguage()));
 }
 
 }  // namespace korva::grid

@@ -5,6 +5,7 @@
 // localizer's notice when it has no rows. A GridFooter laid out under it
 // adds a footer band with a summary under one column. A click on a column title emits
 // titleClicked(); what it does (sorting by that field) is up to the form.
+// Tab and Shift+Tab leave the grid; the arrow keys move inside it.
 #include "platform/grid/query_model.h"
 
 #include <QTableView>

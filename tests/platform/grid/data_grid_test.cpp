@@ -211,6 +211,10 @@ TEST_F(DataGridTest, EmptyGridShowsTheLocalizersNotice)
     setTextSource({});
     EXPECT_EQ(gridText(QLatin1String(kNoDataText), QLatin1String(kNoDataBuiltIn)),
               QLatin1String(kNoDataBuiltIn));
+    // Without a localizer the notice is the user's language's own.
+    EXPECT_EQ(noDataText(1), QStringLiteral("<Nenhum dado para exibir>"));
+    EXPECT_EQ(noDataText(2), QStringLiteral("<No hay datos para mostrar>"));
+    EXPECT_EQ(noDataText(3), QStringLiteral("<No data to display>"));
 }
 
 TEST_F(DataGridTest, FooterCountsTheRowsUnderItsColumn)
