@@ -195,9 +195,11 @@ void TF_Print_Form5::closeEvent(QCloseEvent *event)
 
 void TF_Print_Form5::keyPressEvent(QKeyEvent *event)
 {
-    // Escape closes the window as B_Sair does (a dialog would reject itself).
+    // Escape does nothing here: a dialog would reject itself, closing the
+    // window and losing every filter the user set (a second Escape meant for
+    // the preview would do it). "&Sair" closes the window.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        B_Sair->click();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,9 +6,11 @@
 #include "forms/spreadsheet_opener.h"
 #include "platform/report/layout.h"
 #include "platform/report/report_output.h"
+#include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/wait_cursor.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
@@ -26,8 +28,12 @@ bool mayWrite(const QString &path, QWidget *parent)
     if (!QFileInfo(path).isFile())
         return true;
     return ui::prompter().message({MessageKind::Warning,
-                                   QStringLiteral("O Arquivo informado já existe. \r\nDeseja "
-                                                  "sobrescrever o arquivo existente?"),
+                                   ui::inLanguage("O Arquivo informado já existe. \r\nDeseja "
+                                                  "sobrescrever o arquivo existente?",
+                                                  "El archivo informado ya existe. \r\n¿Desea "
+                                                  "sobrescribir el archivo existente?",
+                                                  "The file given already exists. \r\nDo you "
+                                                  "want to overwrite it?"),
                                    Button::Yes | Button::No, Button::None, QString()},
                                   parent)
            == Button::Yes;
@@ -35,10 +41,32 @@ bool mayWrite(const QString &path, QWidget *parent)
 
 void sayExported(QWidget *parent)
 {
-    ui::prompter().message({MessageKind::Information,
-                            QStringLiteral("Relatório exportado com sucesso"), Button::Ok,
-                            Button::None, QString()},
-                           parent);
+    ui::prompter().message(
+        {MessageKind::Information,
+         ui::inLanguage("Relatório exportado com sucesso", "Informe exportado con éxito",
+                        "Report exported successfully"),
+         Button::Ok, Button::None, QString()},
+        parent);
+}
+
+// False, with a message, when the folder of `path` cannot take a new file.
+bool folderWritable(const QString &path, QWidget *parent)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir() && folder.isWritable())
+        return true;
+    ui::prompter().message(
+        {MessageKind::Information,
+         ui::inLanguage("Não foi possível gravar o arquivo \"%1\": a pasta não existe ou não "
+                        "aceita gravação. Por favor, verifique!",
+                        "No se pudo guardar el archivo \"%1\": la carpeta no existe o no "
+                        "admite escritura. ¡Por favor, verifique!",
+                        "The file \"%1\" could not be written: its folder does not exist or "
+                        "cannot be written to. Please check!")
+             .arg(QDir::toNativeSeparators(path)),
+         Button::Ok, Button::None, QString()},
+        parent);
+    return false;
 }
 
 }  // namespace
@@ -61,7 +89,7 @@ void TF_Print_Form5::exportar_excel2(data::TQuery &Q_Registro, const QString &ca
 
 void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &caminho)
 {
-    if (!mayWrite(caminho, this))
+    if (!folderWritable(caminho, this) || !mayWrite(caminho, this))
         return;
     ppRelatorio.deviceType = report::kDevicePdfFile;
     ppRelatorio.outputFileName = caminho;

@@ -3,6 +3,7 @@
 #include "lookup/NumEdit.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 
 #include <QAction>
@@ -92,6 +93,36 @@ QFrame *sunkenPanel(QWidget *parent, const char *name)
     return f;
 }
 
+std::vector<ui::TranslationEntry> translations()
+{
+    std::vector<ui::TranslationEntry> t;
+    auto add = [&t](const char *component, const char *property, const char *pt, const char *es,
+                    const char *en) { ui::addTranslation(t, component, property, pt, es, en); };
+    add("", "windowTitle", "Visualização", "Vista previa", "Preview");
+    add("B_Sair", "text", "&Sair", "&Salir", "E&xit");
+    add("B_Sair", "toolTip", "Fechar a janela", "Cierre la ventana", "Close the window");
+    add("B_Imprime", "text", "&Imprime", "&Imprime", "&Print");
+    add("B_Imprime", "toolTip", "Imprimir o relatório", "Imprimir el informe", "Print the report");
+    add("Label2", "text", "Paginação", "Paginación", "Pages");
+    add("Label3", "text", "Zoom", "Zoom", "Zoom");
+    add("SpeedButton3", "toolTip", "Primeira página", "Primera página", "First page");
+    add("SpeedButton4", "toolTip", "Página anterior", "Página anterior", "Previous page");
+    add("SpeedButton5", "toolTip", "Próxima página", "Página siguiente", "Next page");
+    add("SpeedButton6", "toolTip", "Última página", "Última página", "Last page");
+    add("NumEdit1", "toolTip", "Ir para a página ...", "Ir a la página ...", "Go to page ...");
+    add("Imprime1", "text", "Imprime", "Imprimir", "Print");
+    add("Irparapgina1", "text", "Ir para página ...", "Ir a la página ...", "Go to page ...");
+    add("Sair1", "text", "Sair", "Salir", "Exit");
+    return t;
+}
+
+// The zoom list's first three items; the rest are percentages.
+const char *const kZoomItems[3][3] = {
+    {"Largura da Página", "Ancho de página", "Page width"},
+    {"Página Inteira", "Página entera", "Whole page"},
+    {"Tamanho Normal", "Tamaño normal", "Normal size"},
+};
+
 }  // namespace
 
 TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
@@ -136,6 +167,10 @@ TF_Preview::TF_Preview(QWidget *parent) : QDialog(parent)
     layout->addWidget(Panel1);
 
     BuildPopupMenu();
+    siLang_F_Preview = new ui::FormTranslation(this, translations());
+    translateZoomItems();
+    connect(&ui::languageDispatcher(), &ui::LanguageDispatcher::activeLanguageChanged, this,
+            [this] { translateZoomItems(); });
 
     connect(B_Sair, &QToolButton::clicked, this, ui::guarded([this] { B_SairClick(); }));
     connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this] { B_ImprimeClick(); }));
@@ -363,14 +398,22 @@ void TF_Preview::GenerationFinished(bool completed)
         std::rethrow_exception(error);
 }
 
+void TF_Preview::translateZoomItems()
+{
+    const int language = ui::languageDispatcher().activeLanguage();
+    for (int i = 0; i < 3; ++i)
+        AdrockComboBox1->setItemText(i, QString::fromUtf8(kZoomItems[i][language - 1]));
+}
+
 void TF_Preview::AdrockComboBox1Change()
 {
     const QString item = AdrockComboBox1->currentText();
-    if (item == QStringLiteral("Largura da Página")) {
+    const int index = AdrockComboBox1->currentIndex();
+    if (index == 0) {
         ppViewer1->setZoomMode(ZoomMode::PageWidth);
-    } else if (item == QStringLiteral("Página Inteira")) {
+    } else if (index == 1) {
         ppViewer1->setZoomMode(ZoomMode::WholePage);
-    } else if (item == QLatin1String("Tamanho Normal")) {
+    } else if (index == 2) {
         ppViewer1->setZoomPercentage(100);
     } else if (item.endsWith(QLatin1Char('%'))) {
         bool ok = false;

@@ -20,6 +20,10 @@ namespace korva::lookup {
 class TNumEdit;
 }
 
+namespace korva::ui {
+class FormTranslation;
+}
+
 namespace korva::forms {
 
 // The on-screen report viewer: a maximised window around the report engine's
@@ -38,6 +42,7 @@ public:
     report::ReportViewer *ppViewer1;
     QFrame *Panel1;
     QLabel *L_Status;
+    ui::FormTranslation *siLang_F_Preview = nullptr;
     QToolBar *ToolBar1;
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
@@ -78,6 +83,7 @@ private:
     void ppViewer1PageChange(int page);
     void ppViewer1StatusChange(const QString &text);
     void AdrockComboBox1Change();
+    void translateZoomItems();
     void NumEdit1Enter();
     void NumEdit1Exit();
     bool NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift);

@@ -2,6 +2,7 @@
 
 #include "forms/C_Print_Form5.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/language.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,26 @@
 #include <stdexcept>
 
 namespace korva::forms {
+namespace {
+
+// "Sal&var": "&Sair" holds the S in this window.
+std::vector<ui::TranslationEntry> translations()
+{
+    std::vector<ui::TranslationEntry> t;
+    auto add = [&t](const char *component, const char *property, const char *pt, const char *es,
+                    const char *en) { ui::addTranslation(t, component, property, pt, es, en); };
+    add("", "windowTitle", "Exportar", "Exportar", "Export");
+    add("B_Localiza", "text", "Sal&var", "&Guardar", "&Save");
+    add("B_Localiza", "toolTip", "Salvar", "Guardar", "Save");
+    add("B_Sair", "text", "&Sair", "&Salir", "E&xit");
+    add("B_Sair", "toolTip", "Fechar a janela", "Cierre la ventana", "Close the window");
+    add("Sair1", "text", "&Sair", "&Salir", "E&xit");
+    add("Label1", "text", "&Formato", "&Formato", "&Format");
+    add("Label11", "text", "&Caminho", "&Ruta", "&Path");
+    return t;
+}
+
+}  // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(parent)
 {
@@ -59,6 +80,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(p
     setTabOrder(cxComboFormaExportar, caminho);
 
     SaveDialog1.defaultSuffix = QStringLiteral("xlsx");
+    siLang_F_RelatorioExportar = new ui::FormTranslation(this, translations());
 
     connect(b_arquivo, &QToolButton::clicked, this, ui::guarded([this] { b_arquivoClick(); }));
     FormCreate();
@@ -102,8 +124,10 @@ void TF_RelatorioExportar::B_LocalizaClick()
     if (caminho->text().isEmpty()) {
         ui::prompter().message(
             {ui::MessageKind::Information,
-             QStringLiteral(
-                 "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+             ui::inLanguage(
+                 "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!",
+                 "No se informó la ruta para guardar el archivo. ¡Por favor, verifique!",
+                 "No path was given to save the file. Please check!"),
              ui::Button::Ok, ui::Button::None, QString()},
             this);
         caminho->setFocus();

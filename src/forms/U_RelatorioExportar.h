@@ -21,6 +21,10 @@ namespace korva::report {
 class Report;
 }
 
+namespace korva::ui {
+class FormTranslation;
+}
+
 namespace korva::forms {
 
 class TF_Print_Form5;
@@ -43,6 +47,7 @@ public:
     QToolButton *b_arquivo;
     ui::SaveFileRequest SaveDialog1;
     TF_Print_Form5 *F_Print_Form5 = nullptr;  // the hidden report form
+    ui::FormTranslation *siLang_F_RelatorioExportar = nullptr;
 
     void FormCreate() override;
     void FormShow() override;

@@ -1,6 +1,7 @@
 #include "forms/spreadsheet_export.h"
 
 #include "forms/spreadsheet_writer.h"
+#include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 
 #include <exception>
@@ -20,8 +21,12 @@ bool exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
     } catch (const TooManyRows &e) {
         failure = QString::fromStdString(e.what());
     } catch (const std::exception &) {
-        failure = QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
-                                 "programa: Office ou OpenOffice.");
+        failure = ui::inLanguage("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
+                                 "programa: Office ou OpenOffice.",
+                                 "¡Error al generar el archivo! Por favor verifique si está "
+                                 "instalado el programa: Office u OpenOffice.",
+                                 "Error creating the file! Please check that Office or "
+                                 "OpenOffice is installed.");
     }
     if (!failure.isEmpty()) {
         ui::prompter().message(
@@ -30,9 +35,12 @@ bool exportQueryToSpreadsheet(data::TQuery &query, const QString &path,
     }
     return ui::prompter().message(
                {MessageKind::Confirmation,
-                QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                ui::inLanguage("Exportação concluída! \r\nDeseja visualizar a planilha?",
+                               "¡Exportación concluida! \r\n¿Desea ver la hoja de cálculo?",
+                               "Export finished! \r\nDo you want to view the spreadsheet?"),
                 Button::Yes | Button::No, Button::None,
-                QStringLiteral(".:: Processo Concluído ::.")},
+                ui::inLanguage(".:: Processo Concluído ::.", ".:: Proceso Concluido ::.",
+                               ".:: Process Finished ::.")},
                parent)
            == Button::Yes;
 }

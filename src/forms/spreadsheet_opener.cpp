@@ -1,5 +1,6 @@
 #include "forms/spreadsheet_opener.h"
 
+#include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 
 #include <QFileInfo>
@@ -43,13 +44,19 @@ bool startSpreadsheetViewer(const QString &program, const QString &url)
 
 void warnNoSpreadsheetViewer(QWidget *parent)
 {
-    ui::prompter().message({ui::MessageKind::Warning,
-                            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o "
-                                           "OpenOffice.\r\nVerifique se algum destes softwares "
-                                           "estão instalado!"),
-                            ui::Button::Ok, ui::Button::None,
-                            QStringLiteral(".:: Advertência ::.")},
-                           parent);
+    ui::prompter().message(
+        {ui::MessageKind::Warning,
+         ui::inLanguage("Não foi possível iniciar o Microsoft Excel ou o "
+                        "OpenOffice.\r\nVerifique se algum destes softwares "
+                        "estão instalado!",
+                        "No se pudo iniciar Microsoft Excel ni OpenOffice."
+                        "\r\nVerifique si alguno de estos programas está "
+                        "instalado.",
+                        "Neither Microsoft Excel nor OpenOffice could be "
+                        "started.\r\nCheck that one of them is installed."),
+         ui::Button::Ok, ui::Button::None,
+         ui::inLanguage(".:: Advertência ::.", ".:: Advertencia ::.", ".:: Warning ::.")},
+        parent);
 }
 
 }  // namespace korva::forms

@@ -1,5 +1,7 @@
 #include "forms/xlsx_file.h"
 
+#include "platform/ui/language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +30,12 @@ std::string quoted(const QString &path)
 }  // namespace
 
 TooManyRows::TooManyRows()
-    : SpreadsheetError(QStringLiteral("O relatório tem mais registros do que uma planilha comporta "
-                                      "(%1). Nenhum arquivo foi gravado.")
+    : SpreadsheetError(ui::inLanguage("O relatório tem mais registros do que uma planilha comporta "
+                                      "(%1). Nenhum arquivo foi gravado.",
+                                      "El informe tiene más registros de los que cabe en una hoja "
+                                      "de cálculo (%1). No se guardó ningún archivo.",
+                                      "The report has more records than a worksheet holds (%1). "
+                                      "No file was written.")
                            .arg(kWorksheetRows - 1)
                            .toStdString())
 {

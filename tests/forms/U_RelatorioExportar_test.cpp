@@ -92,7 +92,7 @@ TEST_F(ExportWindow, OpensOnExcelWithTheCallersData)
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Exportar"));
         EXPECT_EQ(w.cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
         EXPECT_EQ(w.cxComboFormaExportar->count(), 2);
-        EXPECT_EQ(w.B_Localiza->text(), QStringLiteral("&Salvar"));
+        EXPECT_EQ(w.B_Localiza->text(), QStringLiteral("Sal&var"));  // "&Sair" holds the S
         EXPECT_TRUE(w.B_Localiza->isVisible());
         EXPECT_FALSE(w.b_detalhe->isVisible());
         EXPECT_FALSE(w.b_imprime->isVisible());

@@ -136,8 +136,18 @@ TEST_P(BadPlace, GivesTheMessageOrErrorAndNeverAPartialFile)
     }
     EXPECT_THROW(form.exportar_excel(query_, excel, 0), SpreadsheetError);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_THROW(form.exportar_pdf(report.report, pdf), std::exception);
-    EXPECT_EQ(prompts_->messages().size(), 1);
+    // A folder that is missing (or a file) is said in the user's words
+    // before anything is generated; other failures are the writer's error.
+    prompts_->answerMessage(Button::Ok);
+    bool threw = false;
+    try {
+        form.exportar_pdf(report.report, pdf);
+    } catch (const std::exception &) {
+        threw = true;
+    }
+    const bool told = prompts_->messages().size() == 2
+                      && prompts_->messages()[1].text.contains(QDir::toNativeSeparators(pdf));
+    EXPECT_NE(threw, told);
     for (const QString &path : {excel2, excel, pdf})
         EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();
     EXPECT_EQ(listing(), before);

@@ -209,26 +209,32 @@ TEST_F(PrintFormTest, EnterMovesThroughTheFiltersAndStartsNothing)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(PrintFormTest, EscapeClosesAndWaitsForARunningHandler)
+TEST_F(PrintFormTest, SairClosesAfterARunningHandlerAndEscapeNever)
 {
-    bool visibleAfterEscape = false;
+    bool visibleAfterSair = false;
     w.run = [&](QObject *) {
         nestedLoop([&] {
             w.Filter1->setFocus();
             QTest::keyClick(w.Filter1, Qt::Key_Escape);
-            visibleAfterEscape = w.isVisible();
+            QTest::mouseClick(w.B_Sair, Qt::LeftButton);
+            visibleAfterSair = w.isVisible();
         });
     };
     QTest::mouseClick(w.B_Visualiza, Qt::LeftButton);
-    EXPECT_TRUE(visibleAfterEscape);
+    EXPECT_TRUE(visibleAfterSair);
     QTRY_VERIFY(!w.isVisible());
     EXPECT_EQ(w.runs, 1);
 
-    w.show();  // idle: Escape closes at once
+    w.show();  // idle: Escape leaves the window and its filters as they are
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.Filter1->setFocus();
+    w.Filter1->setText(QStringLiteral("kept"));
     QTest::keyClick(w.Filter1, Qt::Key_Escape);
+    QTest::keyClick(w.Filter1, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Filter1->text(), QStringLiteral("kept"));
+    QTest::mouseClick(w.B_Sair, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
 }
 

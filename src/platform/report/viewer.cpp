@@ -1,5 +1,7 @@
 #include "platform/report/viewer.h"
 
+#include "platform/ui/language.h"
+
 #include "platform/report/incremental_generation.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_prompter.h"
@@ -105,7 +107,8 @@ void ReportViewer::startGeneration()
     connect(d_->document.get(), &Document::finished, viewport(), qOverload<>(&QWidget::update));
     layoutPage();
     emit pageCountChanged(0);
-    setStatus(tr("Gerando página 1..."));
+    setStatus(
+        ui::inLanguage("Gerando página 1...", "Generando página 1...", "Generating page 1..."));
     d_->generation->start();
 }
 
@@ -178,7 +181,9 @@ void ReportViewer::onPagesAdded(int count)
         d_->wanted = 0;
         gotoPage(page);
     }
-    setStatus(tr("Gerando página %1...").arg(count + 1));
+    setStatus(
+        ui::inLanguage("Gerando página %1...", "Generando página %1...", "Generating page %1...")
+            .arg(count + 1));
 }
 
 void ReportViewer::onGenerationDone(bool completed, const QString &)
@@ -200,9 +205,12 @@ void ReportViewer::onGenerationDone(bool completed, const QString &)
     }
     const int count = pageCount();
     if (count > 0)
-        setStatus(tr("Página %1 de %2").arg(d_->current).arg(count));
+        setStatus(ui::inLanguage("Página %1 de %2", "Página %1 de %2", "Page %1 of %2")
+                      .arg(d_->current)
+                      .arg(count));
     else if (d_->error)
-        setStatus(tr("Falha ao gerar o relatório"));
+        setStatus(ui::inLanguage("Falha ao gerar o relatório", "Error al generar el informe",
+                                 "The report could not be generated"));
     else
         setStatus(QString());
     viewport()->update();
@@ -239,7 +247,9 @@ void ReportViewer::gotoPage(int page)
     viewport()->update();
     emit pageChanged(page);
     if (!isGenerating())
-        setStatus(tr("Página %1 de %2").arg(page).arg(count));
+        setStatus(ui::inLanguage("Página %1 de %2", "Página %1 de %2", "Page %1 of %2")
+                      .arg(page)
+                      .arg(count));
 }
 
 void ReportViewer::firstPage()
