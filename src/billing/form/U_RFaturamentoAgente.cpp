@@ -9,6 +9,7 @@
 #include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 #include "billing/form/date_edit.h"
+#include "billing/form/description_label.h"
 #include "billing/form/db_lookup_combo.h"
 #include "billing/layouts/employee_regions.h"
 #include "billing/form/form_texts.h"
@@ -59,7 +60,7 @@ QLabel *caption(QWidget *parent, const char *name, const char *text, int top)
 
 QLabel *description(QWidget *parent, const char *name, int left, int top)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new DescriptionLabel(parent);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     font.setBold(true);
@@ -510,9 +511,9 @@ RunRequest TF_RFaturamentoAgente::runRequest() const
     r.objetosCusto = Memo1->toPlainText();
     r.quebraCliente = CheckBox1->isChecked();
     r.sintetico = AdrockRadioButton2->isChecked();
-    // The dates as the boxes show them, joined by the word between them.
-    r.periodo =
-        AdrockDateTimeEdit1->text() + u' ' + Label4->text() + u' ' + AdrockDateTimeEdit2->text();
+    // The boxes' dates, joined by the word between them.
+    r.periodo = AdrockDateTimeEdit1->dateText() + u' ' + Label4->text() + u' '
+                + AdrockDateTimeEdit2->dateText();
     return r;
 }
 
@@ -527,7 +528,7 @@ void TF_RFaturamentoAgente::B_ImprimeClick(QObject *Sender)
 void TF_RFaturamentoAgente::B_ExportarClick()
 {
     forms::removeFocus(this);
-    data::TQuery *query = billingRun_ ? billingRun_->lastQuery() : nullptr;
+    data::TQuery *query = billingRun_ ? billingRun_->rowsForExport() : nullptr;
     report::Report *layout = billingRun_ ? billingRun_->lastLayout() : nullptr;
     if (!query || !query->active() || !layout) {
         ui::prompter().message(

@@ -3,6 +3,10 @@
 #include "platform/data/query.h"
 #include "platform/ui/guard.h"
 
+#include <QAbstractItemView>
+
+#include <algorithm>
+
 namespace korva::billing {
 namespace {
 
@@ -25,6 +29,20 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, ui::guarded([this](int index) { picked(index); }));
+    // A name longer than the box: the box shows its start, the tool tip all
+    // of it, and the open list is as wide as its longest name.
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        setToolTip(fontMetrics().horizontalAdvance(text) + 30 > width() ? text : QString());
+    });
+}
+
+void TDBLookupComboBox::showPopup()
+{
+    int widest = width();
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(i)) + 40);
+    view()->setMinimumWidth(widest);
+    QComboBox::showPopup();
 }
 
 void TDBLookupComboBox::setListSource(data::TQuery *query, const QString &keyField,

@@ -27,6 +27,8 @@ public:
     QVariant KeyValue() const { return key_; }
     void SetKeyValue(const QVariant &key);
 
+    void showPopup() override;
+
 signals:
     // The user picked a row (mouse or keys); KeyValue is already its key.
     void Click();

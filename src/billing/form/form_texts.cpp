@@ -13,7 +13,8 @@ std::vector<ui::TranslationEntry> reportFormTexts()
     return {
         entry("", "Faturamento por Agente de Venda (Pedido)",
               "Facturación por Agente de Ventas (Pedido)", "Billing by Sales Agent (Order)"),
-        entry("B_Exportar", "E&xportar", "E&xportar", "E&xport"),
+        // English "&Export": "E&xit" holds the x.
+        entry("B_Exportar", "E&xportar", "E&xportar", "&Export"),
         ui::TranslationEntry{QStringLiteral("B_Exportar"),
                              QByteArray("toolTip"),
                              {QStringLiteral("Exportar os dados e as páginas do último relatório"),

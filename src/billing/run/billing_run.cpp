@@ -91,6 +91,7 @@ struct BillingRun::Impl {
     std::function<void(int)> progress;
     data::TQuery *last = nullptr;
     report::Report *lastLayout = nullptr;
+    bool shown = false;  // the last run showed, printed or wrote its layout
     RunTimings timings;
     QElapsedTimer statementTimer;
 };
@@ -105,6 +106,7 @@ BillingRun::~BillingRun() = default;
 bool BillingRun::execute(const RunRequest &request, RunDevice device)
 {
     d_->timings = RunTimings{};
+    d_->shown = false;
     d_->statementTimer.start();
     return request.sintetico ? d_->synthetic(request, device) : d_->analytic(request, device);
 }
@@ -195,6 +197,7 @@ void BillingRun::Impl::show(report::Report &layout, RunDevice device, bool previ
         report::print(layout);
     else
         preview(layout);
+    shown = true;
 }
 
 void BillingRun::Impl::preview(report::Report &layout)
@@ -229,6 +232,7 @@ void BillingRun::Impl::writePdf(report::Report &layout)
     pdf.finish();
     timings.pdf = pdf.writingMs();
     timings.generation = elapsedMs(timer) - timings.pdf;
+    shown = true;
 }
 
 void BillingRun::setPdfOutput(const QString &path)
@@ -263,6 +267,17 @@ data::TQuery *BillingRun::lastQuery()
             q->open();
         }
     }
+    return q;
+}
+
+data::TQuery *BillingRun::rowsForExport()
+{
+    data::TQuery *q = lastQuery();
+    // The synthetic run closes its statement once the preview ends; the
+    // export takes the rows that run showed: the same statement, binds and
+    // cost-object list, opened again.
+    if (q && !q->active() && d_->shown)
+        q->open();
     return q;
 }
 

@@ -84,6 +84,9 @@ public:
     // statement-only run's is handed over as it is). Throws DatabaseError
     // when that fails.
     data::TQuery *lastQuery();
+    // lastQuery(), opened again when the run closed it after showing it (the
+    // synthetic kind): the rows an export of that run writes.
+    data::TQuery *rowsForExport();
     // The layout the last run showed, printed or wrote, or nullptr.
     report::Report *lastLayout();
     const RunTimings &lastTimings() const;

@@ -7,6 +7,7 @@
 #include "../../support/case_name.h"
 
 #include "billing/form/date_edit.h"
+#include "billing/form/description_label.h"
 #include "billing/form/db_lookup_combo.h"
 #include "platform/ui/language.h"
 
@@ -18,6 +19,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 
 namespace korva::billing::testing {
 namespace {
@@ -323,6 +327,43 @@ TEST_F(ReportFormTest, TextsFollowTheLanguageAndOffFiltersSayAllInIt)
     typeInto(form->NumEdit5, QStringLiteral("0"));
     leave(form->NumEdit5);
     EXPECT_EQ(form->Label12->text(), QStringLiteral("<All>"));
+}
+
+// Texts longer than their control: a description ends in "…" and shows
+// whole as its tool tip, a long company name is the combo's tool tip and
+// fits its open list, and a 20-digit code is drawn smaller, every digit in
+// the box.
+TEST_F(ReportFormTest, TextsThatDoNotFitShowWhole)
+{
+    openForm("KORVA", 1);
+    const QString longName = QString(QStringLiteral("COMERCIAL DE CARNES ")).repeated(6).trimmed();
+    auto *label = qobject_cast<DescriptionLabel *>(form->Label10);
+    ASSERT_NE(label, nullptr);
+    label->setText(QStringLiteral("CARNES"));
+    EXPECT_FALSE(label->elided());
+    label->setText(longName);
+    EXPECT_TRUE(label->elided());
+    EXPECT_EQ(label->text(), longName);
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(label, &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
+
+    TDBLookupComboBox *combo = form->DBLookupComboBox1;
+    combo->addItem(longName, 99);
+    combo->setCurrentIndex(combo->count() - 1);
+    EXPECT_EQ(combo->toolTip(), longName);
+    combo->showPopup();
+    EXPECT_GE(combo->view()->width(), combo->fontMetrics().horizontalAdvance(longName));
+    combo->hidePopup();
+    combo->removeItem(combo->count() - 1);
+
+    lookup::TNumEdit *code = form->NumEdit4;
+    code->SetValue(12345678901234567890.0);
+    const QString digits = code->PaintedText();
+    EXPECT_GE(digits.size(), 20);
+    EXPECT_LT(code->PaintedFont().pointSizeF(), code->font().pointSizeF());
+    EXPECT_LE(QFontMetricsF(code->PaintedFont()).horizontalAdvance(digits), code->width() - 4);
 }
 
 }  // namespace

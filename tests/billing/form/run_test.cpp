@@ -185,16 +185,19 @@ TEST_F(ReportFormTest, UnknownCostObjectIsReportedAndTheMemoTakesTheFocus)
 }
 
 // E&xportar, shown in the tool bar in the window's language: before a run it
-// says to run first; after one, the export window gets that run's statement
-// and layout. The next print asks for the printer again, though the PDF
-// export switched the layout's print dialog off.
-TEST_F(ReportFormTest, ExportTakesTheDataAndPagesOfTheLastRun)
+// says to run first; after one of either kind, the export window gets that
+// run's statement and layout. The next print asks for the printer again,
+// though the PDF export switched the layout's print dialog off.
+class ExportAfterRun : public ReportFormTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExportAfterRun, TakesTheDataAndPagesOfTheLastRun)
 {
+    const bool sintetico = GetParam();
     openForm("KORVA", 1);
     EXPECT_TRUE(form->B_Exportar->isVisible());
     EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xportar"));
     ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::English);
-    EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xport"));
+    EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("&Export"));
     ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Spanish);
     EXPECT_EQ(form->B_Exportar->text(), QStringLiteral("E&xportar"));
     ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
@@ -207,6 +210,8 @@ TEST_F(ReportFormTest, ExportTakesTheDataAndPagesOfTheLastRun)
     form->DBLookupComboBox1->setFocus();  // the button took the focus
     typeDate(form->DBLookupComboBox1, form->AdrockDateTimeEdit1, "01012000");
     typeDate(form->AdrockDateTimeEdit1, form->AdrockDateTimeEdit2, "31122030");
+    if (sintetico)
+        QTest::mouseClick(form->AdrockRadioButton2, Qt::LeftButton);
     int pages = 0;
     prompter->answerModal([&pages](QDialog &d) { return closeWhenGenerated(d, pages); });
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
@@ -237,11 +242,21 @@ TEST_F(ReportFormTest, ExportTakesTheDataAndPagesOfTheLastRun)
               form->billingRun().lastQuery()->recordCount() + 1);
     EXPECT_GT(QFileInfo(pdf + QStringLiteral(".pdf")).size(), 0);
 
-    prompter->answerPrint({false, QString(), 0, 0});
-    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
-    EXPECT_EQ(prompter->printRequests().size(), 1);
+    if (sintetico) {  // "&Imprime" previews the synthetic kind
+        prompter->answerModal([&pages](QDialog &d) { return closeWhenGenerated(d, pages); });
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+        EXPECT_TRUE(prompter->allAnswersUsed());
+    } else {
+        prompter->answerPrint({false, QString(), 0, 0});
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+        EXPECT_EQ(prompter->printRequests().size(), 1);
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportAfterRun, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "synthetic" : "analytic");
+});
 
 }  // namespace
 }  // namespace korva::billing::testing
