@@ -22,6 +22,11 @@ struct PendingText {
     int pageNumber = 0;
 };
 
+// What a block prints, for where a page may end around it: a group header
+// never ends a page (it goes with what follows it), and a footer that would
+// start a page takes the last detail row before it along.
+enum class BlockRole { Other, GroupHeader, Detail, Footer };
+
 struct Block {
     double height = 0;           // points
     std::vector<Item> items;     // relative to the block's top-left (x from the paper edge)
@@ -31,6 +36,7 @@ struct Block {
     // reprinted at the top of a page this block starts on.
     std::shared_ptr<const HeaderStack> openHeaders;
     bool pageBreakBefore = false;  // a marker only: no content
+    BlockRole role = BlockRole::Other;
 };
 
 // Where a traversal puts its blocks: pages for the report, one tall block

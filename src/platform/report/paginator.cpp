@@ -4,6 +4,7 @@
 #include "platform/report/units.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korva::report {
 
@@ -70,6 +71,9 @@ void Paginator::startPage(const std::shared_ptr<const HeaderStack> &repeat)
 
 void Paginator::finishPage()
 {
+    tail_.valid = false;
+    headerRun_.valid = false;
+    pageHasContent_ = false;
     if (!page_)
         return;
     if (std::optional<Block> footer = renderer_.render(report_.pageFooter, scope_))
@@ -79,7 +83,97 @@ void Paginator::finishPage()
     page_.reset();
 }
 
+namespace {
+
+// The height of a block up to its first break point: what must fit for it
+// to start on a page.
+double firstLine(const Block &block)
+{
+    return block.breaks.empty() ? block.height : std::min(block.height, block.breaks.front());
+}
+
+}  // namespace
+
 void Paginator::put(Block block)
+{
+    if (block.role == BlockRole::GroupHeader && !block.pageBreakBefore) {
+        heldHeaders_.push_back(std::move(block));
+        return;
+    }
+    if (!heldHeaders_.empty())
+        placeHeldHeaders(block);
+    if (block.role == BlockRole::Footer)
+        keepFooterWithLastRow(block);
+    putNow(std::move(block));
+}
+
+void Paginator::placeHeldHeaders(const Block &next)
+{
+    std::vector<Block> headers;
+    headers.swap(heldHeaders_);
+    if (page_ && !fresh_ && !next.pageBreakBefore) {
+        double need = firstLine(next);
+        for (const Block &h : headers)
+            need += h.height;
+        const double avail = bodyBottom_ - y_;
+        const double capacity = bodyBottom_ - bodyTop_ - stackHeight(headers.front().openHeaders);
+        if (need > avail + kEpsilon && need <= capacity + kEpsilon)
+            finishPage();
+    }
+    for (Block &h : headers)
+        putNow(std::move(h));
+}
+
+void Paginator::keepFooterWithLastRow(const Block &footer)
+{
+    if (!page_ || !tail_.valid || firstLine(footer) <= bodyBottom_ - y_ + kEpsilon)
+        return;
+    if (!tail_.contentBefore)
+        return;  // moving the row would leave a page of headers
+    const double tailHeight = y_ - tail_.top;
+    const double capacity = bodyBottom_ - bodyTop_ - stackHeight(tail_.openHeaders);
+    if (tailHeight + firstLine(footer) > capacity + kEpsilon)
+        return;
+    for (const PageCountText &p : page_->pageCounts)
+        if (p.item >= tail_.firstItem)
+            return;  // a page count among them stays where it is
+    Block moved;
+    moved.height = tailHeight;
+    moved.openHeaders = tail_.openHeaders;
+    moved.role = BlockRole::Detail;
+    auto first = page_->items.begin() + static_cast<std::ptrdiff_t>(tail_.firstItem);
+    moved.items.assign(std::make_move_iterator(first), std::make_move_iterator(page_->items.end()));
+    page_->items.erase(first, page_->items.end());
+    for (Item &item : moved.items)
+        moveItem(item, -left_, -tail_.top);
+    y_ = tail_.top;
+    finishPage();
+    putNow(std::move(moved));
+}
+
+void Paginator::noteTail(BlockRole role, size_t firstItem, double top,
+                         const std::shared_ptr<const HeaderStack> &openHeaders)
+{
+    const Tail here{true, firstItem, top, openHeaders, pageHasContent_};
+    switch (role) {
+    case BlockRole::GroupHeader:
+        if (!headerRun_.valid)
+            headerRun_ = here;
+        return;
+    case BlockRole::Detail:
+        tail_ = headerRun_.valid ? headerRun_ : here;
+        break;
+    case BlockRole::Footer:
+        break;
+    case BlockRole::Other:
+        tail_.valid = false;
+        break;
+    }
+    headerRun_.valid = false;
+    pageHasContent_ = true;
+}
+
+void Paginator::putNow(Block block)
 {
     if (block.pageBreakBefore) {
         if (page_ && !fresh_)
@@ -94,11 +188,17 @@ void Paginator::put(Block block)
         const double avail = bodyBottom_ - y_;
         if (block.height <= avail + kEpsilon) {
             const double h = block.height;
+            const size_t firstItem = page_->items.size();
+            const double top = y_;
             addToPage(block, y_);
             y_ += h;
             fresh_ = fresh_ && h <= kEpsilon;
+            noteTail(block.role, firstItem, top, block.openHeaders);
             return;
         }
+        // Split or moved on: the page's tail is no longer a whole row.
+        tail_.valid = false;
+        headerRun_.valid = false;
         const double capacity = bodyBottom_ - bodyTop_ - stackHeight(block.openHeaders);
         if (!fresh_ && block.height <= capacity + kEpsilon) {
             finishPage();  // it fits a page of its own
@@ -197,7 +297,10 @@ void Paginator::flushKept()
     } clear{blocks};
     if (blocks.empty())
         return;
+    // Headers still waiting for their first row go with the group.
     double total = 0;
+    for (const Block &h : heldHeaders_)
+        total += h.height;
     for (const Block &b : blocks) {
         if (b.pageBreakBefore)
             break;
@@ -205,7 +308,8 @@ void Paginator::flushKept()
     }
     if (page_ && !fresh_) {
         const double avail = bodyBottom_ - y_;
-        const double capacity = bodyBottom_ - bodyTop_ - stackHeight(blocks.front().openHeaders);
+        const Block &first = heldHeaders_.empty() ? blocks.front() : heldHeaders_.front();
+        const double capacity = bodyBottom_ - bodyTop_ - stackHeight(first.openHeaders);
         if (total > avail + kEpsilon && total <= capacity + kEpsilon)
             finishPage();
     }
@@ -224,6 +328,8 @@ void Paginator::finish()
 {
     keepDepth_ = 0;
     flushKept();
+    for (Block &h : std::exchange(heldHeaders_, {}))
+        putNow(std::move(h));
     if (!page_ && doc_.pageCount() == 0)
         startPage(nullptr);
     finishPage();

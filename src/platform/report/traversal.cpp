@@ -78,7 +78,7 @@ void Traversal::begin()
     }
     atEnd_ = !hasRows_;
     if (hasRows_)
-        placeBand(report_.title);
+        placeBand(report_.title, BlockRole::Other);
 }
 
 bool Traversal::ownsPipeline(const QString &name) const
@@ -138,12 +138,13 @@ void Traversal::rebuildHeaderStack()
     headers_ = std::move(stack);
 }
 
-void Traversal::placeBand(Band &band, size_t headerLevel)
+void Traversal::placeBand(Band &band, BlockRole role, size_t headerLevel)
 {
     std::optional<Block> block = renderer_.render(band, scope_);
     if (!block)
         return;
     block->openHeaders = headers_;
+    block->role = role;
     if (headerLevel != SIZE_MAX && report_.groups[headerLevel]->reprintHeader) {
         auto copy = std::make_shared<Block>(*block);
         copy->openHeaders.reset();
@@ -168,7 +169,7 @@ void Traversal::openGroups(size_t from)
             keptTogether_[g] = true;
         }
         const Block *before = headerByLevel_[g].get();
-        placeBand(group.header, g);
+        placeBand(group.header, BlockRole::GroupHeader, g);
         if (headerByLevel_[g].get() != before)
             rebuildHeaderStack();
     }
@@ -177,7 +178,7 @@ void Traversal::openGroups(size_t from)
 void Traversal::closeGroups(size_t from)
 {
     for (size_t g = report_.groups.size(); g-- > from;) {
-        placeBand(report_.groups[g]->footer);
+        placeBand(report_.groups[g]->footer, BlockRole::Footer);
         if (keptTogether_[g]) {
             sink_.endKeepTogether();
             keptTogether_[g] = false;
@@ -245,7 +246,7 @@ void Traversal::stepRow()
     openGroups(level);
 
     accumulate();
-    placeBand(report_.detail);
+    placeBand(report_.detail, BlockRole::Detail);
     ++rowsDone_;
     firstRow_ = false;
 
@@ -268,7 +269,7 @@ void Traversal::end()
         active_ = &current_;
     if (!firstRow_)
         closeGroups(0);
-    placeBand(report_.summary);
+    placeBand(report_.summary, BlockRole::Footer);
 }
 
 }  // namespace korva::report

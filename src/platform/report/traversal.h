@@ -40,7 +40,7 @@ private:
     void openGroups(size_t from);
     void closeGroups(size_t from);
     void accumulate();
-    void placeBand(Band &band, size_t headerLevel = SIZE_MAX);
+    void placeBand(Band &band, BlockRole role, size_t headerLevel = SIZE_MAX);
     void rebuildHeaderStack();
 
     Report &report_;

@@ -222,6 +222,93 @@ INSTANTIATE_TEST_SUITE_P(Groups, KeepTogether,
                                            KeepCase{"tooTallToMove", true, 40, 1, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Where a page ends: a group header never ends a page (it goes to the next
+// one with its first row), and a footer or the summary that would open a page
+// alone takes the last row before it along. 26 slots of 10 mm fit a page.
+struct PageEndCase {
+    const char *name;
+    std::vector<std::pair<QString, int>> groups;      // rows per group
+    int groupLevels;                                  // 0 to 2 groups on G, each with a header
+    bool footer;                                      // the inner group has a 10 mm footer "Total"
+    bool summary;                                     // a 10 mm summary "Sum"
+    std::vector<std::pair<const char *, int>> pages;  // text, the page it prints on
+};
+
+class PageEnd : public ::testing::TestWithParam<PageEndCase> {};
+
+TEST_P(PageEnd, KeepsHeadersAndFootersWithRows)
+{
+    const PageEndCase &c = GetParam();
+    Fixture f(groupedRows(c.groups));
+    for (int level = 0; level < c.groupLevels; ++level) {
+        Group &g = f.group(QStringLiteral("ppGroup%1").arg(level), "G", 10,
+                           c.footer && level == c.groupLevels - 1 ? 10 : 0);
+        field(g.header, QStringLiteral("ppG%1").arg(level), "G", level * 20, 0);
+        if (c.footer && level == c.groupLevels - 1)
+            label(g.footer, "ppTotal", "Total", 0, 0);
+    }
+    if (c.summary) {
+        f.report.summary.height = 10;
+        label(f.report.summary, "ppSum", "Sum", 0, 0);
+    }
+    auto doc = generate(f.report);
+    for (const auto &[text, page] : c.pages) {
+        EXPECT_EQ(findText(*doc, QString::fromUtf8(text)).page, page) << text;
+    }
+    // No page ends with a group header: the text above the page footer is a
+    // row, a footer or the summary.
+    for (int p = 1; p <= doc->pageCount(); ++p) {
+        const QStringList t = pageTexts(*doc, p);
+        ASSERT_GE(t.size(), 2);
+        const QString last = t.at(t.size() - 2);
+        EXPECT_TRUE(last.size() > 1 || last == "HDR")
+            << "page " << p << ": " << t.join("|").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, PageEnd,
+    ::testing::Values(
+        // A's header and 24 rows fill 25 slots: B's header would end page 1.
+        PageEndCase{"headerMovesWithItsFirstRow",
+                    {{"A", 24}, {"B", 3}},
+                    1,
+                    false,
+                    false,
+                    {{"A24", 1}, {"B1", 2}}},
+        // Two headers of B would take the last two slots.
+        PageEndCase{"nestedHeadersMoveTogether",
+                    {{"A", 22}, {"B", 3}},
+                    2,
+                    false,
+                    false,
+                    {{"A22", 1}, {"B1", 2}}},
+        PageEndCase{
+            "headersThatFitStay", {{"A", 22}, {"B", 5}}, 1, false, false, {{"B2", 1}, {"B3", 2}}},
+        // Header and 25 rows fill page 1: the footer takes A25 along.
+        PageEndCase{"footerTakesTheLastRowAlong",
+                    {{"A", 25}},
+                    1,
+                    true,
+                    false,
+                    {{"A24", 1}, {"A25", 2}, {"Total", 2}}},
+        PageEndCase{"footerThatFitsStays", {{"A", 24}}, 1, true, false, {{"A24", 1}, {"Total", 1}}},
+        // B's header and first row move with the footer: B's header would
+        // otherwise be left at the bottom of page 1.
+        PageEndCase{"footerTakesTheRowsHeaderAlong",
+                    {{"A", 22}, {"B", 1}},
+                    1,
+                    true,
+                    false,
+                    {{"A22", 1}, {"B", 2}, {"B1", 2}}},
+        PageEndCase{"summaryTakesTheLastRowAlong",
+                    {{"A", 26}},
+                    0,
+                    false,
+                    true,
+                    {{"A25", 1}, {"A26", 2}, {"Sum", 2}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(Generation, SumsAccumulateInRowOrderAndRestartAtTheirGroup)
 {
     auto rows = table("data", {"O", "I", "ITEM", "V"},
