@@ -17,7 +17,7 @@ void pageHeader(report::Report &r)
     label(b, "ppLabel20", QStringLiteral("Faturamento por Agente (Pedido)"), 107.4, 9.3, 89.2,
           Font{16, true});
     logo(b, "ppImage2");
-    label(b, "ppLabel72", QStringLiteral("Empresa:"), 19.8, 20.1, 14.3, kBold9);
+    label(b, "ppLabel72", QStringLiteral("Empresa:"), 19.5, 20.1, 14.3, kBold9);
     autoField(b, "ppDBText39", kPipelineEmpresa, "RAZAO_SOCIAL", 36.2, 20.1, kBold8);
     label(b, "ppLabel21", QStringLiteral("Período Faturamento:"), 1.9, 24.6, 32.3, kBold9);
     label(b, "ppLabel40", QString(), 36.0, 24.6, 0, kBold9);
@@ -68,7 +68,7 @@ std::unique_ptr<report::Report> createPpReport1(report::Pipeline &relatorio,
                             {{"ppLine6", "ppLabel28", "ppSystemVariable4", "ppNomeUsuario1",
                               "ppLabel29", "ppSystemVariable5", "ppLabel30", "ppSystemVariable6"},
                              83.1,
-                             139.7,
+                             139.4,
                              155.0,
                              0.5});
     report::Report &r = *report;
@@ -80,7 +80,7 @@ std::unique_ptr<report::Report> createPpReport1(report::Pipeline &relatorio,
 
     Band &dh = date.header;
     dh.height = 5.6;
-    label(dh, "ppLabel35", QStringLiteral("Data Faturamento:"), 2.1, 1.1, 31.2, kBold10);
+    label(dh, "ppLabel35", QStringLiteral("Data Faturamento:"), 1.9, 1.1, 31.2, kBold10);
     field(dh, "ppDBText21", "DATA_FATURAMENTO", 34.1, 1.1, 17.2, kBold10, Alignment::Left,
           dateFormat());
 

@@ -29,7 +29,7 @@ void pageHeader(report::Report &r)
     label(b, "ppLabel55", QStringLiteral("Período Faturamento:"), 1.3, 26.7, 31.5, kBold8);
     // The period is the statement's last two columns, the binds themselves.
     field(b, "ppDBText35", ":1", 34.9, 26.7, 15.6, kBold8, Alignment::Left, dateFormat());
-    label(b, "ppLabel60", QStringLiteral("a"), 52.4, 26.7, 1.6, kBold8);
+    label(b, "ppLabel60", QStringLiteral("a"), 51.9, 26.7, 1.6, kBold8);
     field(b, "ppDBText36", ":2", 55.6, 26.7, 17.2, kBold8, Alignment::Left, dateFormat());
     rule(b, "ppShape6", 0.5, 31.5, 197.1);
     struct Head {
@@ -68,7 +68,7 @@ std::unique_ptr<report::Report> createPpReport2(report::Pipeline &titulo, report
                             {{"ppLine23", "ppLabel68", "ppSystemVariable7", "ppNomeUsuario2",
                               "ppLabel75", "ppSystemVariable8", "ppLabel76", "ppSystemVariable9"},
                              84.4,
-                             132.8,
+                             132.5,
                              148.2,
                              0.5});
     report::Report &r = *report;

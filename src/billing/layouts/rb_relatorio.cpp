@@ -115,7 +115,7 @@ std::unique_ptr<report::Report> createRB_Relatorio(report::Pipeline &relatorio,
                             {{"ppLine1", "ppLabel13", "ppSystemVariable1", "ppNomeUsuario",
                               "ppLabel14", "ppSystemVariable2", "ppLabel15", "ppSystemVariable3"},
                              85.7,
-                             132.8,
+                             132.5,
                              148.2,
                              0.0});
     report::Report &r = *report;

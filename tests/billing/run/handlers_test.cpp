@@ -4,6 +4,7 @@
 #include "run_fixture.h"
 
 #include "../../support/pdf_words.h"
+#include "platform/report/generator.h"
 #include "platform/report/layout.h"
 #include "platform/ui/language.h"
 #include "billing/layouts/report_filters.h"
@@ -12,7 +13,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace korva::billing::testing {
 namespace {
@@ -85,8 +85,9 @@ TEST_F(RunTest, CaptionsFollowTheLanguageAndTheUser)
 }
 
 // A caption in another language is longer or shorter than the one the
-// layout was drawn for: it must not run into the value printed beside it.
-TEST_F(RunTest, NoTextRunsIntoItsNeighbourInAnyLanguage)
+// layout was drawn for: no text of any page may run past the printable
+// width, or come nearer than 1 mm to a text beside it on the same line.
+TEST_F(RunTest, EveryTextStaysInsideThePageAndApartFromItsNeighbours)
 {
     LanguageGuard restore;
     struct Variant {
@@ -95,6 +96,8 @@ TEST_F(RunTest, NoTextRunsIntoItsNeighbourInAnyLanguage)
     };
     const Variant variants[] = {
         {"RB_Relatorio", true, false}, {"ppReport1", false, false}, {"ppReport2", false, true}};
+    constexpr double kMm = 72.0 / 25.4;
+    constexpr double kGap = 1.0 * kMm;
     for (int language : {1, 2, 3}) {
         ASSERT_TRUE(ui::languageDispatcher().setActiveLanguage(language));
         for (const Variant &v : variants) {
@@ -103,20 +106,46 @@ TEST_F(RunTest, NoTextRunsIntoItsNeighbourInAnyLanguage)
             r.quebraCliente = v.quebraCliente;
             r.sintetico = v.sintetico;
             ASSERT_TRUE(runToPdf(r, QStringLiteral("lang.pdf")));
-            const auto words = pdfWords(file(QStringLiteral("lang.pdf")));
-            ASSERT_FALSE(words.empty());
-            QStringList overlaps;
-            for (size_t i = 0; i < words.size(); ++i) {
-                for (size_t j = i + 1; j < words.size(); ++j) {
-                    const PdfWord &a = words[i];
-                    const PdfWord &b = words[j];
-                    if (a.page == b.page && std::abs(a.top - b.top) < 0.7 && a.left < b.right - 0.2
-                        && b.left < a.right - 0.2)
-                        overlaps << a.text + QStringLiteral(" / ") + b.text;
+            ASSERT_NE(run->rowsForExport(), nullptr);  // the rows again, for a second generation
+            report::Report *layout = run->lastLayout();
+            ASSERT_NE(layout, nullptr);
+            const std::shared_ptr<report::Document> doc = report::generate(*layout);
+            ASSERT_GT(doc->pageCount(), 0);
+            const double leftEdge = layout->page.marginLeft * kMm;
+            const double rightEdge = (layout->page.pageWidth() - layout->page.marginRight) * kMm;
+            QStringList faults;
+            for (int p = 0; p < doc->pageCount(); ++p) {
+                std::vector<const report::TextItem *> texts;
+                for (const report::Item &item : doc->page(p).items)
+                    if (const auto *t = std::get_if<report::TextItem>(&item);
+                        t && !t->text->text.trimmed().isEmpty())
+                        texts.push_back(t);
+                std::sort(texts.begin(), texts.end(),
+                          [](auto *a, auto *b) { return a->left() < b->left(); });
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    const report::TextItem &a = *texts[i];
+                    if (a.left() < leftEdge - 0.1 || a.right() > rightEdge + 0.1)
+                        faults << QStringLiteral("outside: %1").arg(a.text->text);
+                    const double aBottom = a.origin.y() + a.text->descent;
+                    for (size_t j = i + 1; j < texts.size(); ++j) {
+                        const report::TextItem &b = *texts[j];
+                        const double bBottom = b.origin.y() + b.text->descent;
+                        const double shared =
+                            std::min(aBottom, bBottom) - std::max(a.top(), b.top());
+                        const double lower = std::min(aBottom - a.top(), bBottom - b.top());
+                        if (shared < 0.3 * lower)
+                            continue;  // another line
+                        if (b.left() - a.right() < kGap - 0.01)
+                            faults << QStringLiteral("\"%1\" %2 mm from \"%3\"")
+                                          .arg(a.text->text)
+                                          .arg((b.left() - a.right()) / kMm, 0, 'f', 2)
+                                          .arg(b.text->text);
+                    }
                 }
             }
-            overlaps.removeDuplicates();
-            EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QStringLiteral(", ")).toStdString();
+            faults.removeDuplicates();
+            EXPECT_TRUE(faults.isEmpty())
+                << faults.mid(0, 30).join(QStringLiteral("\n")).toStdString();
         }
     }
 }
