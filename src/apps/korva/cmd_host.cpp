@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -278,9 +279,23 @@ public:
 
         QMenu *file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
         QAction *quit = file->addAction(QStringLiteral("&Sair"));
+        quit->setObjectName(QStringLiteral("A_Sair"));
         connect(quit, &QAction::triggered, this, ui::guarded([this] { close(); }));
         statusBar()->showMessage(QStringLiteral("Biblioteca carregada e sincronizada (DBSync)"));
         resize(640, 360);
+    }
+
+protected:
+    // Quitting the ERP closes every window of the process, the plug-in's
+    // modeless report windows too, so the event loop ends and the plug-in is
+    // released (LibExit, dlclose). A report window in the middle of a run
+    // closes when the run ends, and the loop ends then.
+    void closeEvent(QCloseEvent *event) override
+    {
+        QMainWindow::closeEvent(event);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible())
+                w->close();
     }
 
 private:
