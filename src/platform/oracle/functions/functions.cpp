@@ -420,8 +420,8 @@ int registerFunctions(sqlite3 *db)
                                     oraUser, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    for (auto family :
-         {numericFunctions(), datetimeFunctions(), conversionFunctions(), textFunctions()}) {
+    for (auto family : {numericFunctions(), mathFunctions(), datetimeFunctions(),
+                        conversionFunctions(), textFunctions(), characterFunctions()}) {
         rc = registerScalars(db, settings, family);
         if (rc != SQLITE_OK)
             return rc;

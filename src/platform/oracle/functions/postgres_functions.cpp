@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 1;
+    return 2;
 }
 
 const char *postgresFunctionsScript()

@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/internal/expression_types.h"
 
+#include "platform/oracle/translator/internal/builtin_functions.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,14 +10,9 @@ namespace {
 
 using namespace ast;
 
-constexpr std::array kNumberFunctions = {
-    "ABS",  "CEIL", "COUNT",     "FLOOR",      "INSTR", "LENGTH", "MOD",        "MONTHS_BETWEEN",
-    "SIGN", "SUM",  "TO_NUMBER", "ROW_NUMBER", "RANK",  "AVG",    "DENSE_RANK",
-};
-constexpr std::array kTextFunctions = {
-    "LOWER", "UPPER", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "SUBSTR", "TO_CHAR",
-};
-constexpr std::array kDateFunctions = {"TO_DATE", "ADD_MONTHS", "LAST_DAY"};
+// Aggregates and analytic functions; the single-row functions say their
+// result type in builtin_functions.
+constexpr std::array kNumberFunctions = {"COUNT", "SUM", "ROW_NUMBER", "RANK", "AVG", "DENSE_RANK"};
 // Their result has the type of the first argument.
 constexpr std::array kFirstArgumentFunctions = {"NVL",   "COALESCE", "GREATEST",
                                                 "LEAST", "MIN",      "MAX"};
@@ -38,10 +35,8 @@ KnownType callType(const Expr &e, const ColumnTyper &columns)
     const std::string &name = e.parts[0].text;
     if (listed(kNumberFunctions, name))
         return KnownType::Number;
-    if (listed(kTextFunctions, name))
-        return KnownType::Text;
-    if (listed(kDateFunctions, name))
-        return KnownType::Date;
+    if (const BuiltinFunction *f = builtinFunction(name); f && isConcrete(f->result))
+        return f->result;
     if (listed(kFirstArgumentFunctions, name) && !e.args.empty())
         return concreteOr(knownType(*e.args[0], columns), KnownType::Unknown);
     if (name == "DECODE" && e.args.size() >= 3)

@@ -359,6 +359,14 @@ ExprPtr Parser::parseNameExpr()
         }
         expect(")");
     }
+    // CONCAT(a, b) is a || b.
+    if (e->parts.size() == 1 && !e->parts[0].quoted && e->parts[0].text == "CONCAT" && !e->over) {
+        if (e->args.size() != 2 || e->star || e->distinct)
+            failAt(at, "ORA-00909: invalid number of arguments");
+        e->kind = ExprKind::Binary;
+        e->op = "||";
+        e->parts.clear();
+    }
     return e;
 }
 

@@ -512,6 +512,108 @@ const Case kSiblingCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Siblings, TranslatorSemantics, onBothBackends(kSiblingCases), caseName);
 
+// Numeric functions, with the SQL Language Reference's examples where it
+// gives them (POWER(3,2), LN(95), TANH(.5), ATAN2(.3,.2), REMAINDER(18,7)).
+// Results that are not exact carry 15 significant digits here, Oracle's up
+// to 38.
+const Case kNumericFunctionCases[] = {
+    {"Power", "SELECT POWER(3, 2), POWER(2, -2), POWER(1.1, 2), POWER(-2, 3) FROM DUAL",
+     "9|0.25|1.21|-8"},
+    {"PowerOfANegativeBaseNeedsAWholeExponent", "SELECT POWER(-8, 1/3) FROM DUAL",
+     "error: ORA-01428: argument '-8' is out of range"},
+    {"Sqrt", "SELECT SQRT(16), SQRT(2.25), SQRT(2) FROM DUAL", "4|1.5|1.4142135623731"},
+    {"SqrtOfANegativeNumberFails", "SELECT SQRT(-1) FROM DUAL",
+     "error: ORA-01428: argument '-1' is out of range"},
+    {"ExpAndLn", "SELECT EXP(0), EXP(1), LN(1), LN(95) FROM DUAL",
+     "1|2.71828182845905|0|4.55387689160054"},
+    {"LnOfZeroFails", "SELECT LN(0) FROM DUAL", "error: ORA-01428: argument '0' is out of range"},
+    {"ExpPastNumbersRangeFails", "SELECT EXP(300) FROM DUAL", "error: ORA-01426: numeric overflow"},
+    {"Log", "SELECT LOG(10, 100), LOG(2, 8), LOG(10, .001) FROM DUAL", "2|3|-3"},
+    {"LogOfBaseOneFails", "SELECT LOG(1, 8) FROM DUAL",
+     "error: ORA-01428: argument '1' is out of range"},
+    {"Trigonometry",
+     "SELECT COS(0), SIN(0), ACOS(-1), TANH(.5), ATAN2(.3, .2), ROUND(SIN(ASIN(.5)), 10) FROM DUAL",
+     "1|0|3.14159265358979|0.46211715726001|0.982793723247329|0.5"},
+    {"AsinOutsideItsDomainFails", "SELECT ASIN(2) FROM DUAL",
+     "error: ORA-01428: argument '2' is out of range"},
+    {"Bitand", "SELECT BITAND(6, 3), BITAND(-1, 5), BITAND(NULL, 1) FROM DUAL", "2|5|NULL"},
+    // MOD keeps the dividend's sign and MOD(n, 0) is n; REMAINDER rounds
+    // the quotient, to the even number halfway.
+    {"Mod", "SELECT MOD(11, 4), MOD(-11, 4), MOD(11, -4), MOD(11, 0), MOD(7.5, 2) FROM DUAL",
+     "3|-3|3|11|1.5"},
+    {"Remainder",
+     "SELECT REMAINDER(18, 7), REMAINDER(10, 4), REMAINDER(14, 4), REMAINDER(-11, 4) FROM DUAL",
+     "-3|2|-2|1"},
+    {"RemainderByZeroFails", "SELECT REMAINDER(5, 0) FROM DUAL",
+     "error: ORA-01476: divisor is equal to zero"},
+    {"SignCeilFloor", "SELECT SIGN(-15), SIGN(0), CEIL(15.7), FLOOR(-15.7) FROM DUAL",
+     "-1|0|16|-16"},
+    {"RoundAndTruncToPlaces",
+     "SELECT ROUND(15.193, 1), ROUND(15.193, -1), TRUNC(15.79, 1), TRUNC(15.79, -1), ROUND(-2.5) FROM DUAL",
+     "15.2|20|15.7|10|-3"},
+    {"TextArgumentsConvert",
+     "SELECT POWER('2', 3), SQRT(SALARIO - 1000.25) FROM KORVA_T.PESSOA WHERE ID = 1", "8|0.5"},
+    {"NullGivesNull", "SELECT SQRT(NULL), POWER(2, NULL), LOG(NULL, 2) FROM DUAL",
+     "NULL|NULL|NULL"},
+};
+INSTANTIATE_TEST_SUITE_P(NumericFunctions, TranslatorSemantics,
+                         onBothBackends(kNumericFunctionCases), caseName);
+
+// Character functions (the SQL Language Reference's examples: CHR(67)||...,
+// the SQL*Plus TRANSLATE, INITCAP('the soap'), SUBSTR('ABCDEFG',-5,4), INSTR
+// of 'CORPORATE FLOOR', LPAD('Page 1',15,'*.')). The database character set
+// is UTF-8 (AL32UTF8), where a character's code is its bytes: ASCII('é') is
+// 50089.
+const Case kCharacterFunctionCases[] = {
+    {"ChrAndAscii",
+     "SELECT CHR(67) || CHR(65) || CHR(84), ASCII('K'), ASCII('éa'), CHR(50089) FROM DUAL",
+     "CAT|75|50089|é"},
+    {"EmptyIsNull", "SELECT ASCII(''), CHR(NULL), INITCAP(''), LENGTH('') FROM DUAL",
+     "NULL|NULL|NULL|NULL"},
+    {"Initcap", "SELECT INITCAP('the soap'), INITCAP('joão DA silva-x2y') FROM DUAL",
+     "The Soap|João Da Silva-X2y"},
+    {"Translate",
+     "SELECT TRANSLATE('SQL*Plus User''s Guide', ' */''', '___'), "
+     "TRANSLATE('2KRW229', '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', '9999999999XXXXXXXXXXXXXXXXXXXXXXXXXX') FROM DUAL",
+     "SQL_Plus_Users_Guide|9XXX999"},
+    // '' is NULL, so TRANSLATE cannot remove every character by an empty
+    // third argument: it gives NULL.
+    {"TranslateToEmptyIsNull",
+     "SELECT TRANSLATE('abc', 'abc', ''), TRANSLATE('ab', 'ab', 'b') FROM DUAL", "NULL|b"},
+    {"Concat",
+     "SELECT CONCAT('a', 'b'), CONCAT(NULL, 'b'), CONCAT(NOME, ID) FROM KORVA_T.PESSOA WHERE ID = 1",
+     "ab|b|Ana1"},
+    {"SubstrAndInstr",
+     "SELECT SUBSTR('ABCDEFG', 3, 4), SUBSTR('ABCDEFG', -5, 4), INSTR('CORPORATE FLOOR', 'OR', 3, 2), "
+     "INSTR('CORPORATE FLOOR', 'OR', -3, 2), LENGTH('São') FROM DUAL",
+     "CDEF|CDEF|14|2|3"},
+    {"Pads",
+     "SELECT LPAD('Page 1', 15, '*.'), RPAD('ab', 4, 'xy'), LPAD('abc', 2), RPAD('x', 0) FROM DUAL",
+     "*.*.*.*.*Page 1|abxy|ab|NULL"},
+    // GREATEST and LEAST are NULL when an argument is NULL.
+    {"GreatestAndLeastWithNull",
+     "SELECT GREATEST(1, NULL, 3), LEAST('b', 'a', NULL), GREATEST(2, 7, 5) FROM DUAL",
+     "NULL|NULL|7"},
+    {"Nullif", "SELECT NULLIF(1, 1), NULLIF('a', 'b'), NVL2(NULL, 'x', 'y') FROM DUAL", "NULL|a|y"},
+};
+INSTANTIATE_TEST_SUITE_P(CharacterFunctions, TranslatorSemantics,
+                         onBothBackends(kCharacterFunctionCases), caseName);
+
+// A call with a number of arguments the function does not take is refused
+// at its name, as Oracle refuses it (ORA-00909), on both backends.
+const Case kArgumentCountCases[] = {
+    {"TooMany", "SELECT TO_NUMBER('1', '9', 'x', 'y') FROM DUAL",
+     "error: ORA-00909: invalid number of arguments at line 1, column 8: TO_NUMBER"},
+    {"TooFew", "SELECT SQRT() FROM DUAL",
+     "error: ORA-00909: invalid number of arguments at line 1, column 8: SQRT"},
+    {"Nvl", "SELECT NVL(1) FROM DUAL",
+     "error: ORA-00909: invalid number of arguments at line 1, column 8: NVL"},
+    {"Concat", "SELECT 1 FROM DUAL WHERE CONCAT('a', 'b', 'c') IS NULL",
+     "error: ORA-00909: invalid number of arguments at line 1, column 26: CONCAT"},
+};
+INSTANTIATE_TEST_SUITE_P(ArgumentCounts, TranslatorSemantics, onBothBackends(kArgumentCountCases),
+                         caseName);
+
 TEST(TranslatorColumns, ReportOraclesColumnNames)
 {
     TranslatorDb db;

@@ -65,6 +65,8 @@ std::span<const FunctionSpec> numericFunctions();
 std::span<const FunctionSpec> datetimeFunctions();
 std::span<const FunctionSpec> conversionFunctions();
 std::span<const FunctionSpec> textFunctions();
+std::span<const FunctionSpec> characterFunctions();
+std::span<const FunctionSpec> mathFunctions();
 int registerSumFunction(sqlite3 *db, SessionSettings *settings);
 
 }  // namespace korva::oracle

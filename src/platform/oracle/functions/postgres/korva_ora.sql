@@ -462,3 +462,187 @@ LANGUAGE sql IMMUTABLE AS $$
                               * interval '3 months'
         ELSE korva_ora.trunc(d + interval '3 days 12 hours', 'D') END::timestamp(0)
 $$
+-- next
+-- raise() as a value of the type of `kind`, for an expression that must fail.
+CREATE OR REPLACE FUNCTION korva_ora.fail(message text, kind anyelement) RETURNS anyelement
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM korva_ora.raise(message);
+    RETURN kind;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.out_of_range(n numeric) RETURNS numeric
+LANGUAGE sql AS $$
+    SELECT korva_ora.fail('ORA-01428: argument ''' || korva_ora.to_char(n) || ''' is out of range',
+                          NULL::numeric)
+$$
+-- next
+-- A double result as Oracle's NUMBER takes it (15 significant digits),
+-- ORA-01426 past its range.
+CREATE OR REPLACE FUNCTION korva_ora.from_double(x double precision) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN x = 'NaN'::float8 OR abs(x) >= 1e126
+                THEN korva_ora.fail('ORA-01426: numeric overflow', NULL::numeric)
+                ELSE x::numeric END
+$$
+-- next
+-- POWER: a whole exponent is exact; a negative base takes only whole
+-- exponents, zero no negative one.
+CREATE OR REPLACE FUNCTION korva_ora.power(b numeric, e numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    approx double precision;
+BEGIN
+    IF b IS NULL OR e IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF (b < 0 AND e <> trunc(e)) OR (b = 0 AND e < 0) THEN
+        RETURN korva_ora.out_of_range(b);
+    END IF;
+    BEGIN
+        approx := power(b::float8, e::float8);
+    EXCEPTION WHEN numeric_value_out_of_range THEN
+        approx := 'Infinity';
+    END;
+    IF approx = 'Infinity'::float8 OR approx = '-Infinity'::float8 OR abs(approx) >= 1e126 THEN
+        PERFORM korva_ora.raise('ORA-01426: numeric overflow');
+    END IF;
+    IF e = trunc(e) AND abs(e) <= 1000 AND abs(approx) > 1e-120 THEN
+        RETURN trim_scale(round(power(b, e), 38));
+    END IF;
+    RETURN korva_ora.from_double(approx);
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sqrt(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN n < 0 THEN korva_ora.out_of_range(n) ELSE korva_ora.from_double(sqrt(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.exp(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN n > 709 THEN korva_ora.fail('ORA-01426: numeric overflow', NULL::numeric)
+                WHEN n < -700 THEN 0 ELSE korva_ora.from_double(exp(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.ln(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN n <= 0 THEN korva_ora.out_of_range(n) ELSE korva_ora.from_double(ln(n::float8)) END
+$$
+-- next
+-- LOG(base, x): the base positive and not 1, x positive.
+CREATE OR REPLACE FUNCTION korva_ora.log(b numeric, x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN b <= 0 OR b = 1 THEN korva_ora.out_of_range(b)
+                WHEN x <= 0 THEN korva_ora.out_of_range(x)
+                ELSE korva_ora.from_double(ln(x::float8) / ln(b::float8)) END
+$$
+-- next
+-- BITAND of the whole parts, two's complement in 64 bits (wider arguments
+-- are refused).
+CREATE OR REPLACE FUNCTION korva_ora.bitand(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN trunc(a) NOT BETWEEN -9223372036854775808 AND 9223372036854775807
+                THEN korva_ora.out_of_range(a)
+                WHEN trunc(b) NOT BETWEEN -9223372036854775808 AND 9223372036854775807
+                THEN korva_ora.out_of_range(b)
+                ELSE (trunc(a)::bigint & trunc(b)::bigint)::numeric END
+$$
+-- next
+-- REMAINDER(a, b) = a - b * N, N the whole number nearest a / b (the even
+-- one halfway).
+CREATE OR REPLACE FUNCTION korva_ora.remainder(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN b = 0 THEN korva_ora.fail('ORA-01476: divisor is equal to zero', NULL::numeric)
+                ELSE trim_scale(a - b * (CASE WHEN abs(a / b - trunc(a / b)) = 0.5
+                                              THEN 2 * round(a / b / 2)
+                                              ELSE round(a / b) END)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sin(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(sin(n::float8)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cos(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(cos(n::float8)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.tan(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(tan(n::float8)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.asin(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN abs(n) > 1 THEN korva_ora.out_of_range(n)
+                ELSE korva_ora.from_double(asin(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.acos(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN abs(n) > 1 THEN korva_ora.out_of_range(n)
+                ELSE korva_ora.from_double(acos(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.atan(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(atan(n::float8)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.atan2(y numeric, x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(atan2(y::float8, x::float8)) $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.sinh(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN abs(n) > 709 THEN korva_ora.fail('ORA-01426: numeric overflow', NULL::numeric)
+                ELSE korva_ora.from_double(sinh(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.cosh(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN abs(n) > 709 THEN korva_ora.fail('ORA-01426: numeric overflow', NULL::numeric)
+                ELSE korva_ora.from_double(cosh(n::float8)) END
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.tanh(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT korva_ora.from_double(tanh(n::float8)) $$
+-- next
+-- ASCII: the number the first character's UTF-8 bytes spell (the database
+-- character set is Oracle's AL32UTF8).
+CREATE OR REPLACE FUNCTION korva_ora.ascii(s text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT ('x' || lpad(encode(convert_to(left(s, 1), 'UTF8'), 'hex'), 8, '0'))::bit(32)::bigint::numeric
+$$
+-- next
+-- CHR: the character whose UTF-8 bytes n spells; a number that spells no
+-- single character (and 0) is refused.
+CREATE OR REPLACE FUNCTION korva_ora.chr(n numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    v bigint;
+    b bytea := ''::bytea;
+    r text;
+BEGIN
+    IF n IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF trunc(n) < 1 OR trunc(n) > 4294967295 THEN
+        RETURN korva_ora.out_of_range(n)::text;
+    END IF;
+    v := trunc(n);
+    WHILE v > 0 LOOP
+        b := set_byte('\x00'::bytea, 0, (v % 256)::integer) || b;
+        v := v / 256;
+    END LOOP;
+    BEGIN
+        r := convert_from(b, 'UTF8');
+    EXCEPTION WHEN character_not_in_repertoire THEN
+        r := NULL;
+    END;
+    IF r IS NULL OR length(r) <> 1 THEN
+        RETURN korva_ora.out_of_range(n)::text;
+    END IF;
+    RETURN r;
+END $$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.initcap(s text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT initcap(s) $$
+-- next
+-- TRANSLATE: NULL when any argument is; '' is NULL.
+CREATE OR REPLACE FUNCTION korva_ora.translate(s text, f text, t text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN t IS NULL THEN NULL ELSE nullif(translate(s, f, t), '') END
+$$

@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
+#include "platform/oracle/translator/internal/builtin_functions.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -8,6 +10,62 @@ namespace korva::oracle::printing {
 namespace {
 
 constexpr std::array kRanking = {"ROW_NUMBER", "RANK", "DENSE_RANK"};
+
+// The PostgreSQL function of each function of builtin_functions.h that
+// prints as one call of its arguments, converted as the table there says.
+constexpr std::pair<const char *, const char *> kPostgresFunctions[] = {
+    {"ABS", "abs"},
+    {"ACOS", "korva_ora.acos"},
+    {"ASIN", "korva_ora.asin"},
+    {"ATAN", "korva_ora.atan"},
+    {"ATAN2", "korva_ora.atan2"},
+    {"BITAND", "korva_ora.bitand"},
+    {"CEIL", "ceil"},
+    {"COS", "korva_ora.cos"},
+    {"COSH", "korva_ora.cosh"},
+    {"EXP", "korva_ora.exp"},
+    {"FLOOR", "floor"},
+    {"LN", "korva_ora.ln"},
+    {"LOG", "korva_ora.log"},
+    {"MOD", "korva_ora.mod"},
+    {"POWER", "korva_ora.power"},
+    {"REMAINDER", "korva_ora.remainder"},
+    {"SIGN", "sign"},
+    {"SIN", "korva_ora.sin"},
+    {"SINH", "korva_ora.sinh"},
+    {"SQRT", "korva_ora.sqrt"},
+    {"TAN", "korva_ora.tan"},
+    {"TANH", "korva_ora.tanh"},
+    {"ASCII", "korva_ora.ascii"},
+    {"CHR", "korva_ora.chr"},
+    {"INITCAP", "korva_ora.initcap"},
+    {"INSTR", "korva_ora.instr"},
+    {"LENGTH", "korva_ora.length"},
+    {"LOWER", "lower"},
+    {"LPAD", "korva_ora.lpad"},
+    {"LTRIM", "korva_ora.ltrim"},
+    {"REPLACE", "korva_ora.replace"},
+    {"RPAD", "korva_ora.rpad"},
+    {"RTRIM", "korva_ora.rtrim"},
+    {"SUBSTR", "korva_ora.substr"},
+    {"TRANSLATE", "korva_ora.translate"},
+    {"TRIM", "korva_ora.trim"},
+    {"UPPER", "upper"},
+    {"ADD_MONTHS", "korva_ora.add_months"},
+    {"LAST_DAY", "korva_ora.last_day"},
+    {"MONTHS_BETWEEN", "korva_ora.months_between"},
+    {"TO_CHAR", "korva_ora.to_char"},
+    {"TO_DATE", "korva_ora.to_date"},
+    {"TO_NUMBER", "korva_ora.to_number"},
+};
+
+const char *postgresFunction(const std::string &name)
+{
+    for (const auto &[oracle, pg] : kPostgresFunctions)
+        if (name == oracle)
+            return pg;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -348,12 +406,6 @@ void PostgresPrinter::printRoutine(const Expr &e)
     out_ += ")";
 }
 
-void PostgresPrinter::argumentCount(const Expr &e, std::size_t low, std::size_t high)
-{
-    if (e.args.size() < low || e.args.size() > high)
-        failAt(e.line, e.column, e.parts[0].text, "ORA-00909: invalid number of arguments");
-}
-
 void PostgresPrinter::printCall(const Expr &e)
 {
     if (e.parts.size() > 1 || e.parts[0].quoted) {
@@ -401,13 +453,12 @@ void PostgresPrinter::printCall(const Expr &e)
         return;
     }
     if (name == "NVL" || name == "COALESCE") {
-        if (name == "NVL")
-            argumentCount(e, 2, 2);
+        builtinCall(e);
         printCoalesce(e);
         return;
     }
+    const BuiltinFunction *builtin = builtinCall(e);
     if (name == "NVL2") {
-        argumentCount(e, 3, 3);
         const K result = typeOf(*e.args[1]);
         out_ += "CASE WHEN ";
         printExpr(*e.args[0]);
@@ -427,7 +478,6 @@ void PostgresPrinter::printCall(const Expr &e)
         return;
     }
     if (name == "ROUND" || name == "TRUNC") {
-        argumentCount(e, 1, 2);
         if (first == K::Date) {
             out_ += "korva_ora." + std::string(name == "ROUND" ? "round" : "trunc") + "(";
             printExpr(*e.args[0]);
@@ -452,52 +502,17 @@ void PostgresPrinter::printCall(const Expr &e)
         out_ += ")";
         return;
     }
-    struct Simple {
-        const char *oracle;
-        const char *pg;
-        std::size_t low, high;
-        std::array<K, 4> types;
-    };
-    static const std::array simple = {
-        Simple{"ABS", "abs", 1, 1, {K::Number}},
-        Simple{"CEIL", "ceil", 1, 1, {K::Number}},
-        Simple{"FLOOR", "floor", 1, 1, {K::Number}},
-        Simple{"SIGN", "sign", 1, 1, {K::Number}},
-        Simple{"MOD", "korva_ora.mod", 2, 2, {K::Number, K::Number}},
-        Simple{"UPPER", "upper", 1, 1, {K::Text}},
-        Simple{"LOWER", "lower", 1, 1, {K::Text}},
-        Simple{"LENGTH", "korva_ora.length", 1, 1, {K::Text}},
-        Simple{"SUBSTR", "korva_ora.substr", 2, 3, {K::Text, K::Number, K::Number}},
-        Simple{"INSTR", "korva_ora.instr", 2, 4, {K::Text, K::Text, K::Number, K::Number}},
-        Simple{"LPAD", "korva_ora.lpad", 2, 3, {K::Text, K::Number, K::Text}},
-        Simple{"RPAD", "korva_ora.rpad", 2, 3, {K::Text, K::Number, K::Text}},
-        Simple{"LTRIM", "korva_ora.ltrim", 1, 2, {K::Text, K::Text}},
-        Simple{"RTRIM", "korva_ora.rtrim", 1, 2, {K::Text, K::Text}},
-        Simple{"TRIM", "korva_ora.trim", 1, 1, {K::Text}},
-        Simple{"REPLACE", "korva_ora.replace", 2, 3, {K::Text, K::Text, K::Text}},
-        Simple{"ADD_MONTHS", "korva_ora.add_months", 2, 2, {K::Date, K::Number}},
-        Simple{"LAST_DAY", "korva_ora.last_day", 1, 1, {K::Date}},
-        Simple{"MONTHS_BETWEEN", "korva_ora.months_between", 2, 2, {K::Date, K::Date}},
-        Simple{"TO_NUMBER", "korva_ora.to_number", 1, 2, {K::Unknown, K::Text}},
-        Simple{"TO_DATE", "korva_ora.to_date", 1, 2, {K::Unknown, K::Text}},
-        Simple{"TO_CHAR", "korva_ora.to_char", 1, 2, {K::Unknown, K::Text}},
-    };
-    for (const Simple &f : simple) {
-        if (name != f.oracle)
-            continue;
-        argumentCount(e, f.low, f.high);
-        out_ += std::string(f.pg) + "(";
+    if (const char *pg = builtin ? postgresFunction(name) : nullptr) {
+        out_ += std::string(pg) + "(";
         for (std::size_t i = 0; i < e.args.size(); ++i) {
             if (i > 0)
                 out_ += ", ";
-            printConverted(*e.args[i], f.types[i]);
+            printConverted(*e.args[i], builtin->arguments[i]);
         }
         out_ += ")";
         return;
     }
     if (name == "GREATEST" || name == "LEAST") {
-        if (e.args.empty())
-            failAt(e.line, e.column, name, "ORA-00909: invalid number of arguments");
         // Oracle's answer is NULL when any argument is; PostgreSQL's
         // skips NULLs.
         out_ += "CASE WHEN ";
@@ -521,7 +536,6 @@ void PostgresPrinter::printCall(const Expr &e)
         return;
     }
     if (name == "NULLIF") {
-        argumentCount(e, 2, 2);
         out_ += "NULLIF(";
         printExpr(*e.args[0]);
         out_ += ", ";

@@ -2,6 +2,8 @@
 // routine calls.
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
 
+#include "platform/oracle/translator/internal/builtin_functions.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,15 +11,8 @@ namespace korva::oracle::printing {
 
 namespace {
 
-// Oracle functions that have an ORA_ twin with Oracle's semantics.
-constexpr std::array kOracleFunctions = {
-    "ABS",      "ADD_MONTHS", "CEIL",   "FLOOR",          "GREATEST", "LEAST",     "INSTR",
-    "LAST_DAY", "LENGTH",     "LOWER",  "UPPER",          "LPAD",     "RPAD",      "LTRIM",
-    "RTRIM",    "TRIM",       "MOD",    "MONTHS_BETWEEN", "NVL2",     "REPLACE",   "ROUND",
-    "TRUNC",    "SIGN",       "SUBSTR", "TO_CHAR",        "TO_DATE",  "TO_NUMBER", "SUM",
-};
-
-// Functions whose SQLite meaning is Oracle's.
+// Functions whose SQLite meaning is Oracle's; every other function of
+// builtin_functions.h, and SUM, has an ORA_ twin with Oracle's semantics.
 constexpr std::array kNativeFunctions = {
     "COUNT", "MIN", "MAX", "AVG", "COALESCE", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK",
 };
@@ -316,8 +311,7 @@ void SqlitePrinter::printCall(const Expr &e)
     if (e.over && !aggregate && !contains(kNativeFunctions, name))
         failAt(e.line, e.column, name, "OVER is not supported with this function");
     if (name == "NVL" || (name == "COALESCE" && !e.over)) {
-        if (name == "NVL" && e.args.size() != 2)
-            failAt(e.line, e.column, name, "NVL takes two arguments");
+        builtinCall(e);
         printCoalesce(e);
         return;
     }
@@ -329,10 +323,11 @@ void SqlitePrinter::printCall(const Expr &e)
         printPath(e);
         return;
     }
-    if (contains(kOracleFunctions, name))
-        out_ += "ORA_" + name + "(";
-    else if (contains(kNativeFunctions, name))
+    const BuiltinFunction *builtin = builtinCall(e);
+    if (contains(kNativeFunctions, name))
         out_ += name + "(";
+    else if (builtin || name == "SUM")
+        out_ += "ORA_" + name + "(";
     else
         failAt(e.line, e.column, name, "Unknown function");
     if (e.distinct)

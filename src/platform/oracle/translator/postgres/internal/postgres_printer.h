@@ -127,7 +127,6 @@ private:
     void printArithmetic(const Expr &e);
     void printColumn(const Expr &e);
     void printRoutine(const Expr &e);
-    void argumentCount(const Expr &e, std::size_t low, std::size_t high);
     void printCall(const Expr &e);
 
     // --- comparisons (postgres_comparisons.cpp) ---
