@@ -420,8 +420,9 @@ int registerFunctions(sqlite3 *db)
                                     oraUser, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    for (auto family : {numericFunctions(), mathFunctions(), datetimeFunctions(),
-                        conversionFunctions(), textFunctions(), characterFunctions()}) {
+    for (auto family :
+         {numericFunctions(), mathFunctions(), datetimeFunctions(), conversionFunctions(),
+          textFunctions(), characterFunctions(), regexpFunctions()}) {
         rc = registerScalars(db, settings, family);
         if (rc != SQLITE_OK)
             return rc;

@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 2;
+    return 3;
 }
 
 const char *postgresFunctionsScript()

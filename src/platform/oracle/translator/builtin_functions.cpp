@@ -57,6 +57,12 @@ constexpr BuiltinFunction kBuiltins[] = {
     {"TRANSLATE", 3, 3, {T, T, T}, T},
     {"TRIM", 1, 1, {T}, T},
     {"UPPER", 1, 1, {T}, T},
+    // regular expressions ("Oracle Regular Expression Support")
+    {"REGEXP_COUNT", 2, 4, {T, T, N, T}, N},
+    {"REGEXP_INSTR", 2, 7, {T, T, N, N, N, T, N}, N},
+    {"REGEXP_LIKE", 2, 3, {T, T, T}, U},
+    {"REGEXP_REPLACE", 2, 6, {T, T, T, N, N, T}, T},
+    {"REGEXP_SUBSTR", 2, 6, {T, T, N, N, T, N}, T},
     // dates
     {"ADD_MONTHS", 2, 2, {D, N}, D},
     {"LAST_DAY", 1, 1, {D}, D},

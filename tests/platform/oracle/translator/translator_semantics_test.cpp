@@ -599,6 +599,83 @@ const Case kCharacterFunctionCases[] = {
 INSTANTIATE_TEST_SUITE_P(CharacterFunctions, TranslatorSemantics,
                          onBothBackends(kCharacterFunctionCases), caseName);
 
+// The REGEXP_ functions ("Oracle Regular Expression Support" and each
+// function's page in the SQL Language Reference; the addresses, phone
+// numbers and '1234567890' are its examples). The match parameter: 'i'
+// and 'c' (the last one given wins), 'n' lets the period match a newline,
+// 'm' makes ^ and $ match at every line, 'x' ignores blanks.
+const Case kRegexpCases[] = {
+    {"ReplaceRunsOfBlanks",
+     "SELECT REGEXP_REPLACE('500   Oracle     Parkway,    Redwood  Shores, CA', '( ){2,}', ' ') FROM DUAL",
+     "500 Oracle Parkway, Redwood Shores, CA"},
+    {"ReplaceWithBackReferences",
+     "SELECT REGEXP_REPLACE('515.123.4567', '([[:digit:]]{3})\\.([[:digit:]]{3})\\.([[:digit:]]{4})', '(\\1) \\2-\\3') FROM DUAL",
+     "(515) 123-4567"},
+    {"ReplacePositionAndOccurrence",
+     "SELECT REGEXP_REPLACE('aaa', 'a', 'b', 2), REGEXP_REPLACE('aaa', 'a', 'b', 1, 2), REGEXP_REPLACE('abcb', 'b') FROM DUAL",
+     "abb|aba|ac"},
+    {"Substr",
+     "SELECT REGEXP_SUBSTR('500 Oracle Parkway, Redwood Shores, CA', ',[^,]+,'), "
+     "REGEXP_SUBSTR('http://www.example.com/products', 'http://([[:alnum:]]+\\.?){3,4}/?') FROM DUAL",
+     ", Redwood Shores,|http://www.example.com/"},
+    {"SubstrSubexpression",
+     "SELECT REGEXP_SUBSTR('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4), REGEXP_SUBSTR('ab12cd345', '[0-9]+', 1, 2) FROM DUAL",
+     "78|345"},
+    {"Instr",
+     "SELECT REGEXP_INSTR('500 Oracle Parkway, Redwood Shores, CA', '[^ ]+', 1, 6), "
+     "REGEXP_INSTR('500 Oracle Parkway, Redwood Shores, CA', '[s|r|p][[:alpha:]]{6}', 3, 2, 1, 'i') FROM DUAL",
+     "37|28"},
+    {"InstrSubexpressions",
+     "SELECT REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 1), REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 2), "
+     "REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4), REGEXP_INSTR('abc', 'x') FROM DUAL",
+     "1|4|7|0"},
+    {"Count",
+     "SELECT REGEXP_COUNT('123123123123123', '(12)3', 1, 'i'), REGEXP_COUNT('123123123123', '123', 3, 'i'), REGEXP_COUNT('abc', 'a', 9) FROM DUAL",
+     "5|3|0"},
+    {"LikeInWhere",
+     "SELECT NOME FROM KORVA_T.PESSOA WHERE REGEXP_LIKE(NOME, '^[ab]', 'i') ORDER BY ID",
+     "Ana;bruno"},
+    {"NotLikeIsCaseSensitive",
+     "SELECT NOME FROM KORVA_T.PESSOA WHERE NOT REGEXP_LIKE(NOME, '^[A-Z]') ORDER BY ID", "bruno"},
+    {"LastCaseLetterWins",
+     "SELECT CASE WHEN REGEXP_LIKE('ABC', 'abc', 'ic') THEN 'y' ELSE 'n' END, CASE WHEN REGEXP_LIKE('ABC', 'abc', 'ci') THEN 'y' ELSE 'n' END FROM DUAL",
+     "n|y"},
+    {"PeriodMatchesNewlineOnlyUnderN",
+     "SELECT REGEXP_COUNT('a' || CHR(10) || 'b', 'a.b'), REGEXP_COUNT('a' || CHR(10) || 'b', 'a.b', 1, 'n') FROM DUAL",
+     "0|1"},
+    {"AnchorsAtLinesUnderM",
+     "SELECT REGEXP_COUNT('ab' || CHR(10) || 'cb', 'b$'), REGEXP_COUNT('ab' || CHR(10) || 'cb', 'b$', 1, 'm'), "
+     "REGEXP_COUNT('ab' || CHR(10) || 'ac', '^a'), REGEXP_COUNT('ab' || CHR(10) || 'ac', '^a', 1, 'm') FROM DUAL",
+     "1|2|1|2"},
+    {"BlanksIgnoredUnderX", "SELECT REGEXP_SUBSTR('abc', 'a b c', 1, 1, 'x') FROM DUAL", "abc"},
+    {"PerlExtensions",
+     "SELECT REGEXP_SUBSTR('ab12cd', '\\d+'), REGEXP_REPLACE('a  b', '\\s+', '-'), REGEXP_SUBSTR('<a><b>', '<.+?>'), REGEXP_COUNT('x_1 y', '\\w+') FROM DUAL",
+     "12|a-b|<a>|2"},
+    {"NonAsciiCharacters",
+     "SELECT REGEXP_SUBSTR(CIDADE, '[[:alpha:]]+$'), REGEXP_INSTR(CIDADE, 'p', 1, 1, 0, 'i'), "
+     "CASE WHEN REGEXP_LIKE(CIDADE, '^SÃO', 'i') THEN 'y' END FROM KORVA_T.PESSOA WHERE ID = 2",
+     "Paulo|5|y"},
+    // '' is NULL: a NULL source or pattern gives NULL, REGEXP_REPLACE with
+    // a NULL pattern the source itself, an empty result NULL.
+    {"EmptyIsNull",
+     "SELECT REGEXP_SUBSTR('', 'a'), REGEXP_SUBSTR('abc', ''), REGEXP_COUNT(NULL, 'a'), REGEXP_REPLACE('abc', ''), REGEXP_REPLACE('abc', '.*') FROM DUAL",
+     "NULL|NULL|NULL|abc|NULL"},
+    {"UnknownMatchParameterFails", "SELECT REGEXP_COUNT('a', 'a', 1, 'z') FROM DUAL",
+     "error: ORA-01760: illegal argument for function"},
+    {"UnmatchedParenthesisFails", "SELECT REGEXP_SUBSTR('abc', '(a') FROM DUAL",
+     "error: ORA-12725: unmatched parentheses in regular expression"},
+    {"UnmatchedBracketFails", "SELECT REGEXP_SUBSTR('abc', '[a') FROM DUAL",
+     "error: ORA-12726: unmatched bracket in regular expression"},
+    {"InvalidIntervalFails", "SELECT REGEXP_COUNT('abc', 'a{3,1}') FROM DUAL",
+     "error: ORA-12732: invalid interval value in regular expression"},
+    {"PositionZeroFails", "SELECT REGEXP_INSTR('abc', 'a', 0) FROM DUAL",
+     "error: ORA-01428: argument '0' is out of range"},
+    {"TooManyArguments", "SELECT REGEXP_LIKE('a', 'a', 'i', 1) FROM DUAL",
+     "error: ORA-00909: invalid number of arguments at line 1, column 8: REGEXP_LIKE"},
+};
+INSTANTIATE_TEST_SUITE_P(RegularExpressions, TranslatorSemantics, onBothBackends(kRegexpCases),
+                         caseName);
+
 // A call with a number of arguments the function does not take is refused
 // at its name, as Oracle refuses it (ORA-00909), on both backends.
 const Case kArgumentCountCases[] = {

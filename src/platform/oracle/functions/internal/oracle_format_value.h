@@ -67,6 +67,7 @@ std::span<const FunctionSpec> conversionFunctions();
 std::span<const FunctionSpec> textFunctions();
 std::span<const FunctionSpec> characterFunctions();
 std::span<const FunctionSpec> mathFunctions();
+std::span<const FunctionSpec> regexpFunctions();
 int registerSumFunction(sqlite3 *db, SessionSettings *settings);
 
 }  // namespace korva::oracle
