@@ -36,7 +36,8 @@ public:
                 break;
             case u'.':
                 // Oracle's period matches a newline only under 'n'.
-                out_ += how_.dotMatchesNewline ? QStringLiteral("[\\s\\S]") : QStringLiteral("[^\\n]");
+                out_ +=
+                    how_.dotMatchesNewline ? QStringLiteral("[\\s\\S]") : QStringLiteral("[^\\n]");
                 break;
             case u'$':
                 // The end of the text, or of a line under 'm'.
@@ -115,9 +116,9 @@ private:
                 const QString name = p_.mid(at_ + 1, end - at_ - 1);
                 at_ = end + 2;
                 if (kind == u':') {
-                    static const std::array classes = {
-                        "alpha", "digit", "alnum", "upper", "lower", "space",
-                        "punct", "print", "graph", "cntrl", "xdigit", "blank"};
+                    static const std::array classes = {"alpha", "digit", "alnum",  "upper",
+                                                       "lower", "space", "punct",  "print",
+                                                       "graph", "cntrl", "xdigit", "blank"};
                     if (std::none_of(classes.begin(), classes.end(),
                                      [&](const char *k) { return name == QLatin1String(k); }))
                         fail("ORA-12729: invalid character class in regular expression");
@@ -196,7 +197,8 @@ MatchParameter readMatchParameter(const std::string &text)
 
 QRegularExpression compileOracleRegexp(const std::string &pattern, const MatchParameter &how)
 {
-    const QString oracle = QString::fromUtf8(pattern.data(), static_cast<qsizetype>(pattern.size()));
+    const QString oracle =
+        QString::fromUtf8(pattern.data(), static_cast<qsizetype>(pattern.size()));
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (how.caseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;

@@ -96,7 +96,8 @@ std::optional<Call> readCall(sqlite3_context *ctx, int argc, sqlite3_value **arg
     };
     Call call;
     call.position = number(at.position, 1, 1, INT64_MAX);
-    call.occurrence = number(at.occurrence, firstOccurrence, firstOccurrence == 0 ? 0 : 1, INT64_MAX);
+    call.occurrence =
+        number(at.occurrence, firstOccurrence, firstOccurrence == 0 ? 0 : 1, INT64_MAX);
     call.subexpression = static_cast<int>(number(at.subexpression, 0, 0, 9));
     const std::string parameter =
         at.parameter >= 0 && at.parameter < argc && !isNull(argv[at.parameter])
@@ -162,9 +163,8 @@ void oraRegexpCount(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void oraRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     guarded(ctx, [&] {
-        const auto call = readCall(ctx, argc, argv,
-                                   {.position = 2, .occurrence = 3, .parameter = 5,
-                                    .subexpression = 6});
+        const auto call = readCall(
+            ctx, argc, argv, {.position = 2, .occurrence = 3, .parameter = 5, .subexpression = 6});
         if (!call)
             return sqlite3_result_null(ctx);
         std::int64_t after = 0;
@@ -178,8 +178,8 @@ void oraRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (!m || call->subexpression > call->re->captureCount()
             || m->capturedStart(call->subexpression) < 0)
             return sqlite3_result_int64(ctx, 0);
-        const qsizetype at = after ? m->capturedEnd(call->subexpression)
-                                   : m->capturedStart(call->subexpression);
+        const qsizetype at =
+            after ? m->capturedEnd(call->subexpression) : m->capturedStart(call->subexpression);
         sqlite3_result_int64(ctx, call->subject.characterAt(at) + 1);
     });
 }
@@ -187,9 +187,8 @@ void oraRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void oraRegexpSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     guarded(ctx, [&] {
-        const auto call = readCall(ctx, argc, argv,
-                                   {.position = 2, .occurrence = 3, .parameter = 4,
-                                    .subexpression = 5});
+        const auto call = readCall(
+            ctx, argc, argv, {.position = 2, .occurrence = 3, .parameter = 4, .subexpression = 5});
         if (!call)
             return sqlite3_result_null(ctx);
         const auto m = nthMatch(*call, call->occurrence);
