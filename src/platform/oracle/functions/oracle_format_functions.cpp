@@ -23,6 +23,19 @@ std::string implicitText(sqlite3_value *v, const SessionSettings &s)
     }
 }
 
+// The decimal and group characters a call names as its third argument
+// (the translator passes the two of NLS_NUMERIC_CHARACTERS), else the
+// session's.
+NumericCharacters charactersOf(int argc, sqlite3_value **argv, const SessionSettings &s)
+{
+    if (argc < 3)
+        return numericCharacters(s);
+    const std::string chars = textArg(argv[2], s);
+    if (chars.size() != 2)
+        throw OracleError("ORA-12702: invalid NLS parameter string used in SQL function");
+    return {chars[0], chars[1]};
+}
+
 void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     guarded(ctx, [&] {
@@ -33,11 +46,13 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (argc == 1)
             return resultText(ctx, implicitText(argv[0], s));
         std::string format = textArg(argv[1], s);
+        if (k == ValueKind::Date && argc > 2)
+            throw OracleError("ORA-12702: invalid NLS parameter string used in SQL function");
         if (k == ValueKind::Date)
             return resultText(ctx, formatDate(dateArg(argv[0], s), format));
         // The format is read once per statement while it stays the same
-        // text under the same session characters.
-        const NumericCharacters chars = numericCharacters(s);
+        // text under the same characters.
+        const NumericCharacters chars = charactersOf(argc, argv, s);
         const auto *kept = static_cast<const NumberFormat *>(sqlite3_get_auxdata(ctx, 1));
         if (kept && kept->sameAs(format, chars))
             return resultText(ctx, kept->apply(numberArg(argv[0], s)));
@@ -82,7 +97,8 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return resultNumber(ctx, numberArg(argv[0], s));
         std::string text = textArg(argv[0], s);
         if (argc > 1)
-            return resultNumber(ctx, parseNumber(text, textArg(argv[1], s), numericCharacters(s)));
+            return resultNumber(
+                ctx, parseNumber(text, textArg(argv[1], s), charactersOf(argc, argv, s)));
         auto d = Decimal::parse(text, s.decimalSeparator);
         if (!d)
             throw OracleError("ORA-01722: invalid number");
@@ -99,9 +115,9 @@ void oraConcat(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 const std::array<FunctionSpec, 4> kConversion{{
-    {"ORA_TO_CHAR", 1, 2, oraToChar},
+    {"ORA_TO_CHAR", 1, 3, oraToChar},
     {"ORA_TO_DATE", 1, 2, oraToDate},
-    {"ORA_TO_NUMBER", 1, 2, oraToNumber},
+    {"ORA_TO_NUMBER", 1, 3, oraToNumber},
     {"ORA_CONCAT", 2, 2, oraConcat},
 }};
 

@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 3;
+    return 4;
 }
 
 const char *postgresFunctionsScript()

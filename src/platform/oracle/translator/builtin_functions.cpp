@@ -67,10 +67,10 @@ constexpr BuiltinFunction kBuiltins[] = {
     {"ADD_MONTHS", 2, 2, {D, N}, D},
     {"LAST_DAY", 1, 1, {D}, D},
     {"MONTHS_BETWEEN", 2, 2, {D, D}, N},
-    // conversions
-    {"TO_CHAR", 1, 2, {U, T}, T},
-    {"TO_DATE", 1, 2, {U, T}, D},
-    {"TO_NUMBER", 1, 2, {U, T}, N},
+    // conversions; the third argument is a list of NLS parameters
+    {"TO_CHAR", 1, 3, {U, T, T}, T},
+    {"TO_DATE", 1, 3, {U, T, T}, D},
+    {"TO_NUMBER", 1, 3, {U, T, T}, N},
     // comparisons and NULLs
     {"GREATEST", 1, kAnyNumberOfArguments, {}, U},
     {"LEAST", 1, kAnyNumberOfArguments, {}, U},

@@ -676,6 +676,44 @@ const Case kRegexpCases[] = {
 INSTANTIATE_TEST_SUITE_P(RegularExpressions, TranslatorSemantics, onBothBackends(kRegexpCases),
                          caseName);
 
+// TO_CHAR, TO_NUMBER and TO_DATE with NLS parameters as their third
+// argument ("TO_CHAR (number)", "TO_NUMBER", "TO_DATE": the January 15,
+// 1989 example). NLS_NUMERIC_CHARACTERS gives the decimal and group
+// characters D and G stand for; a date language other than American
+// English is refused, since no other names of months and days are known
+// here.
+const Case kNlsParameterCases[] = {
+    {"ToCharWithNumericCharacters",
+     "SELECT TO_CHAR(1234.5, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.'''), TO_CHAR(1234.5, 'FM9G999D00', 'nls_numeric_characters='', ''') FROM DUAL",
+     " 1.234,50|1 234,50"},
+    {"ToNumberWithNumericCharacters",
+     "SELECT TO_NUMBER('1.234,56', '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL",
+     "1234.56"},
+    {"PeriodInTheModelIsAlwaysThePeriod",
+     "SELECT TO_NUMBER('12.5', '99.9', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL", "12.5"},
+    {"ToDateInAmerican",
+     "SELECT TO_DATE('January 15, 1989, 11:00 A.M.', 'Month dd, YYYY, HH:MI A.M.', 'NLS_DATE_LANGUAGE = American') FROM DUAL",
+     "1989-01-15 11:00:00"},
+    {"ToCharOfADateInEnglish",
+     "SELECT TO_CHAR(NASCIMENTO, 'fmDD Month YYYY', 'NLS_DATE_LANGUAGE = ''ENGLISH''') FROM KORVA_T.PESSOA WHERE ID = 2",
+     "30 June 1990"},
+    {"OtherDateLanguageIsRefused",
+     "SELECT TO_CHAR(NASCIMENTO, 'Month', 'NLS_DATE_LANGUAGE = French') FROM KORVA_T.PESSOA",
+     "error: Only the American English names of months and days are supported at line 1, column 37: NLS_DATE_LANGUAGE = French"},
+    {"UnknownParameterFails", "SELECT TO_NUMBER('1', '9', 'NLS_SORT = BINARY') FROM DUAL",
+     "error: ORA-12702: invalid NLS parameter string used in SQL function at line 1, column 28: NLS_SORT = BINARY"},
+    {"DigitsAsNumericCharactersFail",
+     "SELECT TO_NUMBER('1', '9', 'NLS_NUMERIC_CHARACTERS = ''12''') FROM DUAL",
+     "error: ORA-12702: invalid NLS parameter string used in SQL function at line 1, column 28: NLS_NUMERIC_CHARACTERS = '12'"},
+    {"NumericCharactersForADateFail",
+     "SELECT TO_DATE('1', 'DD', 'NLS_NUMERIC_CHARACTERS = '',.''') FROM DUAL",
+     "error: ORA-12702: invalid NLS parameter string used in SQL function at line 1, column 27: NLS_NUMERIC_CHARACTERS = ',.'"},
+    {"ParametersMustBeALiteral", "SELECT TO_NUMBER('1', '9', :X) FROM DUAL",
+     "error: The NLS parameters of TO_NUMBER must be a text literal at line 1, column 8: TO_NUMBER"},
+};
+INSTANTIATE_TEST_SUITE_P(NlsParameters, TranslatorSemantics, onBothBackends(kNlsParameterCases),
+                         caseName);
+
 // A call with a number of arguments the function does not take is refused
 // at its name, as Oracle refuses it (ORA-00909), on both backends.
 const Case kArgumentCountCases[] = {

@@ -16,6 +16,14 @@ BEGIN
     RAISE EXCEPTION USING MESSAGE = message, ERRCODE = 'P0001';
 END $$
 -- next
+-- raise() as a value of the type of `kind`, for an expression that must fail.
+CREATE OR REPLACE FUNCTION korva_ora.fail(message text, kind anyelement) RETURNS anyelement
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM korva_ora.raise(message);
+    RETURN kind;
+END $$
+-- next
 CREATE OR REPLACE FUNCTION korva_ora.decimal_char() RETURNS text
 LANGUAGE sql STABLE AS $$
     SELECT substr(coalesce(nullif(current_setting('korva.nls_numeric_characters', true), ''),
@@ -81,24 +89,33 @@ BEGIN
     END IF;
 END $$
 -- next
-CREATE OR REPLACE FUNCTION korva_ora.to_number(s text, f text) RETURNS numeric
-LANGUAGE plpgsql STABLE AS $$
+-- The two-argument forms became these, with the decimal and group
+-- characters of NLS_NUMERIC_CHARACTERS (default: the session's).
+DROP FUNCTION IF EXISTS korva_ora.to_number(text, text)
+-- next
+DROP FUNCTION IF EXISTS korva_ora.to_char(numeric, text)
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_number(s text, f text, chars text DEFAULT NULL)
+RETURNS numeric
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     t text := btrim(s);
     m text := upper(f);
+    d text := coalesce(substr(chars, 1, 1), korva_ora.decimal_char());
+    g text := coalesce(substr(chars, 2, 1), korva_ora.group_char());
 BEGIN
     IF s IS NULL OR f IS NULL THEN
         RETURN NULL;
     END IF;
     PERFORM korva_ora.check_number_model(f);
     IF position('G' IN m) > 0 THEN
-        t := replace(t, korva_ora.group_char(), '');
+        t := replace(t, g, '');
     END IF;
     IF position(',' IN m) > 0 THEN
         t := replace(t, ',', '');
     END IF;
     IF position('D' IN m) > 0 THEN
-        t := replace(t, korva_ora.decimal_char(), '.');
+        t := replace(t, d, '.');
     END IF;
     IF t !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
         PERFORM korva_ora.raise('ORA-01722: invalid number');
@@ -118,12 +135,15 @@ CREATE OR REPLACE FUNCTION korva_ora.to_char(s text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
 -- next
 -- An Oracle date model in PostgreSQL's terms (the same elements, RR as YY).
+-- Oracle's FM switches fill mode on (or off) for the rest of the model,
+-- PostgreSQL's for the one element it prefixes.
 CREATE OR REPLACE FUNCTION korva_ora.date_model(f text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
     rest text := f;
     out text := '';
     token text;
+    fill boolean := false;
 BEGIN
     WHILE rest <> '' LOOP
         IF left(rest, 1) = '"' THEN
@@ -135,8 +155,13 @@ BEGIN
             IF token IS NULL THEN
                 PERFORM korva_ora.raise('ORA-01821: date format not recognized');
             END IF;
+            IF upper(token) = 'FM' THEN
+                fill := NOT fill;
+            ELSIF fill AND upper(token) NOT IN ('FX', 'TH') AND token !~ '^[-/,.;: ]+$' THEN
+                out := out || 'FM';
+            END IF;
             -- Names keep the case the model writes them in (Mon, MONTH).
-            out := out || CASE upper(token)
+            out := out || CASE upper(token) WHEN 'FM' THEN ''
                 WHEN 'RR' THEN 'YY' WHEN 'RRRR' THEN 'YYYY'
                 WHEN 'MONTH' THEN substr(rest, 1, 5) WHEN 'MON' THEN substr(rest, 1, 3)
                 WHEN 'DAY' THEN substr(rest, 1, 3) WHEN 'DY' THEN substr(rest, 1, 2)
@@ -157,8 +182,9 @@ LANGUAGE sql STABLE AS $$
     SELECT korva_ora.to_char(d, korva_ora.date_format())
 $$
 -- next
-CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric, f text) RETURNS text
-LANGUAGE plpgsql STABLE AS $$
+CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric, f text, chars text DEFAULT NULL)
+RETURNS text
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     r text;
     m text := upper(f);
@@ -173,12 +199,21 @@ BEGIN
         RETURN repeat('#', length(regexp_replace(m, '^FM', '')) + 1);
     END IF;
     IF m ~ '[DG]' THEN
-        r := translate(r, '.,', korva_ora.decimal_char() || korva_ora.group_char());
+        r := translate(r, '.,', coalesce(chars, korva_ora.decimal_char() || korva_ora.group_char()));
     END IF;
     RETURN nullif(r, '');
 END $$
 -- next
 CREATE OR REPLACE FUNCTION korva_ora.to_char(s text, f text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
+-- next
+-- A date takes no numeric characters.
+CREATE OR REPLACE FUNCTION korva_ora.to_char(d timestamp, f text, chars text) RETURNS text
+LANGUAGE sql AS $$
+    SELECT korva_ora.fail('ORA-12702: invalid NLS parameter string used in SQL function', NULL::text)
+$$
+-- next
+CREATE OR REPLACE FUNCTION korva_ora.to_char(s text, f text, chars text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
 -- next
 -- Text to date by an Oracle model. The session's time zone must not shift
@@ -462,14 +497,6 @@ LANGUAGE sql IMMUTABLE AS $$
                               * interval '3 months'
         ELSE korva_ora.trunc(d + interval '3 days 12 hours', 'D') END::timestamp(0)
 $$
--- next
--- raise() as a value of the type of `kind`, for an expression that must fail.
-CREATE OR REPLACE FUNCTION korva_ora.fail(message text, kind anyelement) RETURNS anyelement
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM korva_ora.raise(message);
-    RETURN kind;
-END $$
 -- next
 CREATE OR REPLACE FUNCTION korva_ora.out_of_range(n numeric) RETURNS numeric
 LANGUAGE sql AS $$

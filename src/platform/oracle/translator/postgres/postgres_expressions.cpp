@@ -1,6 +1,7 @@
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
+#include "platform/oracle/translator/internal/nls_parameters.h"
 
 #include <algorithm>
 #include <array>
@@ -508,13 +509,19 @@ void PostgresPrinter::printCall(const Expr &e)
         return;
     }
     if (const char *pg = builtin ? postgresFunction(name) : nullptr) {
+        // TO_CHAR, TO_NUMBER and TO_DATE pass only the numeric characters
+        // of their NLS parameters.
+        std::string chars;
+        const bool nls = e.args.size() == 3 && name.rfind("TO_", 0) == 0;
+        if (nls)
+            chars = nlsNumericCharacters(e, first);
         out_ += std::string(pg) + "(";
-        for (std::size_t i = 0; i < e.args.size(); ++i) {
+        for (std::size_t i = 0; i < (nls ? 2 : e.args.size()); ++i) {
             if (i > 0)
                 out_ += ", ";
             printConverted(*e.args[i], builtin->arguments[i]);
         }
-        out_ += ")";
+        out_ += chars.empty() ? ")" : ", " + stringLiteral(chars) + "::text)";
         return;
     }
     if (name == "GREATEST" || name == "LEAST") {

@@ -3,6 +3,7 @@
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
+#include "platform/oracle/translator/internal/nls_parameters.h"
 
 #include <algorithm>
 #include <array>
@@ -324,6 +325,16 @@ void SqlitePrinter::printCall(const Expr &e)
         return;
     }
     const BuiltinFunction *builtin = builtinCall(e);
+    if (builtin && e.args.size() == 3 && name.rfind("TO_", 0) == 0) {
+        // The NLS parameters: the numeric characters go to the function.
+        const std::string chars = nlsNumericCharacters(e, typeOf(*e.args[0]));
+        out_ += "ORA_" + name + "(";
+        printExpr(*e.args[0]);
+        out_ += ", ";
+        printExpr(*e.args[1]);
+        out_ += chars.empty() ? ")" : ", " + stringLiteral(chars) + ")";
+        return;
+    }
     if (contains(kNativeFunctions, name))
         out_ += name + "(";
     else if (builtin || name == "SUM")
