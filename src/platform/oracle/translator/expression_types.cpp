@@ -12,10 +12,12 @@ using namespace ast;
 
 // Aggregates and analytic functions; the single-row functions say their
 // result type in builtin_functions.
-constexpr std::array kNumberFunctions = {"COUNT", "SUM", "ROW_NUMBER", "RANK", "AVG", "DENSE_RANK"};
+constexpr std::array kNumberFunctions = {"COUNT", "SUM",        "ROW_NUMBER", "RANK",
+                                         "AVG",   "DENSE_RANK", "NTILE"};
 // Their result has the type of the first argument.
-constexpr std::array kFirstArgumentFunctions = {"NVL",   "COALESCE", "GREATEST",
-                                                "LEAST", "MIN",      "MAX"};
+constexpr std::array kFirstArgumentFunctions = {"NVL",         "COALESCE",  "GREATEST", "LEAST",
+                                                "MIN",         "MAX",       "LAG",      "LEAD",
+                                                "FIRST_VALUE", "LAST_VALUE"};
 
 template <std::size_t N>
 bool listed(const std::array<const char *, N> &list, const std::string &word)

@@ -28,7 +28,8 @@ std::vector<std::pair<std::string, std::string>> assignments(const std::string &
     };
     const auto word = [&] {
         const std::size_t from = i;
-        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+        while (i < text.size()
+               && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
             ++i;
         return text.substr(from, i - from);
     };

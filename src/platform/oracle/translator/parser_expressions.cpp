@@ -343,21 +343,7 @@ ExprPtr Parser::parseNameExpr()
     expect(")");
     if (peekWord("OVER") && peekSymbol("(", 1)) {
         next();
-        expect("(");
-        e->over = std::make_unique<Window>();
-        if (peekWord("PARTITION")) {
-            next();
-            expectWord("BY");
-            do {
-                e->over->partitionBy.push_back(parseExpr());
-            } while (accept(","));
-        }
-        if (peekWord("ORDER")) {
-            next();
-            expectWord("BY");
-            e->over->orderBy = parseOrderList();
-        }
-        expect(")");
+        e->over = parseWindow();
     }
     // CONCAT(a, b) is a || b.
     if (e->parts.size() == 1 && !e->parts[0].quoted && e->parts[0].text == "CONCAT" && !e->over) {

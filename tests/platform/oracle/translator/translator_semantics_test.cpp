@@ -2,7 +2,7 @@
 // compared with the rows Oracle returns for the same data. A case a backend
 // cannot do is refused there (with the token and its place), never answered
 // otherwise.
-#include "translator_fixture.h"
+#include "semantics_cases.h"
 
 namespace korva::oracle::testing {
 namespace {
@@ -79,18 +79,6 @@ CREATE TABLE KORVA_T.CODIGO_RUIM (COD VARCHAR2(6))
 INSERT INTO KORVA_T.CODIGO_RUIM VALUES ('abc')
 )";
 
-struct Case {
-    const char *name;
-    const char *sql;
-    const char *expected;
-    // What PostgreSQL answers instead: only ever the refusal of a construct
-    // its printer does not do.
-    const char *refusedOnPostgres = nullptr;
-    friend void PrintTo(const Case &c, std::ostream *os) { *os << c.sql; }
-};
-
-class TranslatorSemantics : public ::testing::TestWithParam<std::tuple<Case, Backend>> {};
-
 TEST_P(TranslatorSemantics, GivesOraclesRows)
 {
     const auto &[c, backend] = GetParam();
@@ -109,18 +97,6 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
                              {"E", std::string("1990-06-30 00:00:00")}}),
               expected)
         << c.sql;
-}
-
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, Backend>> &info)
-{
-    return std::string(std::get<0>(info.param).name) + "_" + backendName(std::get<1>(info.param));
-}
-
-template <std::size_t N>
-auto onBothBackends(const Case (&cases)[N])
-{
-    return ::testing::Combine(::testing::ValuesIn(cases),
-                              ::testing::Values(Backend::Sqlite, Backend::Postgres));
 }
 
 // DECODE, NVL, CASE, COALESCE and Oracle's empty string.

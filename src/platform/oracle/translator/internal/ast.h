@@ -45,9 +45,26 @@ struct OrderItem {
     enum class Nulls { Default, First, Last } nulls = Nulls::Default;
 };
 
+// One end of a window frame: UNBOUNDED PRECEDING, n PRECEDING, CURRENT ROW,
+// n FOLLOWING or UNBOUNDED FOLLOWING, in that order.
+struct FrameBound {
+    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing };
+    Kind kind = Kind::CurrentRow;
+    std::string offset;  // n as written (digits), for Preceding and Following
+};
+
+// ROWS or RANGE BETWEEN start AND end; the short form ROWS start means
+// BETWEEN start AND CURRENT ROW.
+struct WindowFrame {
+    bool range = false;
+    FrameBound start, end;
+    int line = 0, column = 0;  // where ROWS or RANGE stands
+};
+
 struct Window {
     std::vector<ExprPtr> partitionBy;
     std::vector<OrderItem> orderBy;
+    std::optional<WindowFrame> frame;
 };
 
 struct Expr {

@@ -8,7 +8,8 @@
 // Parser is one class whose members are defined in the parser*.cpp files,
 // one per part of the grammar: names and the entry (parser.cpp),
 // statements (parser_statements.cpp), queries (parser_queries.cpp),
-// expressions (parser_expressions.cpp).
+// expressions (parser_expressions.cpp), analytic windows
+// (parser_windows.cpp).
 #include "platform/oracle/translator/internal/ast.h"
 #include "platform/oracle/translator/tokenizer.h"
 #include "platform/oracle/translator/translator.h"
@@ -202,6 +203,11 @@ private:
     ExprPtr parseCase();
     ExprPtr parseCast();
     ExprPtr parseNameExpr();
+
+    // --- analytic functions (parser_windows.cpp) ----------------------------
+    std::unique_ptr<Window> parseWindow();
+    WindowFrame parseFrame();
+    FrameBound parseFrameBound();
 
     std::string_view text_;
     std::vector<Token> tokens_;

@@ -33,6 +33,7 @@ using ast::Statement;
 using ast::TableConstraint;
 using ast::TableRef;
 using ast::Update;
+using ast::Window;
 
 // DECODE and CONNECT BY print an operand more than once, so nesting them
 // could make a translation grow exponentially with the text: a translation

@@ -1,3 +1,4 @@
+#include "platform/oracle/translator/internal/analytic_functions.h"
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
@@ -9,8 +10,6 @@
 
 namespace korva::oracle::printing {
 namespace {
-
-constexpr std::array kRanking = {"ROW_NUMBER", "RANK", "DENSE_RANK"};
 
 // The PostgreSQL function of each function of builtin_functions.h that
 // prints as one call of its arguments, converted as the table there says.
@@ -424,12 +423,14 @@ void PostgresPrinter::printCall(const Expr &e)
     const bool aggregate = contains(kAggregates, name);
     if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
         failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
-    if (e.over && !aggregate && !contains(kRanking, name))
-        failAt(e.line, e.column, name, "OVER is not supported with this function");
+    if (e.over || isWindowOnly(name)) {
+        printAnalytic(e);
+        return;
+    }
     using K = KnownType;
     const K first = e.args.empty() ? K::Unknown : typeOf(*e.args[0]);
-    if (aggregate || contains(kRanking, name)) {
-        if (name == "COUNT" || contains(kRanking, name))
+    if (aggregate) {
+        if (name == "COUNT")
             out_ += "(";
         out_ += name + "(";
         if (e.distinct)
@@ -442,19 +443,7 @@ void PostgresPrinter::printCall(const Expr &e)
             printConverted(*e.args[i], name == "SUM" || name == "AVG" ? K::Number : K::Unknown);
         }
         out_ += ")";
-        if (e.over) {
-            out_ += " OVER (";
-            if (!e.over->partitionBy.empty()) {
-                out_ += "PARTITION BY ";
-                printArgs(e.over->partitionBy);
-            }
-            if (!e.over->orderBy.empty()) {
-                out_ += e.over->partitionBy.empty() ? "ORDER BY " : " ORDER BY ";
-                printOrderItems(e.over->orderBy, false);
-            }
-            out_ += ")";
-        }
-        if (name == "COUNT" || contains(kRanking, name))
+        if (name == "COUNT")
             out_ += ")::numeric";
         return;
     }

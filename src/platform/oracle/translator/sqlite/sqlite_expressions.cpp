@@ -1,5 +1,6 @@
 // Expressions: literals, binds, columns, operators, CASE, function and
 // routine calls.
+#include "platform/oracle/translator/internal/analytic_functions.h"
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
@@ -15,7 +16,7 @@ namespace {
 // Functions whose SQLite meaning is Oracle's; every other function of
 // builtin_functions.h, and SUM, has an ORA_ twin with Oracle's semantics.
 constexpr std::array kNativeFunctions = {
-    "COUNT", "MIN", "MAX", "AVG", "COALESCE", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK",
+    "COUNT", "MIN", "MAX", "AVG", "COALESCE", "NULLIF",
 };
 
 }  // namespace
@@ -309,8 +310,10 @@ void SqlitePrinter::printCall(const Expr &e)
     const bool aggregate = contains(kAggregates, name);
     if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
         failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
-    if (e.over && !aggregate && !contains(kNativeFunctions, name))
-        failAt(e.line, e.column, name, "OVER is not supported with this function");
+    if (e.over || isWindowOnly(name)) {
+        printAnalytic(e);
+        return;
+    }
     if (name == "NVL" || (name == "COALESCE" && !e.over)) {
         builtinCall(e);
         printCoalesce(e);
@@ -347,18 +350,6 @@ void SqlitePrinter::printCall(const Expr &e)
         out_ += "*";
     printArgs(e.args);
     out_ += ")";
-    if (e.over) {
-        out_ += " OVER (";
-        if (!e.over->partitionBy.empty()) {
-            out_ += "PARTITION BY ";
-            printArgs(e.over->partitionBy);
-        }
-        if (!e.over->orderBy.empty()) {
-            out_ += e.over->partitionBy.empty() ? "ORDER BY " : " ORDER BY ";
-            printOrderItems(e.over->orderBy);
-        }
-        out_ += ")";
-    }
 }
 
 }  // namespace korva::oracle::printing

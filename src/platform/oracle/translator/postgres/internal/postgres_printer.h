@@ -129,6 +129,10 @@ private:
     void printRoutine(const Expr &e);
     void printCall(const Expr &e);
 
+    // --- analytic functions (postgres_analytics.cpp) ---
+    void printAnalytic(const Expr &e);
+    void printWindow(const Window &w);
+
     // --- comparisons (postgres_comparisons.cpp) ---
     // e, converted to `to` the way Oracle converts implicitly (an e whose
     // type is known only when it runs through the overloaded conversions).

@@ -1,0 +1,51 @@
+// Analytic functions: the function, its arguments as Oracle converts
+// them, and its window with Oracle's NULLS order, binary text order and
+// frame. Counts and ranks come back as numeric, Oracle's NUMBER.
+#include "platform/oracle/translator/internal/analytic_functions.h"
+#include "platform/oracle/translator/postgres/internal/postgres_printer.h"
+
+namespace korva::oracle::printing {
+
+void PostgresPrinter::printAnalytic(const Expr &e)
+{
+    const AnalyticFunction &f = checkAnalytic(e, [this](const Expr &x) { return typeOf(x); });
+    const std::string name = f.name;
+    const bool counted = name == "COUNT" || name == "ROW_NUMBER" || name == "RANK"
+                         || name == "DENSE_RANK" || name == "NTILE";
+    if (counted)
+        out_ += "(";
+    out_ += name + "(";
+    if (e.star)
+        out_ += "*";
+    const KnownType value = e.args.empty() ? KnownType::Unknown : typeOf(*e.args[0]);
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        const Expr &arg = *e.args[i];
+        // NTILE's buckets and LAG's offset are whole numbers: Oracle
+        // truncates; the default comes back in the value's type.
+        if (name == "NTILE" || ((name == "LAG" || name == "LEAD") && i == 1)) {
+            out_ += "trunc(";
+            printConverted(arg, KnownType::Number);
+            out_ += ")::integer";
+        } else if (i == 2) {
+            printConverted(arg, value);
+        } else {
+            printConverted(arg,
+                           name == "SUM" || name == "AVG" ? KnownType::Number : KnownType::Unknown);
+        }
+    }
+    out_ += ")";
+    printWindow(*e.over);
+    if (counted)
+        out_ += ")::numeric";
+}
+
+void PostgresPrinter::printWindow(const Window &w)
+{
+    writeWindow(
+        out_, w, [&] { printArgs(w.partitionBy); }, [&] { printOrderItems(w.orderBy, false); },
+        "::numeric");
+}
+
+}  // namespace korva::oracle::printing

@@ -1,0 +1,84 @@
+// Analytic functions on both backends, over the tables of
+// translator_semantics_test.cpp, with the rows Oracle returns ("Analytic
+// Functions" in the SQL Language Reference). Inside OVER, as in ORDER BY,
+// NULLs sort last ascending and first descending unless the text says
+// otherwise; with ORDER BY and no frame the window runs from the
+// partition's first row to the current row and its peers.
+#include "semantics_cases.h"
+
+namespace korva::oracle::testing {
+namespace {
+
+// VENDA: (1, 10.1, N), (1, 20.2, S), (2, 5, N), (4, 0.1, NULL).
+// PESSOA (ID, NOME, SALARIO, CHEFE): (1, Ana, 1000.5, NULL),
+// (2, bruno, 2000, 1), (3, Carla, NULL, 1), (4, Davi, 1500.25, 2).
+const Case kAnalyticCases[] = {
+    {"RanksWithOraclesNullOrder",
+     "SELECT ID, ROW_NUMBER() OVER (ORDER BY SALARIO DESC), RANK() OVER (ORDER BY CHEFE), "
+     "DENSE_RANK() OVER (ORDER BY CHEFE) FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|4|4|3;2|2|1|1;3|1|1|1;4|3|3|2"},
+    {"RanksWithExplicitNulls",
+     "SELECT ID, RANK() OVER (ORDER BY CHEFE NULLS FIRST), ROW_NUMBER() OVER (ORDER BY SALARIO DESC NULLS LAST) "
+     "FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|1|3;2|2|1;3|2|4;4|4|2"},
+    {"RowNumberPerPartition",
+     "SELECT ID_PESSOA, VALOR, ROW_NUMBER() OVER (PARTITION BY ID_PESSOA ORDER BY VALOR DESC) "
+     "FROM KORVA_T.VENDA ORDER BY ID_PESSOA, VALOR",
+     "1|10.1|2;1|20.2|1;2|5|1;4|0.1|1"},
+    // The default stands in only past the partition's edge, not for a NULL.
+    {"LagAndLeadWithOffsetAndDefault",
+     "SELECT ID, LAG(NOME) OVER (ORDER BY ID), LEAD(NOME, 2, '-') OVER (ORDER BY ID), "
+     "LAG(SALARIO, 1, 0) OVER (ORDER BY ID) FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|NULL|Carla|0;2|Ana|Davi|1000.5;3|bruno|-|2000;4|Carla|-|NULL"},
+    {"LagPerPartition",
+     "SELECT ID_PESSOA, VALOR, LAG(VALOR, 1, -1) OVER (PARTITION BY ID_PESSOA ORDER BY VALOR) "
+     "FROM KORVA_T.VENDA ORDER BY 1, 2",
+     "1|10.1|-1;1|20.2|10.1;2|5|-1;4|0.1|-1"},
+    {"LagDefaultInTheValuesType",
+     "SELECT LAG(SALARIO, 1, 'x') OVER (ORDER BY ID) FROM KORVA_T.PESSOA",
+     "error: ORA-01722: invalid number"},
+    {"FirstAndLastValue",
+     "SELECT ID, FIRST_VALUE(NOME) OVER (ORDER BY SALARIO), LAST_VALUE(NOME) OVER (ORDER BY SALARIO), "
+     "LAST_VALUE(NOME) OVER (ORDER BY SALARIO ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) "
+     "FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|Ana|Ana|Carla;2|Ana|bruno|Carla;3|Ana|Carla|Carla;4|Ana|Davi|Carla"},
+    {"MinMaxAvgOverPartition",
+     "SELECT ID_PESSOA, VALOR, MIN(VALOR) OVER (PARTITION BY ID_PESSOA), MAX(VALOR) OVER (PARTITION BY ID_PESSOA), "
+     "AVG(VALOR) OVER (PARTITION BY ID_PESSOA) FROM KORVA_T.VENDA ORDER BY 1, 2",
+     "1|10.1|10.1|20.2|15.15;1|20.2|10.1|20.2|15.15;2|5|5|5|5;4|0.1|0.1|0.1|0.1"},
+    {"RunningSumIncludesPeers",
+     "SELECT ID, SUM(ID) OVER (ORDER BY CHEFE) FROM KORVA_T.PESSOA ORDER BY ID",
+     "1|10;2|5;3|5;4|9"},
+    {"NtileGivesTheFirstBucketsTheExtraRows",
+     "SELECT ID, NTILE(3) OVER (ORDER BY ID) FROM KORVA_T.PESSOA ORDER BY ID", "1|1;2|1;3|2;4|3"},
+    {"RowsAndRangeFrames",
+     "SELECT VALOR, SUM(VALOR) OVER (ORDER BY VALOR ROWS BETWEEN 1 PRECEDING AND CURRENT ROW), "
+     "COUNT(*) OVER (ORDER BY VALOR ROWS 1 PRECEDING), "
+     "SUM(VALOR) OVER (ORDER BY VALOR RANGE BETWEEN 5 PRECEDING AND 5 FOLLOWING) "
+     "FROM KORVA_T.VENDA ORDER BY VALOR",
+     "0.1|0.1|1|5.1;5|5.1|2|5.1;10.1|15.1|2|10.1;20.2|30.3|2|20.2"},
+    {"RankingWithoutOrderIsRefused", "SELECT ROW_NUMBER() OVER () FROM DUAL",
+     "error: ORA-30485: missing ORDER BY expression in the window specification at line 1, column 8: "
+     "ROW_NUMBER"},
+    {"LagWithoutWindowIsRefused", "SELECT LAG(ID) FROM KORVA_T.PESSOA",
+     "error: ORA-30484: missing window specification for this function at line 1, column 8: LAG"},
+    {"FrameOfARankingIsRefused",
+     "SELECT RANK() OVER (ORDER BY ID ROWS 1 PRECEDING) FROM KORVA_T.PESSOA",
+     "error: A window frame is not allowed with RANK at line 1, column 33: ROWS"},
+    {"FrameWithoutOrderIsRefused", "SELECT SUM(VALOR) OVER (ROWS 1 PRECEDING) FROM KORVA_T.VENDA",
+     "error: ORA-30485: missing ORDER BY expression in the window specification at line 1, "
+     "column 25: ROWS"},
+    {"FrameEndingBeforeItStartsIsRefused",
+     "SELECT SUM(VALOR) OVER (ORDER BY VALOR ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) FROM KORVA_T.VENDA",
+     "error: A window frame must not end before it starts at line 1, column 40: ROWS"},
+    {"RangeOffsetOverATextIsRefused",
+     "SELECT COUNT(*) OVER (ORDER BY NOME RANGE 1 PRECEDING) FROM KORVA_T.PESSOA",
+     "error: RANGE with an offset is supported over one numeric ORDER BY key at line 1, column 37: "
+     "RANGE"},
+    {"WrongArgumentCountIsRefused", "SELECT NTILE() OVER (ORDER BY ID) FROM KORVA_T.PESSOA",
+     "error: ORA-00909: invalid number of arguments at line 1, column 8: NTILE"},
+};
+INSTANTIATE_TEST_SUITE_P(Analytics, TranslatorSemantics, onBothBackends(kAnalyticCases), caseName);
+
+}  // namespace
+}  // namespace korva::oracle::testing
