@@ -13,7 +13,7 @@ using namespace ast;
 // Aggregates and analytic functions; the single-row functions say their
 // result type in builtin_functions.
 constexpr std::array kNumberFunctions = {"COUNT", "SUM",        "ROW_NUMBER", "RANK",
-                                         "AVG",   "DENSE_RANK", "NTILE"};
+                                         "AVG",   "DENSE_RANK", "NTILE",      "EXTRACT"};
 // Their result has the type of the first argument.
 constexpr std::array kFirstArgumentFunctions = {"NVL",         "COALESCE",  "GREATEST", "LEAST",
                                                 "MIN",         "MAX",       "LAG",      "LEAD",
@@ -100,6 +100,8 @@ KnownType knownType(const Expr &e, const ColumnTyper &columns)
     case ExprKind::Case:
         return e.args.size() >= 2 ? concreteOr(knownType(*e.args[1], columns), KnownType::Unknown)
                                   : KnownType::Unknown;
+    case ExprKind::Datetime:
+        return KnownType::Date;
     case ExprKind::Cast:
         return e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER" ? KnownType::Number
                                                                              : KnownType::Text;

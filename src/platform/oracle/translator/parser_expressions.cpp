@@ -234,6 +234,10 @@ ExprPtr Parser::parsePrimary()
             return parseCase();
         if (at.value == "CAST" && peekSymbol("(", 1))
             return parseCast();
+        if ((at.value == "DATE" || at.value == "TIMESTAMP") && ahead(1).kind == TokenKind::String)
+            return parseDatetimeLiteral();
+        if (at.value == "EXTRACT" && peekSymbol("(", 1))
+            return parseExtract();
         if (isReserved(at.value) && !listed(kPseudoColumns, at.value))
             break;
         return parseNameExpr();

@@ -27,7 +27,8 @@ enum class ExprKind {
     Bind,      // text: bind name; ordinal: position among the statement's binds
     Unary,     // op: "-", "+", "NOT", "PRIOR"; args[0]
     Binary,    // op: arithmetic, "||", comparisons, "AND", "OR"; args[0], args[1]
-    Call,      // parts: routine name; args; star (COUNT(*)); distinct; over
+    Call,      // parts: routine name; args; star (COUNT(*)); distinct; over;
+               // EXTRACT(text FROM args[0]): text is the field
     Case,      // operand (may be null); whens: pairs in args; elseExpr
     Subquery,  // scalar subquery
     Exists,    // query; negated
@@ -37,6 +38,7 @@ enum class ExprKind {
     Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
     IsNull,    // args[0] IS [NOT] NULL; negated
     Cast,      // CAST(args[0] AS typeName)
+    Datetime,  // op: "DATE" or "TIMESTAMP" literal; text: 'YYYY-MM-DD HH:MM:SS'
 };
 
 struct OrderItem {

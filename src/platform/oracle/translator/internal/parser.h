@@ -9,7 +9,7 @@
 // one per part of the grammar: names and the entry (parser.cpp),
 // statements (parser_statements.cpp), queries (parser_queries.cpp),
 // expressions (parser_expressions.cpp), analytic windows
-// (parser_windows.cpp).
+// (parser_windows.cpp), date literals and EXTRACT (parser_datetime.cpp).
 #include "platform/oracle/translator/internal/ast.h"
 #include "platform/oracle/translator/tokenizer.h"
 #include "platform/oracle/translator/translator.h"
@@ -203,6 +203,10 @@ private:
     ExprPtr parseCase();
     ExprPtr parseCast();
     ExprPtr parseNameExpr();
+
+    // --- dates (parser_datetime.cpp) -----------------------------------------
+    ExprPtr parseDatetimeLiteral();
+    ExprPtr parseExtract();
 
     // --- analytic functions (parser_windows.cpp) ----------------------------
     std::unique_ptr<Window> parseWindow();

@@ -1,4 +1,5 @@
 #include "platform/oracle/translator/internal/analytic_functions.h"
+#include "platform/oracle/translator/internal/extract_fields.h"
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
@@ -156,6 +157,9 @@ void PostgresPrinter::printExpr(const Expr &e)
         out_ += "(";
         printExpr(*e.args[0]);
         out_ += e.negated ? " IS NOT NULL)" : " IS NULL)";
+        return;
+    case ExprKind::Datetime:
+        out_ += "CAST(" + stringLiteral(e.text) + " AS timestamp(0))";
         return;
     case ExprKind::Cast:
         if (e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER")
@@ -470,6 +474,15 @@ void PostgresPrinter::printCall(const Expr &e)
     }
     if (name == "SYS_CONNECT_BY_PATH") {
         printPath(e);
+        return;
+    }
+    if (name == "EXTRACT" && !e.text.empty()) {
+        // PostgreSQL's EXTRACT of a timestamp(0) is Oracle's: whole
+        // seconds, numeric.
+        checkExtract(e, typeOf(*e.args[0]));
+        out_ += "EXTRACT(" + e.text + " FROM ";
+        printConverted(*e.args[0], K::Date);
+        out_ += ")";
         return;
     }
     if (name == "ROUND" || name == "TRUNC") {

@@ -89,6 +89,9 @@ void SqlitePrinter::printExpr(const Expr &e)
         printExpr(*e.args[0]);
         out_ += e.negated ? " IS NOT NULL)" : " IS NULL)";
         return;
+    case ExprKind::Datetime:
+        out_ += stringLiteral(e.text);  // a date is its stored text
+        return;
     case ExprKind::Cast:
         if (e.typeName.rfind("NUMBER", 0) == 0 || e.typeName == "INTEGER")
             out_ += "ORA_TO_NUMBER(";
@@ -325,6 +328,10 @@ void SqlitePrinter::printCall(const Expr &e)
     }
     if (name == "SYS_CONNECT_BY_PATH") {
         printPath(e);
+        return;
+    }
+    if (name == "EXTRACT" && !e.text.empty()) {
+        printExtract(e);
         return;
     }
     const BuiltinFunction *builtin = builtinCall(e);

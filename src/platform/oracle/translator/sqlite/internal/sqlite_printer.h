@@ -7,7 +7,7 @@
 // files beside this folder, one file per part of a statement: the entry
 // (sqlite_printer.cpp), query blocks and FROM (sqlite_queries.cpp),
 // START WITH ... CONNECT BY (sqlite_connect_by.cpp), expressions
-// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp), comparisons and conversions
+// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp), EXTRACT (sqlite_datetime.cpp), comparisons and conversions
 // (sqlite_comparisons.cpp), DML, DDL and calls (sqlite_dml_ddl.cpp). Name
 // resolution and column types are the backend-neutral NameScopes.
 #include "platform/oracle/translator/internal/ast.h"
@@ -95,6 +95,9 @@ private:
     // --- analytic functions (sqlite_analytics.cpp) ---------------------------
     void printAnalytic(const Expr &e);
     void printWindow(const Window &w);
+
+    // --- dates (sqlite_datetime.cpp) -----------------------------------------
+    void printExtract(const Expr &e);
 
     // --- comparisons and conversions (sqlite_comparisons.cpp) ----------------
     void printBetween(const Expr &e);
