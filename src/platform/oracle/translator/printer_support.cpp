@@ -37,6 +37,20 @@ std::string objectName(const std::vector<Name> &parts)
     return out;
 }
 
+bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right)
+{
+    if (a.kind != ExprKind::String || b.kind != ExprKind::String || a.text.empty()
+        || b.text.empty())
+        return false;
+    // Padding bytes is padding characters: the texts agree up to where the
+    // shorter ends, so the comparison is decided by the longer one's rest
+    // against blanks either way.
+    const std::size_t length = std::max(a.text.size(), b.text.size());
+    left = a.text + std::string(length - a.text.size(), ' ');
+    right = b.text + std::string(length - b.text.size(), ' ');
+    return true;
+}
+
 bool isDual(const TableRef &ref)
 {
     if (ref.subquery || ref.name.empty() || ref.name.back().quoted

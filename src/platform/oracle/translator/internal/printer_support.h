@@ -57,6 +57,13 @@ std::string objectName(const std::vector<Name> &parts);
 std::string dotted(const std::vector<Name> &parts);
 [[noreturn]] void failAt(int line, int column, const std::string &token, const std::string &what);
 
+// Oracle compares two text literals (both CHAR) with blank-padded
+// semantics: the shorter is padded with blanks to the other's length first,
+// so 'a' = 'a  ' holds. Any other pair, a VARCHAR2 column against a literal
+// included, compares as written. Whether a and b are two (non-empty) text
+// literals; if so their texts padded to one length.
+bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right);
+
 // --- the statement's shape --------------------------------------------------
 bool isDual(const TableRef &ref);
 std::string visibleName(const TableRef &ref);

@@ -28,6 +28,12 @@ void PostgresPrinter::printConverted(const Expr &e, KnownType to)
 void PostgresPrinter::printComparison(const Expr &a, const std::string &op, const Expr &b)
 {
     const std::string pgOp = op == "!=" || op == "^=" ? std::string("<>") : op;
+    std::string left, right;
+    if (blankPadded(a, b, left, right)) {
+        out_ += "(" + stringLiteral(left) + "::text " + pgOp + " " + stringLiteral(right)
+                + "::text COLLATE \"C\")";
+        return;
+    }
     KnownType ta = typeOf(a), tb = typeOf(b);
     const auto concreteOrNull = [](KnownType t) { return isConcrete(t) || t == KnownType::Null; };
     out_ += "(";

@@ -15,8 +15,11 @@ void SqlitePrinter::printBetween(const Expr &e)
     const KnownType x = typeOf(*e.args[0]);
     const Comparison low = comparisonOf(x, typeOf(*e.args[1]));
     const Comparison high = comparisonOf(x, typeOf(*e.args[2]));
+    std::string padded, unused;
     if (low == Comparison::AtRunTime || high == Comparison::AtRunTime
-        || leftTarget(low) != leftTarget(high)) {
+        || leftTarget(low) != leftTarget(high)
+        || blankPadded(*e.args[0], *e.args[1], padded, unused)
+        || blankPadded(*e.args[0], *e.args[2], padded, unused)) {
         out_ += e.negated ? "(NOT (" : "((";
         printComparison(*e.args[0], ">=", *e.args[1]);
         out_ += " AND ";
@@ -37,13 +40,17 @@ void SqlitePrinter::printBetween(const Expr &e)
 void SqlitePrinter::printInList(const Expr &e)
 {
     const KnownType x = typeOf(*e.args[0]);
-    bool mixed = false;  // run-time decisions, or x converted for some values only
+    // Run-time decisions, x converted for some values only, or text
+    // literals compared blank-padded.
+    bool mixed = false;
     std::optional<KnownType> convertX;
+    std::string padded, unused;
     for (std::size_t i = 1; i < e.args.size(); ++i) {
         if (typeOf(*e.args[i]) == KnownType::Null)
             continue;
         const Comparison c = comparisonOf(x, typeOf(*e.args[i]));
-        mixed = mixed || c == Comparison::AtRunTime || (convertX && *convertX != leftTarget(c));
+        mixed = mixed || c == Comparison::AtRunTime || (convertX && *convertX != leftTarget(c))
+                || blankPadded(*e.args[0], *e.args[i], padded, unused);
         convertX = leftTarget(c);
     }
     if (mixed) {
@@ -92,6 +99,11 @@ void SqlitePrinter::printTextConcat(const Expr &e)
 // number is read as a number (ORA-01722 when it is none).
 void SqlitePrinter::printComparison(const Expr &a, const std::string &op, const Expr &b)
 {
+    std::string left, right;
+    if (blankPadded(a, b, left, right)) {
+        out_ += "(" + stringLiteral(left) + " " + op + " " + stringLiteral(right) + ")";
+        return;
+    }
     Comparison how = comparisonOf(typeOf(a), typeOf(b));
     if (how == Comparison::AsWritten
         && (subqueryColumnAgainstText(a, b) || subqueryColumnAgainstText(b, a)))

@@ -127,13 +127,19 @@ void SqlitePrinter::printCase(const Expr &e)
     if (e.elseExpr && e.args.size() >= 2)
         sameFamily(*e.args[1], *e.elseExpr);
     out_ += "CASE";
-    if (e.operand) {
+    // A text literal operand compares with each WHEN value as = does
+    // (blank-padded against another literal).
+    const bool literalOperand = e.operand && e.operand->kind == ExprKind::String;
+    if (e.operand && !literalOperand) {
         out_ += " ";
         printExpr(*e.operand);
     }
     for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
         out_ += " WHEN ";
-        printExpr(*e.args[i]);
+        if (literalOperand)
+            printComparison(*e.operand, "=", *e.args[i]);
+        else
+            printExpr(*e.args[i]);
         out_ += " THEN ";
         printExpr(*e.args[i + 1]);
     }
