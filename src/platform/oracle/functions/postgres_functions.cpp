@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 4;
+    return 5;
 }
 
 const char *postgresFunctionsScript()

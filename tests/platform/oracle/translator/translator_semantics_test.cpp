@@ -133,6 +133,11 @@ const Case kValueCases[] = {
      "2.68|8.59|-8"},
     {"ToCharWithSignPosition", "SELECT TO_CHAR(12, '00000000'), TO_CHAR(5, '09') FROM DUAL",
      " 00000012| 05"},
+    // A number past the model's digits, once rounded to its decimals, is
+    // the model's width and one more of '#' ("Number Format Models").
+    {"ToCharOverflowFillsWithHashes",
+     "SELECT TO_CHAR(123456789, '00000000'), TO_CHAR(9.999, '9D99'), TO_CHAR(-9.994, 'FM9D99') FROM DUAL",
+     "#########|#####|-9.99"},
     {"TruncDate", "SELECT TRUNC(NASCIMENTO) FROM KORVA_T.PESSOA WHERE ID = 2",
      "1990-06-30 00:00:00"},
     {"DateArithmetic", "SELECT NASCIMENTO + 1 FROM KORVA_T.PESSOA WHERE ID = 1",

@@ -17,8 +17,10 @@ BEGIN
 END $$
 -- next
 -- raise() as a value of the type of `kind`, for an expression that must fail.
+-- STABLE, so that a SQL function calling it stays inlinable, and never
+-- evaluated while a statement is planned (as an IMMUTABLE one would be).
 CREATE OR REPLACE FUNCTION korva_ora.fail(message text, kind anyelement) RETURNS anyelement
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql STABLE AS $$
 BEGIN
     PERFORM korva_ora.raise(message);
     RETURN kind;
@@ -184,25 +186,23 @@ $$
 -- next
 CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric, f text, chars text DEFAULT NULL)
 RETURNS text
-LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
-DECLARE
-    r text;
-    m text := upper(f);
-BEGIN
-    IF n IS NULL OR f IS NULL THEN
-        RETURN NULL;
-    END IF;
-    PERFORM korva_ora.check_number_model(f);
-    r := to_char(n, f);
-    IF position('#' IN r) > 0 THEN
-        -- Oracle fills the model's width and one more for the sign.
-        RETURN repeat('#', length(regexp_replace(m, '^FM', '')) + 1);
-    END IF;
-    IF m ~ '[DG]' THEN
-        r := translate(r, '.,', coalesce(chars, korva_ora.decimal_char() || korva_ora.group_char()));
-    END IF;
-    RETURN nullif(r, '');
-END $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE
+        WHEN upper(f) !~ '^(FM)?[09,.DG]+$'
+        THEN korva_ora.fail('ORA-01481: invalid number format model', f)
+        -- A number past the model's digits (once rounded to its decimals)
+        -- fills the model's width and one more for the sign with '#'. The
+        -- counts are constants for a constant model, so to_char runs once.
+        WHEN abs(round(n, length(regexp_replace(coalesce(substring(upper(f) FROM '[.D](.*)$'), ''),
+                                                '[^09]', '', 'g'))))
+             >= 10::numeric ^ length(regexp_replace(substring(upper(f) FROM '^[^.D]*'), '[^09]', '', 'g'))
+        THEN repeat('#', length(regexp_replace(upper(f), '^FM', '')) + 1)
+        WHEN upper(f) ~ '[DG]'
+        THEN nullif(translate(to_char(n, f), '.,',
+                              coalesce(chars, korva_ora.decimal_char() || korva_ora.group_char())), '')
+        ELSE nullif(to_char(n, f), '')
+    END
+$$
 -- next
 CREATE OR REPLACE FUNCTION korva_ora.to_char(s text, f text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT s $$
