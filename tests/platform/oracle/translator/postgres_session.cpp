@@ -1,5 +1,6 @@
 #include "postgres_session.h"
 
+#include "platform/oracle/translator/postgres/internal/libpq_helpers.h"
 #include "platform/oracle/translator/postgres/postgres_errors.h"
 #include "platform/oracle/functions/postgres_functions.h"
 #include "platform/oracle/translator/postgres/postgres_schema.h"
@@ -16,16 +17,9 @@
 namespace korva::oracle::testing {
 namespace {
 
-// The URI with another database: the path of postgresql://.../db?... replaced.
-std::string withDatabase(const std::string &uri, const std::string &db)
-{
-    const std::size_t scheme = uri.find("://");
-    const std::size_t slash = uri.find('/', scheme + 3);
-    const std::size_t query = uri.find('?', scheme + 3);
-    const std::size_t end = query == std::string::npos ? uri.size() : query;
-    const std::size_t start = slash == std::string::npos || slash > end ? end : slash;
-    return uri.substr(0, start) + "/" + db + uri.substr(end);
-}
+using libpq::Catalog;
+using libpq::numbered;
+using libpq::withDatabase;
 
 PGconn *connect(const std::string &uri)
 {
@@ -105,64 +99,6 @@ std::string render(const PGresult *r, int row, int col)
     std::snprintf(buf, sizeof buf, "%.15g", std::strtod(v.c_str(), nullptr));
     return buf;
 }
-
-// ? placeholders as $1, $2, ... outside quotes.
-std::string numbered(const std::string &sql)
-{
-    std::string out;
-    char quote = 0;
-    int n = 0;
-    for (char c : sql) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            out += c;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            out += c;
-        } else if (c == '?') {
-            out += "$" + std::to_string(++n);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-class Catalog : public PostgresCatalog {
-public:
-    explicit Catalog(PGconn *c) : c_(c) {}
-    std::string declaredType(const std::string &table, const std::string &column) const override
-    {
-        for (const auto &[name, type] : load(table))
-            if (name == column)
-                return type;
-        return std::string();
-    }
-    std::vector<std::string> columnsOf(const std::string &table) const override
-    {
-        std::vector<std::string> names;
-        for (const auto &[name, type] : load(table))
-            names.push_back(name);
-        return names;
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> load(const std::string &table) const
-    {
-        const auto [schema, relation] = schemaAndTable(table);
-        const char *params[] = {relation.c_str(), schema.c_str()};
-        PGresult *r =
-            PQexecParams(c_, kPostgresColumnTypesQuery, 2, nullptr, params, nullptr, nullptr, 0);
-        std::vector<std::pair<std::string, std::string>> columns;
-        for (int i = 0; i < PQntuples(r); ++i)
-            columns.emplace_back(PQgetvalue(r, i, 0), oracleTypeOfPostgres(PQgetvalue(r, i, 1)));
-        PQclear(r);
-        return columns;
-    }
-
-    PGconn *c_;
-};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // tables (corpus/schema.sql, itself Oracle DDL run through the translator).
 #include "translator_fixture.h"
 
+#include "platform/oracle/translator/postgres/internal/libpq_helpers.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,20 +23,7 @@ std::string readFile(const std::filesystem::path &path)
 
 std::vector<std::string> splitStatements(const std::string &text)
 {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (line == "/") {
-            out.push_back(current);
-            current.clear();
-        } else {
-            current += line + "\n";
-        }
-    }
-    if (current.find_first_not_of(" \n") != std::string::npos)
-        out.push_back(current);
-    return out;
+    return libpq::pieces(text, "/");
 }
 
 const std::filesystem::path kCorpus =
