@@ -1,7 +1,7 @@
 #include "forms/U_Preview.h"
 
 #include "lookup/NumEdit.h"
-#include "platform/report/viewer.h"
+#include "platform/report/viewer/viewer.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
 #include "platform/ui/prompter.h"

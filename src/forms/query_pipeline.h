@@ -4,7 +4,7 @@
 // The pipeline reads the query's current row, so a pipeline that is no
 // report's main pipeline prints the row the query stands on.
 #include "platform/data/query.h"
-#include "platform/report/pipeline.h"
+#include "platform/report/engine/pipeline.h"
 
 namespace korva::forms {
 

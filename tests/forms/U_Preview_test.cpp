@@ -1,9 +1,9 @@
 #include "forms/U_Preview.h"
 
 #include "lookup/NumEdit.h"
-#include "platform/report/layout.h"
-#include "platform/report/pipeline.h"
-#include "platform/report/viewer.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/engine/pipeline.h"
+#include "platform/report/viewer/viewer.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/scripted_prompter.h"
 

@@ -10,7 +10,7 @@
 
 #include "forms/C_Print_Form5.h"
 #include "forms/spreadsheet_error.h"
-#include "platform/report/report_output.h"
+#include "platform/report/viewer/report_output.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/scripted_prompter.h"
 

@@ -2,8 +2,8 @@
 
 #include "forms/C_Print_Form5.h"
 #include "forms/U_Preview.h"
-#include "platform/report/layout.h"
-#include "platform/report/pipeline.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/engine/pipeline.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
 #include "platform/ui/scripted_prompter.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/report/layout.h"
-#include "platform/report/pipeline.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/engine/pipeline.h"
 
 namespace korva::testing {
 

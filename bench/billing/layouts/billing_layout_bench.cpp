@@ -31,15 +31,15 @@
 #include "platform/data/query.h"
 #include "platform/oracle/functions/functions.h"
 #include "platform/oracle/translator/sqlite/sqlite_schema.h"
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/pipeline.h"
-#include "platform/report/streamed_pdf.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
+#include "platform/report/engine/pipeline.h"
+#include "platform/report/pdf/streamed_pdf.h"
 #include "billing/layouts/billing_layouts.h"
 #include "billing/layouts/report_filters.h"
 #include "billing/layouts/report_statements.h"
 
-#include "platform/report/text_cache.h"
+#include "platform/report/engine/text_cache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -304,7 +304,7 @@ void BM_GeneratePdf(benchmark::State &state)
     for (auto _ : state) {
         auto r = run.layout();
         report::Generator generator(*r);
-        report::StreamedPdf pdf(generator, file);
+        report::pdf::StreamedPdf pdf(generator, file);
         generator.run();
         pdf.finish();
         pages = generator.pageCount();

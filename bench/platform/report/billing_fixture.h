@@ -5,8 +5,8 @@
 // kept together), detail rows with weight and money, sums in every footer,
 // the client's titles in a subreport of the client footer, a summary with a
 // handler-set variable. Data are made up, deterministic.
-#include "platform/report/layout.h"
-#include "platform/report/pipeline.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/engine/pipeline.h"
 
 #include <map>
 #include <memory>

@@ -6,10 +6,10 @@
 #include "billing_fixture.h"
 #include "../../support/run_benchmarks.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/streamed_pdf.h"
-#include "platform/report/text_cache.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
+#include "platform/report/pdf/streamed_pdf.h"
+#include "platform/report/engine/text_cache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +98,7 @@ void BM_GenerateStreamedPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         Generator generator(fixture.report);
-        StreamedPdf pdf(generator, dir.filePath("billing.pdf"));
+        pdf::StreamedPdf pdf(generator, dir.filePath("billing.pdf"));
         generator.run();
         pdf.finish();
         pages = generator.pageCount();

@@ -2,8 +2,8 @@
 // layout, for looking at the engine's output: report_sample_pages DIR [PAGES]
 #include "billing_fixture.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
 #include "platform/ui/format_settings.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // or prints without bound; a text that is no number is refused by numberOf,
 // never read as 0.
 #include "fuzz/support/fuzz_check.h"
-#include "platform/report/format_settings.h"
+#include "platform/report/engine/value_format.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,10 +7,10 @@
 // back with poppler's pdftotext, which must read it without a complaint.
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/offscreen_application.h"
-#include "platform/report/display_list.h"
-#include "platform/report/layout.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/text_cache.h"
+#include "platform/report/engine/display_list.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/viewer/page_painter.h"
+#include "platform/report/engine/text_cache.h"
 
 #include <QDir>
 #include <QProcess>

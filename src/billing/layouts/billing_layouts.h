@@ -12,7 +12,7 @@
 // Captions filled at run time (period ppLabel47/ppLabel40, user labels
 // ppNomeUsuario*), the logo images ppImage1..3, the titles total
 // ppVariable1 and the shading of ppShape26 are left to the report run.
-#include "platform/report/layout.h"
+#include "platform/report/engine/layout.h"
 
 #include <memory>
 

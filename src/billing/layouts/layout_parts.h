@@ -2,7 +2,7 @@
 // Small builders for the report's layouts: each adds one element to a band
 // with its place (millimetres), font and alignment, so that a layout reads
 // as the list of its elements. Internal to the billing layouts layer.
-#include "platform/report/layout.h"
+#include "platform/report/engine/layout.h"
 
 #include <QColor>
 

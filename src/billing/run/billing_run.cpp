@@ -5,9 +5,9 @@
 #include "platform/data/query.h"
 #include "platform/data/read_transaction.h"
 #include "platform/data/temp_query.h"
-#include "platform/report/generator.h"
-#include "platform/report/report_output.h"
-#include "platform/report/streamed_pdf.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/report_output.h"
+#include "platform/report/pdf/streamed_pdf.h"
 #include "platform/ui/prompter.h"
 #include "billing/run/cost_objects.h"
 #include "billing/run/layout_texts.h"
@@ -219,7 +219,7 @@ void BillingRun::Impl::writePdf(report::Report &layout)
     // Pages go to the file as they are completed; the time spent writing
     // them is the PDF's, the rest the generation's.
     report::Generator generator(layout);
-    report::StreamedPdf pdf(generator, pdfOutput);
+    report::pdf::StreamedPdf pdf(generator, pdfOutput);
     int reported = 0;
     while (generator.step()) {
         if (progress && generator.pageCount() != reported)

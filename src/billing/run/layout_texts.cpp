@@ -1,6 +1,6 @@
 #include "billing/run/layout_texts.h"
 
-#include "platform/report/layout.h"
+#include "platform/report/engine/layout.h"
 #include "platform/ui/language.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "billing/run/print_handlers.h"
 
 #include "platform/data/query.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/layout.h"
 #include "billing/run/layout_texts.h"
 #include "billing/layouts/report_filters.h"
 #include "session/session_queries.h"

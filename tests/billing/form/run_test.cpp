@@ -8,7 +8,7 @@
 #include "platform/ui/language.h"
 
 #include "forms/U_Preview.h"
-#include "platform/report/viewer.h"
+#include "platform/report/viewer/viewer.h"
 #include "billing/form/date_edit.h"
 #include "billing/form/db_lookup_combo.h"
 

@@ -7,8 +7,8 @@
 #include "report_fixture.h"
 
 #include "forms/query_pipeline.h"
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
 #include "billing/layouts/billing_layouts.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "../../support/case_name.h"
 #include "forms/U_Preview.h"
-#include "platform/report/layout.h"
-#include "platform/report/viewer.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/viewer/viewer.h"
 #include "billing/layouts/report_statements.h"
 
 #include <QFileInfo>

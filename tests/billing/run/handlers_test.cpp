@@ -4,8 +4,8 @@
 #include "run_fixture.h"
 
 #include "../../support/pdf_words.h"
-#include "platform/report/generator.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/engine/layout.h"
 #include "platform/ui/language.h"
 #include "billing/layouts/report_filters.h"
 #include "billing/layouts/report_statements.h"

@@ -5,7 +5,7 @@
 
 #include "forms/query_pipeline.h"
 #include "platform/data/connection_setup.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/layout.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "platform/report/format_settings.h"
+#include "platform/report/engine/value_format.h"
 
 #include "../../support/case_name.h"
 

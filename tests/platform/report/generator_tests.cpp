@@ -1,8 +1,8 @@
 #include "support.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/incremental_generation.h"
-#include "platform/report/units.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/engine/incremental_generation.h"
+#include "platform/report/engine/units.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

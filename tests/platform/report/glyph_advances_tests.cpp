@@ -1,4 +1,4 @@
-#include "platform/report/glyph_advances.h"
+#include "platform/report/engine/glyph_advances.h"
 
 #include <QFont>
 

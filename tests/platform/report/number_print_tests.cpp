@@ -2,8 +2,8 @@
 // text.
 #include "support.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
 #include "platform/ui/format_settings.h"
 
 #include <QFile>

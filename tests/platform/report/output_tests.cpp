@@ -1,10 +1,10 @@
 #include "support.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/print_prompter.h"
-#include "platform/report/incremental_generation.h"
-#include "platform/report/report_output.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
+#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/engine/incremental_generation.h"
+#include "platform/report/viewer/report_output.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "support.h"
 
-#include "platform/report/generator.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/report_output.h"
-#include "platform/report/streamed_pdf.h"
-#include "platform/report/text_cache.h"
+#include "platform/report/engine/generator.h"
+#include "platform/report/viewer/page_painter.h"
+#include "platform/report/viewer/report_output.h"
+#include "platform/report/pdf/streamed_pdf.h"
+#include "platform/report/engine/text_cache.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +153,7 @@ TEST(StreamedPdf, KeepsNeitherPagesNorEveryStringAndPrintsEachRow)
     QTemporaryDir dir;
     Numbered f(kRows, true);
     Generator generator(f.report);
-    StreamedPdf pdf(generator, dir.filePath("long.pdf"));
+    pdf::StreamedPdf pdf(generator, dir.filePath("long.pdf"));
     auto document = generator.document();
     int checked = 0;
     size_t mostStrings = 0;
@@ -248,7 +248,7 @@ TEST_P(StreamedPdfFailure, LeavesTheFolderAsItWas)
     Numbered stopped(200, true);
     {
         Generator generator(stopped.report);
-        StreamedPdf pdf(generator, file);
+        pdf::StreamedPdf pdf(generator, file);
         generator.step(100);
         ASSERT_GT(generator.pageCount(), 1);
         EXPECT_THROW(pdf.finish(), ReportError);
@@ -282,8 +282,8 @@ TEST(StreamedPdf, MustBeSetUpBeforeTheGenerationStarts)
     Numbered f(60, false);
     Generator generator(f.report);
     generator.step(40);
-    EXPECT_THROW(StreamedPdf(generator, dir.filePath("late.pdf")), ReportError);
-    EXPECT_THROW(StreamedPdf(generator, "/nonexistent-dir/out.pdf"), ReportError);
+    EXPECT_THROW(pdf::StreamedPdf(generator, dir.filePath("late.pdf")), ReportError);
+    EXPECT_THROW(pdf::StreamedPdf(generator, "/nonexistent-dir/out.pdf"), ReportError);
 }
 
 // Strings an item holds, or that were asked for since the last release that

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the report tests: small layouts and where their texts landed.
-#include "platform/report/display_list.h"
-#include "platform/report/layout.h"
-#include "platform/report/pipeline.h"
+#include "platform/report/engine/display_list.h"
+#include "platform/report/engine/layout.h"
+#include "platform/report/engine/pipeline.h"
 
 #include <QString>
 #include <QStringList>

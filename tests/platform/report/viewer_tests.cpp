@@ -1,8 +1,8 @@
 #include "support.h"
 
-#include "platform/report/print_prompter.h"
-#include "platform/report/report_output.h"
-#include "platform/report/viewer.h"
+#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/viewer/report_output.h"
+#include "platform/report/viewer/viewer.h"
 
 #include <QPrinter>
 #include <QProcess>
