@@ -3,6 +3,8 @@
 // the role password of the fixture.
 #include "stand_in.h"
 
+#include "../support/demo_database.h"
+
 #include "platform/data/database.h"
 #include "platform/data/temp_query.h"
 #include "session/U_Datamodule_Library.h"
@@ -32,21 +34,6 @@ protected:
         module.reset();  // one "Data_Base" at a time
         return std::make_unique<session::TDataModule_Library>(
             fixtureSettings(db.file(), rolePassword), nullptr, emptyDir.path());
-    }
-
-    // One statement on "Data_Base"; the first column of the first row.
-    QVariant scalar(const QString &sql)
-    {
-        data::TempQuery q;
-        q->setSqlText(sql);
-        q->open();
-        return q->isEmpty() ? QVariant() : q->fields(0).value();
-    }
-    void exec(const QString &sql)
-    {
-        data::TempQuery q;
-        q->setSqlText(sql);
-        q->execSQL();
     }
 
     StandInDatabase db;

@@ -2,7 +2,6 @@
 
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
-#include "erpdb/role_password.h"
 #include "platform/data/connection_setup.h"
 #include "platform/grid/data_grid.h"
 #include "platform/oracle/functions/functions.h"
@@ -20,12 +19,8 @@ const QString &demoFile()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.orders = erpdb::kDemoMinimumOrdersForEveryCase;
-        options.seed = 5;
-        erpdb::createDemoDatabase(file, options, erpdb::generateRolePassword());
-        return file;
+        return ::korva::testing::makeDemoDatabase(dir, erpdb::kDemoMinimumOrdersForEveryCase, 5)
+            .path;
     }();
     return path;
 }
@@ -34,9 +29,7 @@ void ReportFormTest::SetUp()
 {
     ui::setFormatSettings(ui::FormatSettings{});
     erpdb::installDataLayerHooks();
-    database = std::make_unique<data::TDatabase>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
-    database->setParams({QStringLiteral("DATABASE NAME=") + demoFile()});
+    database = ::korva::testing::dataBaseOn(demoFile());
     database->open();
     ui::setExceptionHandler(
         [this](const std::exception &e) { errors << QString::fromUtf8(e.what()); });
@@ -135,15 +128,6 @@ ReportFormTest::LookupSeen ReportFormTest::f3(QWidget *field, int keyColumn, con
     QTest::keyClick(field, Qt::Key_F3);
     activate();
     return seen;
-}
-
-QVariant ReportFormTest::scalar(const QString &sql)
-{
-    data::TQuery q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.fields(0).value();
 }
 
 }  // namespace korva::billing::testing

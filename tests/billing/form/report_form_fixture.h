@@ -3,6 +3,7 @@
 // its own word-search dialog, a scripted prompter and the application's
 // exception handler recording what reaches it. Helpers type with real keys
 // and drive the lookup dialog from the prompter's modal script.
+#include "../../support/demo_database.h"
 #include "../../support/grab.h"
 
 #include "lookup/C_PesquisaGlobal5.h"
@@ -20,6 +21,9 @@
 #include <memory>
 
 namespace korva::billing::testing {
+
+// Statements on "Data_Base" (tests/support/demo_database.h).
+using ::korva::testing::scalar;
 
 // The demo file, built on first use and removed when the program ends.
 const QString &demoFile();
@@ -54,9 +58,6 @@ protected:
     void scriptLookup(LookupSeen &seen, int keyColumn, const QVariant &choose);
     // F3 in `field` with a lookup scripted as above; returns what it saw.
     LookupSeen f3(QWidget *field, int keyColumn, const QVariant &choose = {});
-
-    // First column of the first row of a statement (Null when no row).
-    QVariant scalar(const QString &sql);
 
     // When set, the next scripted lookup is saved as this picture (see
     // saveGrab) once its rows are there.

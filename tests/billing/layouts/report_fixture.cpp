@@ -1,7 +1,6 @@
 #include "report_fixture.h"
 
 #include "erpdb/data_layer_hooks.h"
-#include "erpdb/role_password.h"
 #include "platform/ui/format_settings.h"
 
 #include <QTemporaryDir>
@@ -12,13 +11,8 @@ const DemoFile &demoFile()
 {
     static QTemporaryDir dir;
     static const DemoFile file = [] {
-        DemoFile f;
-        f.path = dir.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.orders = 300;
-        options.seed = 7;
-        f.summary = erpdb::createDemoDatabase(f.path, options, erpdb::generateRolePassword());
-        return f;
+        const ::korva::testing::DemoDatabase made = ::korva::testing::makeDemoDatabase(dir, 300, 7);
+        return DemoFile{made.path, made.summary};
     }();
     return file;
 }
@@ -28,9 +22,7 @@ void ReportTest::SetUp()
     // The Brazilian separators the ERP runs with: "1.234,56".
     ui::setFormatSettings(ui::FormatSettings{});
     erpdb::installDataLayerHooks();
-    database = std::make_unique<data::TDatabase>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
-    database->setParams({QStringLiteral("DATABASE NAME=") + databaseFile()});
+    database = ::korva::testing::dataBaseOn(databaseFile());
     exec(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"));
 }
 
@@ -64,20 +56,6 @@ std::unique_ptr<data::TQuery> ReportTest::openText(const QString &oracleText)
     query->setSqlText(oracleText);
     query->open();
     return query;
-}
-
-void ReportTest::exec(const QString &oracleText)
-{
-    data::TQuery query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSqlText(oracleText);
-    query.execSQL();
-}
-
-QVariant ReportTest::scalar(const QString &oracleText)
-{
-    auto query = openText(oracleText);
-    return query->isEmpty() ? QVariant() : query->fields(0).value();
 }
 
 void ReportTest::setCostObjects(std::initializer_list<int> codes)

@@ -8,11 +8,17 @@
 #include "billing/layouts/report_filters.h"
 #include "billing/layouts/report_statements.h"
 
+#include "../../support/demo_database.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace korva::billing::testing {
+
+// Statements on "Data_Base" (tests/support/demo_database.h).
+using ::korva::testing::exec;
+using ::korva::testing::scalar;
 
 // The demo file, built on first use and removed when the program ends.
 struct DemoFile {
@@ -38,11 +44,6 @@ protected:
     // Opens `statement` with the filters bound and returns the open query.
     std::unique_ptr<data::TQuery> open(Statement statement, const ReportFilters &filters);
     std::unique_ptr<data::TQuery> openText(const QString &oracleText);
-    // Runs a statement that returns no rows.
-    void exec(const QString &oracleText);
-    // First column of the first row of an Oracle text (invalid when no row).
-    QVariant scalar(const QString &oracleText);
-
     // The scratch list under CHAVE 1.
     void setCostObjects(std::initializer_list<int> codes);
 

@@ -2,7 +2,6 @@
 
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
-#include "erpdb/role_password.h"
 #include "platform/data/connection_setup.h"
 #include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
@@ -23,12 +22,9 @@ const Demo &demo()
     static QTemporaryDir dir;
     static const Demo d = [] {
         Demo made;
-        made.path = dir.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.orders = 300;
-        options.seed = 7;
-        made.baseDate =
-            erpdb::createDemoDatabase(made.path, options, erpdb::generateRolePassword()).baseDate;
+        const ::korva::testing::DemoDatabase demo = ::korva::testing::makeDemoDatabase(dir, 300, 7);
+        made.path = demo.path;
+        made.baseDate = demo.summary.baseDate;
         data::TDatabase db;
         db.setParams({QStringLiteral("DATABASE NAME=") + made.path});
         for (const QString &sql :
@@ -54,9 +50,7 @@ void RunTest::SetUp()
     ui::setFormatSettings(ui::FormatSettings{});
     ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
     erpdb::installDataLayerHooks();
-    database = std::make_unique<data::TDatabase>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
-    database->setParams({QStringLiteral("DATABASE NAME=") + demo().path});
+    database = ::korva::testing::dataBaseOn(demo().path);
     database->open();
     useUser("KORVA");
     exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
@@ -108,23 +102,6 @@ std::vector<qint64> RunTest::scratchCodes()
     for (q.first(); !q.eof(); q.next())
         codes.push_back(q.fields(0).asInteger());
     return codes;
-}
-
-QVariant RunTest::scalar(const QString &oracleText)
-{
-    data::TQuery q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(oracleText);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.fields(0).value();
-}
-
-void RunTest::exec(const QString &oracleText)
-{
-    data::TQuery q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(oracleText);
-    q.execSQL();
 }
 
 bool RunTest::runToPdf(const RunRequest &request, const QString &name)

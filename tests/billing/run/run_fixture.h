@@ -8,6 +8,8 @@
 #include "platform/ui/scripted_prompter.h"
 #include "billing/run/billing_run.h"
 
+#include "../../support/demo_database.h"
+
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -17,6 +19,10 @@
 #include <vector>
 
 namespace korva::billing::testing {
+
+// Statements on "Data_Base" (tests/support/demo_database.h).
+using ::korva::testing::exec;
+using ::korva::testing::scalar;
 
 inline constexpr qint64 kHugeCostObject = 3000000000LL;  // registered, beyond 32 bits
 
@@ -31,8 +37,6 @@ protected:
     RunRequest demoRequest() const;
     // The NUMERO values under key 1 of the scratch list, in insertion order.
     std::vector<qint64> scratchCodes();
-    QVariant scalar(const QString &oracleText);
-    void exec(const QString &oracleText);
     QString file(const QString &name) const { return dir.filePath(name); }
     // A run with PDF output into `name`; returns what execute returned.
     bool runToPdf(const RunRequest &request, const QString &name = QStringLiteral("out.pdf"));
