@@ -215,22 +215,20 @@ void TF_PesquisaGlobal5Report::prepare()
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 {
-    int result = QDialog::Rejected;
+    // A statement or a key that cannot be read is the caller's error (shown
+    // by the application's handler), never an empty or shorter list: the
+    // parameters are reset and the query closed either way.
+    std::unique_ptr<QStringList> keys;
     try {
         prepare();
-        result = ui::prompter().execModal(*this);
+        if (ui::prompter().execModal(*this) == QDialog::Accepted) {
+            keys = std::make_unique<QStringList>();
+            addChosenKeys(*keys);
+        }
     } catch (...) {
         LimpaParametros();
         Query->close();
-        return nullptr;
-    }
-    std::unique_ptr<QStringList> keys;
-    if (result == QDialog::Accepted) {
-        keys = std::make_unique<QStringList>();
-        try {
-            addChosenKeys(*keys);
-        } catch (...) {
-        }
+        throw;
     }
     LimpaParametros();
     Query->close();

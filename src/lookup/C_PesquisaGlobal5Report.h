@@ -37,7 +37,8 @@ public:
     TParametrosPesquisa parametrosPesquisa;
 
     // Shows the dialog modally. The keys of the chosen rows as text, owned by
-    // the caller; none when cancelled or when preparing the dialog failed.
+    // the caller; none when cancelled. A statement or a key that cannot be
+    // read throws the database's error (after the parameters are reset).
     std::unique_ptr<QStringList> Open();
     void LimpaParametros();
 

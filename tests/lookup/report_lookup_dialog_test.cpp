@@ -3,6 +3,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "lookup_dialog_fixture.h"
 #include "platform/data/query.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/qt_prompter.h"
 
 #include <QCheckBox>
@@ -245,6 +246,47 @@ TEST_F(PesquisaGlobal5Report, DoubleClickTicksAndAcceptsAndCancelResetsTheParame
     EXPECT_EQ(p.DefaultField.toInt(), 2);
     EXPECT_EQ(p.DefaultOperator.toInt(), 3);
     EXPECT_FALSE(p.utilizaMultiplasSelecao);
+}
+
+TEST_F(PesquisaGlobal5Report, AReadThatFailsReachesTheUserNeverAShorterList)
+{
+    struct Case {
+        const char *name;
+        QString sql;
+        int resultField;
+        bool shown;  // the dialog opens before the read fails
+        const char *error;
+    };
+    const Case cases[] = {
+        {"a statement that cannot run", QStringLiteral("SELECT 0 SEL, CODIGO FROM SEM_TABELA"), 1,
+         false, "SEM_TABELA"},
+        {"a key column past the last", kTicks, 9, true, "Field index 9 out of range"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        multiSelection(c.sql);
+        dialog_.parametrosPesquisa.ResultField = c.resultField;
+        bool shown = false;
+        if (c.shown) {
+            script([&](QDialog &) {
+                shown = true;
+                QTest::keyClick(dialog_.Word_Search, Qt::Key_Return);
+                clickCheck(grid(), 0, 0);
+                clickCheck(grid(), 1, 0);
+                QTest::mouseClick(dialog_.B_OK, Qt::LeftButton);
+            });
+        }
+        std::unique_ptr<QStringList> keys;
+        EXPECT_FALSE(ui::guard([&] { keys = dialog_.Open(); }));
+        EXPECT_FALSE(keys);
+        EXPECT_EQ(shown, c.shown);
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_.front().contains(QString::fromUtf8(c.error)))
+            << errors_.front().toStdString();
+        EXPECT_TRUE(dialog_.parametrosPesquisa.Sql.isEmpty());  // reset as after a choice
+        EXPECT_FALSE(dialog_.Query->active());
+    }
 }
 
 TEST_F(PesquisaGlobal5Report, SingleModeReturnsTheCurrentRowsKeyAsText)
