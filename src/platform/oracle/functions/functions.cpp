@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "platform/oracle/functions/internal/functions_extra.h"
+#include "platform/oracle/functions/internal/listagg_function.h"
 #include "platform/oracle/functions/internal/oracle_format_value.h"
 
 namespace korva::oracle {
@@ -428,6 +429,8 @@ int registerFunctions(sqlite3 *db)
             return rc;
     }
     rc = registerSumFunction(db, settings);
+    if (rc == SQLITE_OK)
+        rc = registerListaggFunction(db);
     if (rc != SQLITE_OK)
         return rc;
     return registerExtraFunctions(db);

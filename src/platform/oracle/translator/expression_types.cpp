@@ -41,6 +41,8 @@ KnownType callType(const Expr &e, const ColumnTyper &columns)
         return f->result;
     if (listed(kFirstArgumentFunctions, name) && !e.args.empty())
         return concreteOr(knownType(*e.args[0], columns), KnownType::Unknown);
+    if (name == "LISTAGG")
+        return KnownType::Text;
     if (name == "DECODE" && e.args.size() >= 3)
         return concreteOr(knownType(*e.args[2], columns), KnownType::Unknown);
     // ROUND and TRUNC of a date are dates, of a number numbers.

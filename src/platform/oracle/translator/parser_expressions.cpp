@@ -345,6 +345,10 @@ ExprPtr Parser::parseNameExpr()
         } while (accept(","));
     }
     expect(")");
+    if (e->parts.size() == 1 && !e->parts[0].quoted && e->parts[0].text == "LISTAGG")
+        parseWithinGroup(*e);
+    else if (peekWord("WITHIN") && peekWord("GROUP", 1))
+        fail("WITHIN GROUP is supported with LISTAGG");
     if (peekWord("OVER") && peekSymbol("(", 1)) {
         next();
         e->over = parseWindow();

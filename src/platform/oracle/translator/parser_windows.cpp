@@ -1,5 +1,5 @@
 // The window of an analytic function: OVER ([PARTITION BY ...] [ORDER BY
-// ... [ROWS | RANGE frame]]).
+// ... [ROWS | RANGE frame]]), and the order of LISTAGG's values.
 #include "platform/oracle/translator/internal/parser.h"
 
 namespace korva::oracle::parsing {
@@ -53,6 +53,36 @@ WindowFrame Parser::parseFrame()
         || frame.start.kind > frame.end.kind)
         failAt(at, "A window frame must not end before it starts");
     return frame;
+}
+
+// LISTAGG(value [, 'delimiter']) WITHIN GROUP (ORDER BY ...), from after
+// its arguments. The delimiter is a text literal (Oracle wants a constant);
+// LISTAGG over a window and LISTAGG(DISTINCT ...) are refused.
+void Parser::parseWithinGroup(Expr &call)
+{
+    const auto refuse = [&](const std::string &what) {
+        throw TranslationError(what, "LISTAGG", call.line, call.column);
+    };
+    if (call.args.empty() || call.args.size() > 2 || call.star)
+        refuse("ORA-00909: invalid number of arguments");
+    if (call.distinct)
+        refuse("LISTAGG(DISTINCT ...) is not supported");
+    if (call.args.size() == 2 && call.args[1]->kind != ExprKind::String
+        && call.args[1]->kind != ExprKind::Null)
+        refuse("The delimiter of LISTAGG must be a text literal");
+    if (!peekWord("WITHIN") || !peekWord("GROUP", 1))
+        fail("ORA-02000: missing WITHIN keyword");
+    next();
+    next();
+    expect("(");
+    if (!peekWord("ORDER") || !peekWord("BY", 1))
+        fail("Expected ORDER BY");
+    next();
+    next();
+    call.withinGroup = parseOrderList();
+    expect(")");
+    if (peekWord("OVER"))
+        fail("LISTAGG over a window is not supported");
 }
 
 FrameBound Parser::parseFrameBound()

@@ -51,6 +51,13 @@ bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &r
     return true;
 }
 
+bool nullsFirst(const OrderItem &item)
+{
+    if (item.nulls == OrderItem::Nulls::Default)
+        return item.descending;
+    return item.nulls == OrderItem::Nulls::First;
+}
+
 bool isDual(const TableRef &ref)
 {
     if (ref.subquery || ref.name.empty() || ref.name.back().quoted

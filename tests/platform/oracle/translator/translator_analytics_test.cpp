@@ -80,5 +80,38 @@ const Case kAnalyticCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Analytics, TranslatorSemantics, onBothBackends(kAnalyticCases), caseName);
 
+// LISTAGG joins a group's values in the order WITHIN GROUP gives, skipping
+// NULLs; a group of NULLs only gives NULL. Numbers and dates become text as
+// TO_CHAR writes them under the session's formats (DD-MON-RR here).
+const Case kListaggCases[] = {
+    {"PerGroupWithDelimiter",
+     "SELECT ID_PESSOA, LISTAGG(REGIAO, ',') WITHIN GROUP (ORDER BY VALOR DESC) FROM KORVA_T.VENDA "
+     "GROUP BY ID_PESSOA ORDER BY 1",
+     "1|S,N;2|N;4|NULL"},
+    {"NumbersAsOracleWritesThem",
+     "SELECT LISTAGG(VALOR, '; ') WITHIN GROUP (ORDER BY VALOR) FROM KORVA_T.VENDA",
+     ".1; 5; 10.1; 20.2"},
+    {"WithoutDelimiterAndNullsFirstDescending",
+     "SELECT LISTAGG(ID_PESSOA) WITHIN GROUP (ORDER BY REGIAO DESC, VALOR) FROM KORVA_T.VENDA",
+     "4121"},
+    {"TextKeysByTheirBytes",
+     "SELECT LISTAGG(NOME, '-') WITHIN GROUP (ORDER BY CIDADE NULLS FIRST, NOME) FROM KORVA_T.PESSOA",
+     "Carla-bruno-Ana-Davi"},
+    {"DatesInTheSessionsFormat",
+     "SELECT LISTAGG(NASCIMENTO, ' ') WITHIN GROUP (ORDER BY NASCIMENTO) FROM KORVA_T.PESSOA",
+     "15-JAN-80 01-MAR-85 30-JUN-90"},
+    {"NoRowsIsNull",
+     "SELECT LISTAGG(REGIAO, ',') WITHIN GROUP (ORDER BY REGIAO) FROM KORVA_T.VENDA WHERE ID_PESSOA = 9",
+     "NULL"},
+    {"WithoutWithinGroupIsRefused", "SELECT LISTAGG(REGIAO, ',') FROM KORVA_T.VENDA",
+     "error: ORA-02000: missing WITHIN keyword at line 1, column 29: FROM"},
+    {"ColumnAsDelimiterIsRefused",
+     "SELECT LISTAGG(REGIAO, REGIAO) WITHIN GROUP (ORDER BY 1) FROM KORVA_T.VENDA",
+     "error: The delimiter of LISTAGG must be a text literal at line 1, column 8: LISTAGG"},
+    {"WithinGroupOfAnotherFunctionIsRefused", "SELECT COUNT(*) WITHIN GROUP (ORDER BY 1) FROM DUAL",
+     "error: WITHIN GROUP is supported with LISTAGG at line 1, column 17: WITHIN"},
+};
+INSTANTIATE_TEST_SUITE_P(Listagg, TranslatorSemantics, onBothBackends(kListaggCases), caseName);
+
 }  // namespace
 }  // namespace korva::oracle::testing

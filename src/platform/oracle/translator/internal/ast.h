@@ -79,8 +79,9 @@ struct Expr {
     ExprPtr elseExpr;  // CASE ... ELSE
     std::unique_ptr<Query> query;
     std::unique_ptr<Window> over;
-    std::string typeName;    // CAST target
-    bool outerJoin = false;  // column marked (+)
+    std::vector<OrderItem> withinGroup;  // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
+    std::string typeName;                // CAST target
+    bool outerJoin = false;              // column marked (+)
     bool negated = false;
     bool distinct = false;
     bool star = false;

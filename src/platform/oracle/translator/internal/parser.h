@@ -210,6 +210,7 @@ private:
 
     // --- analytic functions (parser_windows.cpp) ----------------------------
     std::unique_ptr<Window> parseWindow();
+    void parseWithinGroup(Expr &call);
     WindowFrame parseFrame();
     FrameBound parseFrameBound();
 

@@ -40,7 +40,7 @@ using ast::Window;
 // past this size is refused.
 inline constexpr std::size_t kMaxTranslatedSize = 4 << 20;
 
-inline constexpr std::array kAggregates = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
+inline constexpr std::array kAggregates = {"SUM", "COUNT", "MIN", "MAX", "AVG", "LISTAGG"};
 
 template <std::size_t N>
 bool contains(const std::array<const char *, N> &list, const std::string &word)
@@ -63,6 +63,10 @@ std::string dotted(const std::vector<Name> &parts);
 // included, compares as written. Whether a and b are two (non-empty) text
 // literals; if so their texts padded to one length.
 bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right);
+
+// Whether a sort key puts its NULLs first: as written, else as Oracle does,
+// which sorts NULL as the greatest value (last ascending, first descending).
+bool nullsFirst(const OrderItem &item);
 
 // --- the statement's shape --------------------------------------------------
 bool isDual(const TableRef &ref);

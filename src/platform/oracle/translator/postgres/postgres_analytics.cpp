@@ -1,6 +1,7 @@
 // Analytic functions: the function, its arguments as Oracle converts
 // them, and its window with Oracle's NULLS order, binary text order and
-// frame. Counts and ranks come back as numeric, Oracle's NUMBER.
+// frame. Counts and ranks come back as numeric, Oracle's NUMBER. LISTAGG is
+// string_agg, which skips NULLs and gives NULL for none.
 #include "platform/oracle/translator/internal/analytic_functions.h"
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
@@ -39,6 +40,20 @@ void PostgresPrinter::printAnalytic(const Expr &e)
     printWindow(*e.over);
     if (counted)
         out_ += ")::numeric";
+}
+
+void PostgresPrinter::printListagg(const Expr &e)
+{
+    out_ += "string_agg(NULLIF(";
+    printConverted(*e.args[0], KnownType::Text);
+    out_ += ", ''), ";
+    if (e.args.size() > 1 && typeOf(*e.args[1]) == KnownType::Text)
+        printExpr(*e.args[1]);
+    else
+        out_ += "''::text";  // no delimiter
+    out_ += " ORDER BY ";
+    printOrderItems(e.withinGroup, false);
+    out_ += ")";
 }
 
 void PostgresPrinter::printWindow(const Window &w)

@@ -431,6 +431,10 @@ void PostgresPrinter::printCall(const Expr &e)
         printAnalytic(e);
         return;
     }
+    if (name == "LISTAGG") {
+        printListagg(e);
+        return;
+    }
     using K = KnownType;
     const K first = e.args.empty() ? K::Unknown : typeOf(*e.args[0]);
     if (aggregate) {

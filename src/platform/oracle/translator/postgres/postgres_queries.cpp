@@ -70,10 +70,7 @@ void PostgresPrinter::printOrderItems(const std::vector<OrderItem> &items, bool 
         if (collate && typeOf(key) == KnownType::Text)
             out_ += " COLLATE \"C\"";
         out_ += items[i].descending ? " DESC" : " ASC";
-        OrderItem::Nulls nulls = items[i].nulls;
-        if (nulls == OrderItem::Nulls::Default)
-            nulls = items[i].descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
-        out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+        out_ += nullsFirst(items[i]) ? " NULLS FIRST" : " NULLS LAST";
     }
 }
 

@@ -1,7 +1,10 @@
 // Analytic functions: the function, its arguments as Oracle converts
-// them, and its window with Oracle's NULLS order and frame.
+// them, and its window with Oracle's NULLS order and frame; LISTAGG's
+// ordered aggregate.
 #include "platform/oracle/translator/internal/analytic_functions.h"
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
+
+#include "platform/oracle/functions/internal/listagg_function.h"
 
 namespace korva::oracle::printing {
 
@@ -37,6 +40,27 @@ void SqlitePrinter::printAnalytic(const Expr &e)
     }
     out_ += ")";
     printWindow(*e.over);
+}
+
+// ORA_LISTAGG(text, delimiter, key, how, ...): SQLite's group_concat
+// cannot order its values.
+void SqlitePrinter::printListagg(const Expr &e)
+{
+    out_ += "ORA_LISTAGG(";
+    printConverted(*e.args[0], KnownType::Text);
+    out_ += ", ";
+    if (e.args.size() > 1)
+        printExpr(*e.args[1]);
+    else
+        out_ += "NULL";
+    for (const OrderItem &key : e.withinGroup) {
+        out_ += ", ";
+        printExpr(*key.expr);
+        out_ += ", "
+                + std::to_string((key.descending ? kListaggDescending : 0)
+                                 | (nullsFirst(key) ? kListaggNullsFirst : 0));
+    }
+    out_ += ")";
 }
 
 void SqlitePrinter::printWindow(const Window &w)

@@ -323,6 +323,10 @@ void SqlitePrinter::printCall(const Expr &e)
         printAnalytic(e);
         return;
     }
+    if (name == "LISTAGG") {
+        printListagg(e);
+        return;
+    }
     if (name == "NVL" || (name == "COALESCE" && !e.over)) {
         builtinCall(e);
         printCoalesce(e);

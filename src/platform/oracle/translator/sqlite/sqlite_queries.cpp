@@ -62,11 +62,7 @@ void SqlitePrinter::printOrderItem(const Expr &key, const OrderItem &how)
 {
     printExpr(key);
     out_ += how.descending ? " DESC" : " ASC";
-    // Oracle sorts NULLs as the greatest value.
-    OrderItem::Nulls nulls = how.nulls;
-    if (nulls == OrderItem::Nulls::Default)
-        nulls = how.descending ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
-    out_ += nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+    out_ += nullsFirst(how) ? " NULLS FIRST" : " NULLS LAST";
 }
 
 // owner: the query whose ORDER BY is *orderBy, when it has one.

@@ -132,6 +132,7 @@ private:
     // --- analytic functions (postgres_analytics.cpp) ---
     void printAnalytic(const Expr &e);
     void printWindow(const Window &w);
+    void printListagg(const Expr &e);
 
     // --- comparisons (postgres_comparisons.cpp) ---
     // e, converted to `to` the way Oracle converts implicitly (an e whose

@@ -95,6 +95,7 @@ private:
     // --- analytic functions (sqlite_analytics.cpp) ---------------------------
     void printAnalytic(const Expr &e);
     void printWindow(const Window &w);
+    void printListagg(const Expr &e);
 
     // --- dates (sqlite_datetime.cpp) -----------------------------------------
     void printExtract(const Expr &e);
