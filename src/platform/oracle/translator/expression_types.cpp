@@ -12,8 +12,8 @@ using namespace ast;
 
 // Aggregates and analytic functions; the single-row functions say their
 // result type in builtin_functions.
-constexpr std::array kNumberFunctions = {"COUNT", "SUM",        "ROW_NUMBER", "RANK",
-                                         "AVG",   "DENSE_RANK", "NTILE",      "EXTRACT"};
+constexpr std::array kNumberFunctions = {"COUNT",      "SUM",   "ROW_NUMBER", "RANK",    "AVG",
+                                         "DENSE_RANK", "NTILE", "EXTRACT",    "GROUPING"};
 // Their result has the type of the first argument.
 constexpr std::array kFirstArgumentFunctions = {"NVL",         "COALESCE",  "GREATEST", "LEAST",
                                                 "MIN",         "MAX",       "LAG",      "LEAD",

@@ -90,11 +90,11 @@ std::unique_ptr<Select> Parser::parseSelect()
     if (s->startWith && !s->connectBy)
         fail("START WITH needs CONNECT BY");
     if (peekWord("GROUP") && peekWord("BY", 1)) {
+        s->groupLine = cur().line;
+        s->groupColumn = cur().column;
         next();
         next();
-        do {
-            s->groupBy.push_back(parseExpr());
-        } while (accept(","));
+        parseGroupBy(*s);
     }
     if (acceptWord("HAVING"))
         s->having = parseExpr();

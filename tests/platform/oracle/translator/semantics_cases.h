@@ -17,6 +17,8 @@ struct Case {
     // What PostgreSQL answers instead: only ever the refusal of a construct
     // its printer does not do.
     const char *refusedOnPostgres = nullptr;
+    // What SQLite answers instead, likewise.
+    const char *refusedOnSqlite = nullptr;
     friend void PrintTo(const Case &c, std::ostream *os) { *os << c.sql; }
 };
 

@@ -113,5 +113,50 @@ const Case kListaggCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Listagg, TranslatorSemantics, onBothBackends(kListaggCases), caseName);
 
+// ROLLUP, CUBE and GROUPING SETS: one group of rows per grouping set, a key
+// outside the set NULL and GROUPING(key) 1 there ("SELECT", group_by_clause,
+// and "GROUPING" in the SQL Language Reference). Terms combine as a cross
+// product; ORDER BY sorts the whole result.
+const Case kGroupingSetCases[] = {
+    {"RollupWithGrouping",
+     "SELECT REGIAO, ID_PESSOA, SUM(VALOR), GROUPING(REGIAO), GROUPING(ID_PESSOA) FROM KORVA_T.VENDA "
+     "GROUP BY ROLLUP(REGIAO, ID_PESSOA) ORDER BY REGIAO, ID_PESSOA, GROUPING(REGIAO)",
+     "N|1|10.1|0|0;N|2|5|0|0;N|NULL|15.1|0|1;S|1|20.2|0|0;S|NULL|20.2|0|1;NULL|4|0.1|0|0;"
+     "NULL|NULL|0.1|0|1;NULL|NULL|35.4|1|1"},
+    {"CubeOrderedByGrouping",
+     "SELECT ID_PESSOA, REGIAO, COUNT(*) C FROM KORVA_T.VENDA WHERE REGIAO IS NOT NULL "
+     "GROUP BY CUBE(ID_PESSOA, REGIAO) ORDER BY GROUPING(ID_PESSOA), GROUPING(REGIAO), 1, 2",
+     "1|N|1;1|S|1;2|N|1;1|NULL|2;2|NULL|1;NULL|N|2;NULL|S|1;NULL|NULL|3"},
+    {"GroupingSetsWithHavingAndAlias",
+     "SELECT REGIAO R, ID_PESSOA, SUM(VALOR) T FROM KORVA_T.VENDA "
+     "GROUP BY GROUPING SETS ((REGIAO), (ID_PESSOA), ()) HAVING SUM(VALOR) > 5 ORDER BY T DESC",
+     "NULL|NULL|35.4;NULL|1|30.3;S|NULL|20.2;N|NULL|15.1"},
+    {"PlainKeyTimesRollup",
+     "SELECT ID_PESSOA, REGIAO, COUNT(*) FROM KORVA_T.VENDA GROUP BY ID_PESSOA, ROLLUP(REGIAO) "
+     "ORDER BY 1, GROUPING(REGIAO), 2",
+     "1|N|1;1|S|1;1|NULL|2;2|N|1;2|NULL|1;4|NULL|1;4|NULL|1"},
+    {"ExpressionOfAKeyIsComputedOnNull",
+     "SELECT NVL(REGIAO, '-'), COUNT(*) FROM KORVA_T.VENDA GROUP BY ROLLUP(REGIAO) "
+     "ORDER BY GROUPING(REGIAO), 1",
+     "-|1;N|2;S|1;-|4"},
+    {"CompositeColumn",
+     "SELECT COUNT(*) FROM KORVA_T.VENDA GROUP BY ROLLUP((ID_PESSOA, REGIAO)) ORDER BY 1 DESC",
+     "4;1;1;1;1"},
+    {"GroupingInAPlainGroupByIsZero",
+     "SELECT REGIAO, GROUPING(REGIAO) FROM KORVA_T.VENDA WHERE REGIAO = 'S' GROUP BY REGIAO",
+     "S|0"},
+    {"GroupingOfANonKeyIsRefused",
+     "SELECT GROUPING(VALOR) FROM KORVA_T.VENDA GROUP BY ROLLUP(REGIAO)",
+     "error: ORA-00979: not a GROUP BY expression at line 1, column 8: GROUPING"},
+    {"SubqueryBesideRollup",
+     "SELECT REGIAO, (SELECT COUNT(*) FROM KORVA_T.PESSOA) FROM KORVA_T.VENDA GROUP BY ROLLUP(REGIAO) "
+     "ORDER BY 1",
+     "N|4;S|4;NULL|4;NULL|4", nullptr,
+     "error: A subquery beside ROLLUP, CUBE or GROUPING SETS is not supported on SQLite at line 1, "
+     "column 16: SELECT"},
+};
+INSTANTIATE_TEST_SUITE_P(GroupingSets, TranslatorSemantics, onBothBackends(kGroupingSetCases),
+                         caseName);
+
 }  // namespace
 }  // namespace korva::oracle::testing

@@ -84,8 +84,9 @@ TEST_P(TranslatorSemantics, GivesOraclesRows)
     const auto &[c, backend] = GetParam();
     TranslatorDb db(backend);
     db.script(kFixture);
-    const char *expected =
-        backend == Backend::Postgres && c.refusedOnPostgres ? c.refusedOnPostgres : c.expected;
+    const char *expected = backend == Backend::Postgres && c.refusedOnPostgres ? c.refusedOnPostgres
+                           : backend == Backend::Sqlite && c.refusedOnSqlite   ? c.refusedOnSqlite
+                                                                               : c.expected;
     EXPECT_EQ(db.run(c.sql, {{"P", 0LL},
                              {"Q", 2LL},
                              {"1", std::string("Ana")},

@@ -108,6 +108,16 @@ struct TableRef {
     int line = 0, column = 0;
 };
 
+// A term of GROUP BY ROLLUP, CUBE or GROUPING SETS, which stands for several
+// grouping sets; expressions are indexes into Select::groupBy.
+struct GroupingTerm {
+    enum class Kind { Set, Rollup, Cube, Sets };
+    Kind kind = Kind::Set;
+    std::vector<std::size_t> columns;  // Set: its expressions (none: the grand total)
+    std::vector<GroupingTerm> items;   // Rollup, Cube: their columns, each a Set;
+                                       // Sets: its Sets, Rollups and Cubes
+};
+
 struct Select {
     bool distinct = false;
     std::vector<SelectItem> items;
@@ -116,7 +126,11 @@ struct Select {
     ExprPtr startWith;
     ExprPtr connectBy;
     bool noCycle = false;
-    std::vector<ExprPtr> groupBy;
+    std::vector<ExprPtr> groupBy;  // every expression GROUP BY names
+    // ROLLUP, CUBE or GROUPING SETS: the terms of GROUP BY, each plain
+    // expression a Set of one; empty for a plain GROUP BY.
+    std::vector<GroupingTerm> grouping;
+    int groupLine = 0, groupColumn = 0;  // where GROUP stands
     ExprPtr having;
     int line = 0, column = 0;
 };

@@ -175,6 +175,11 @@ private:
     TableRef parseTableRef();
     std::vector<OrderItem> parseOrderList();
 
+    // --- GROUP BY with ROLLUP, CUBE, GROUPING SETS (parser_grouping.cpp) ----
+    void parseGroupBy(Select &s);
+    GroupingTerm parseRollupOrCube(Select &s);
+    GroupingTerm parseGroupingSet(Select &s);
+
     // --- expressions (parser_expressions.cpp) -------------------------------
     ExprPtr make(ExprKind kind, const Token &at);
     ExprPtr binary(const Token &at, std::string op, ExprPtr l, ExprPtr r);

@@ -23,6 +23,7 @@ using ast::Expr;
 using ast::ExprKind;
 using ast::ExprPtr;
 using ast::ForeignKey;
+using ast::GroupingTerm;
 using ast::Insert;
 using ast::Name;
 using ast::OrderItem;

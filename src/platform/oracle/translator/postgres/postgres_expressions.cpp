@@ -1,5 +1,6 @@
 #include "platform/oracle/translator/internal/analytic_functions.h"
 #include "platform/oracle/translator/internal/extract_fields.h"
+#include "platform/oracle/translator/internal/grouping_sets.h"
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
@@ -433,6 +434,13 @@ void PostgresPrinter::printCall(const Expr &e)
     }
     if (name == "LISTAGG") {
         printListagg(e);
+        return;
+    }
+    if (name == "GROUPING") {
+        checkGrouping(e, select_);
+        out_ += "(GROUPING(";
+        printExpr(*e.args[0]);
+        out_ += "))::numeric";
         return;
     }
     using K = KnownType;

@@ -99,6 +99,8 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
     const bool siblings = owner && owner->siblings;
     const bool outerRownum = rownumItems_;
     rownumItems_ = false;
+    const Select *outerSelect = select_;
+    select_ = &s;
     scopes_.push_back(scopeOf(s.from));
     std::vector<const TableRef *> entries;
     for (const TableRef &ref : s.from)
@@ -156,7 +158,14 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
             printCondition(*filters[i]);
         }
     }
-    if (!s.groupBy.empty()) {
+    if (!s.grouping.empty()) {
+        out_ += " GROUP BY ";
+        for (std::size_t i = 0; i < s.grouping.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printGroupingTerm(s, s.grouping[i]);
+        }
+    } else if (!s.groupBy.empty()) {
         out_ += " GROUP BY ";
         for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
             if (i > 0)
@@ -191,6 +200,32 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
     }
     scopes_.pop_back();
     rownumItems_ = outerRownum;
+    select_ = outerSelect;
+}
+
+// PostgreSQL's ROLLUP, CUBE and GROUPING SETS mean Oracle's.
+void PostgresPrinter::printGroupingTerm(const Select &s, const GroupingTerm &t)
+{
+    using K = GroupingTerm::Kind;
+    if (t.kind == K::Set) {
+        if (t.columns.size() != 1)
+            out_ += "(";
+        for (std::size_t i = 0; i < t.columns.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printExpr(*s.groupBy[t.columns[i]]);
+        }
+        if (t.columns.size() != 1)
+            out_ += ")";
+        return;
+    }
+    out_ += t.kind == K::Rollup ? "ROLLUP (" : t.kind == K::Cube ? "CUBE (" : "GROUPING SETS (";
+    for (std::size_t i = 0; i < t.items.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printGroupingTerm(s, t.items[i]);
+    }
+    out_ += ")";
 }
 
 void PostgresPrinter::printTableRef(const TableRef &ref)

@@ -1,6 +1,7 @@
 // Expressions: literals, binds, columns, operators, CASE, function and
 // routine calls.
 #include "platform/oracle/translator/internal/analytic_functions.h"
+#include "platform/oracle/translator/internal/grouping_sets.h"
 #include "platform/oracle/translator/sqlite/internal/sqlite_printer.h"
 
 #include "platform/oracle/translator/internal/builtin_functions.h"
@@ -28,6 +29,8 @@ void SqlitePrinter::printExpr(const Expr &e)
     if (out_.size() > kMaxTranslatedSize)
         failAt(e.line, e.column, e.parts.empty() ? std::string() : dotted(e.parts),
                "Statement too large once translated");
+    if (branch_ && branch_->substituting && printGroupingKey(e))
+        return;
     switch (e.kind) {
     case ExprKind::Column:
         printColumn(e);
@@ -325,6 +328,12 @@ void SqlitePrinter::printCall(const Expr &e)
     }
     if (name == "LISTAGG") {
         printListagg(e);
+        return;
+    }
+    if (name == "GROUPING") {
+        // Outside a branch of grouping sets every key is grouped.
+        checkGrouping(e, select_);
+        out_ += "0";
         return;
     }
     if (name == "NVL" || (name == "COALESCE" && !e.over)) {

@@ -13,7 +13,9 @@ void SqlitePrinter::printQuery(const Query &q)
 {
     const Hierarchy saved = hier_;
     hier_ = Hierarchy{};
-    if (q.select) {
+    if (q.select && !q.select->grouping.empty()) {
+        printGroupingSets(q);
+    } else if (q.select) {
         printSelect(*q.select, &q.orderBy, &q);
     } else if (q.terms.size() == 1 && q.setOps.empty()) {
         out_ += "SELECT * FROM (";
@@ -27,7 +29,7 @@ void SqlitePrinter::printQuery(const Query &q)
                 out_ += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " ";
             }
             const Query &term = *q.terms[i];
-            if (term.select && term.orderBy.empty()) {
+            if (term.select && term.orderBy.empty() && term.select->grouping.empty()) {
                 printSelect(*term.select, nullptr);
             } else {
                 out_ += "SELECT * FROM (";
@@ -72,6 +74,11 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
     const bool siblings = owner && owner->siblings;
     const bool outerRownum = rownumItems_;  // an enclosing select item's
     rownumItems_ = false;
+    const Select *outerSelect = select_;
+    select_ = &s;
+    GroupingBranch *branch = branch_ && branch_->select == &s ? branch_ : nullptr;
+    GroupingBranch *outerBranch = branch_;
+    branch_ = branch;  // a subquery prints as it stands
     scopes_.push_back(scopeOf(s.from));
     std::vector<const TableRef *> entries;
     for (const TableRef &ref : s.from) {
@@ -118,7 +125,9 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
             printExpr(*filters[i]);
         }
     }
-    if (!s.groupBy.empty()) {
+    if (branch) {
+        printBranchGroupBy(s);
+    } else if (!s.groupBy.empty()) {
         out_ += " GROUP BY ";
         for (std::size_t i = 0; i < s.groupBy.size(); ++i) {
             if (i > 0)
@@ -128,7 +137,11 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
     }
     if (s.having) {
         out_ += " HAVING ";
+        if (branch)
+            branch->substituting = true;
         printExpr(*s.having);
+        if (branch)
+            branch->substituting = false;
     }
     if (siblings) {
         // Depth first, each row's children in the order of the keys.
@@ -145,6 +158,8 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
     rememberSelectList(s);
     scopes_.pop_back();
     rownumItems_ = outerRownum;
+    select_ = outerSelect;
+    branch_ = outerBranch;
 }
 
 // Each item AS its Oracle column name.
@@ -163,10 +178,16 @@ void SqlitePrinter::printSelectItems(const Select &s)
             continue;
         }
         rownumItems_ = !groups(s) && !s.connectBy;
+        if (branch_)
+            branch_->substituting = true;
         printExpr(*item.expr);
+        if (branch_)
+            branch_->substituting = false;
         rownumItems_ = false;
-        out_ += " AS " + quote(item.oracleName);
+        out_ += " AS " + quote(branch_ ? "__C" + std::to_string(i + 1) : item.oracleName);
     }
+    if (branch_)
+        printBranchExtras(s);
 }
 
 void SqlitePrinter::printRowLimit(const RowLimit &limit)

@@ -95,6 +95,7 @@ private:
     void printFrom(const std::vector<const TableRef *> &entries,
                    std::vector<const Expr *> &filters);
     void printJoined(const TableRef &ref, bool first);
+    void printGroupingTerm(const Select &s, const GroupingTerm &t);
 
     // --- connect by (postgres_connect_by.cpp) ---
     // START WITH ... CONNECT BY over one table: a recursive query walks the
@@ -161,7 +162,8 @@ private:
     std::vector<std::string> binds_;
     Hierarchy hier_;
     int counter_ = 0;
-    bool rownumItems_ = false;  // printing a select item where ROWNUM may stand
+    bool rownumItems_ = false;        // printing a select item where ROWNUM may stand
+    const Select *select_ = nullptr;  // the query block being printed
 };
 
 }  // namespace printing

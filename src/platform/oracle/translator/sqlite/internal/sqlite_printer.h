@@ -7,11 +7,12 @@
 // files beside this folder, one file per part of a statement: the entry
 // (sqlite_printer.cpp), query blocks and FROM (sqlite_queries.cpp),
 // START WITH ... CONNECT BY (sqlite_connect_by.cpp), expressions
-// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp), EXTRACT (sqlite_datetime.cpp), comparisons and conversions
+// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp), EXTRACT (sqlite_datetime.cpp), grouping sets (sqlite_grouping_sets.cpp), comparisons and conversions
 // (sqlite_comparisons.cpp), DML, DDL and calls (sqlite_dml_ddl.cpp). Name
 // resolution and column types are the backend-neutral NameScopes.
 #include "platform/oracle/translator/internal/ast.h"
 #include "platform/oracle/translator/internal/expression_types.h"
+#include "platform/oracle/translator/internal/grouping_sets.h"
 #include "platform/oracle/translator/internal/name_scopes.h"
 #include "platform/oracle/translator/internal/printer_support.h"
 #include "platform/oracle/translator/translator.h"
@@ -97,6 +98,21 @@ private:
     void printWindow(const Window &w);
     void printListagg(const Expr &e);
 
+    // --- GROUP BY ROLLUP, CUBE, GROUPING SETS (sqlite_grouping_sets.cpp) -----
+    // SQLite has none of them: a query block with them is the UNION ALL of
+    // one block per grouping set, each grouping by its set, its other keys
+    // NULL and GROUPING() of them 1, under a SELECT that sorts the whole.
+    struct GroupingBranch {
+        const Select *select = nullptr;
+        const GroupingSet *set = nullptr;
+        const std::vector<const Expr *> *hiddenKeys = nullptr;  // "__K1", ...: sort keys
+        bool substituting = false;  // printing the items, HAVING or a sort key
+    };
+    void printGroupingSets(const Query &q);
+    void printBranchExtras(const Select &s);
+    void printBranchGroupBy(const Select &s);
+    bool printGroupingKey(const Expr &e);
+
     // --- dates (sqlite_datetime.cpp) -----------------------------------------
     void printExtract(const Expr &e);
 
@@ -122,7 +138,9 @@ private:
     std::vector<std::string> binds_;
     Hierarchy hier_;
     int counter_ = 0;
-    bool rownumItems_ = false;  // printing a select item where ROWNUM may stand
+    bool rownumItems_ = false;          // printing a select item where ROWNUM may stand
+    const Select *select_ = nullptr;    // the query block being printed
+    GroupingBranch *branch_ = nullptr;  // the grouping set being printed
 };
 
 }  // namespace printing
