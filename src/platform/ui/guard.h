@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -50,18 +51,32 @@ bool guard(F &&f) noexcept
     return false;
 }
 
+namespace detail {
+
+// Calls `f` inside guard(), with the arguments when it takes them. A function
+// template rather than a branch inside guarded()'s lambda: clang 14 checks a
+// call of the outer lambda's capture in a nested lambda even in a discarded
+// `if constexpr` branch.
+template <typename F, typename... Args>
+void callGuarded(const F &f, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, Args...>) {
+        auto arguments = std::forward_as_tuple(std::forward<Args>(args)...);
+        guard([&] { std::apply(f, std::move(arguments)); });
+    } else {
+        guard([&] { f(); });
+    }
+}
+
+}  // namespace detail
+
 // A callable that runs `f` inside guard(); for connect(). `f` gets the
 // signal's arguments when it takes them.
 template <typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        guard([&] {
-            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        detail::callGuarded(f, std::forward<decltype(args)>(args)...);
     };
 }
 
