@@ -39,7 +39,8 @@ public:
     QVariant value(int column) const override
     {
         QVariant v = q_.value(column);
-        if (dialect_ == Dialect::PostgresOracle && v.typeId() == QMetaType::Double) {
+        // A NULL keeps its type: it must stay NULL, not become 0.
+        if (dialect_ == Dialect::PostgresOracle && v.typeId() == QMetaType::Double && !v.isNull()) {
             const double d = v.toDouble();
             if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
                 return QVariant(qint64(d));

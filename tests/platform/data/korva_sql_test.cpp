@@ -81,6 +81,15 @@ TEST_P(KorvaSql, RunsStatementsEndedBySemicolonAndSlashAndWritesCsv)
                                     "1\n"));
 }
 
+TEST_P(KorvaSql, NullNumbersAreEmptyFields)
+{
+    const Outcome r = run(QStringLiteral("CREATE TABLE T (A NUMBER(5), B NUMBER);\n"
+                                         "INSERT INTO T VALUES (NULL, 2);\n"
+                                         "SELECT A, B, A + 1 C, NVL(A, 7) D FROM T;\n"));
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out, QStringLiteral("A,B,C,D\n,2,,7\n"));
+}
+
 TEST_P(KorvaSql, StopsAtTheFirstErrorWithTheDatabaseMessage)
 {
     const Outcome r = run(QStringLiteral("CREATE TABLE T (N NUMBER);\n"
