@@ -1,6 +1,8 @@
 // The parser's entry and the names it reads.
 #include "platform/oracle/translator/internal/parser.h"
 
+#include "platform/oracle/translator/internal/condition_places.h"
+
 namespace korva::oracle {
 namespace parsing {
 
@@ -68,7 +70,9 @@ std::optional<Name> Parser::parseOptionalAlias(bool allowAs)
 
 ast::Statement parseStatement(std::string_view text)
 {
-    return parsing::Parser(text).parse();
+    ast::Statement statement = parsing::Parser(text).parse();
+    refuseConditionsAsValues(statement);
+    return statement;
 }
 
 }  // namespace korva::oracle

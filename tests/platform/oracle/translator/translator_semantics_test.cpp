@@ -652,8 +652,13 @@ const Case kRegexpCases[] = {
      "error: ORA-12732: invalid interval value in regular expression"},
     {"PositionZeroFails", "SELECT REGEXP_INSTR('abc', 'a', 0) FROM DUAL",
      "error: ORA-01428: argument '0' is out of range"},
-    {"TooManyArguments", "SELECT REGEXP_LIKE('a', 'a', 'i', 1) FROM DUAL",
-     "error: ORA-00909: invalid number of arguments at line 1, column 8: REGEXP_LIKE"},
+    {"TooManyArguments", "SELECT 1 FROM DUAL WHERE REGEXP_LIKE('a', 'a', 'i', 1)",
+     "error: ORA-00909: invalid number of arguments at line 1, column 26: REGEXP_LIKE"},
+    // REGEXP_LIKE is a condition: no select item, argument or operand.
+    {"LikeIsNoValue", "SELECT REGEXP_LIKE('a', 'a') FROM DUAL",
+     "error: ORA-00904: \"REGEXP_LIKE\": invalid identifier at line 1, column 8: REGEXP_LIKE"},
+    {"LikeIsNoOperand", "SELECT 1 FROM DUAL WHERE NVL(REGEXP_LIKE('a', 'a'), 0) = 1",
+     "error: ORA-00904: \"REGEXP_LIKE\": invalid identifier at line 1, column 30: REGEXP_LIKE"},
 };
 INSTANTIATE_TEST_SUITE_P(RegularExpressions, TranslatorSemantics, onBothBackends(kRegexpCases),
                          caseName);
