@@ -184,6 +184,16 @@ double BandRenderer::memoLines(Block &block, const Memo &memo, const QString &te
     return static_cast<double>(lines.size()) * lineHeight;
 }
 
+// What the band's memos and subreports add to its height, and what they
+// print, in element order.
+struct BandRenderer::Stretched {
+    double grow = 0;
+    std::vector<std::pair<SubReport *, Block>> subBlocks;
+    std::vector<std::pair<const Memo *, QString>> memoTexts;
+    size_t memoIndex = 0;
+    size_t subIndex = 0;
+};
+
 std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
 {
     for (auto &handler : band.beforePrint)
@@ -191,14 +201,33 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
     if (!band.visible)
         return std::nullopt;
 
-    const Report &owner = band.report();
     const FormatSettings &fs = settingsOf(band);
-    const double xOffset = 0;
+    Stretched stretched = measure(band, scope, fs);
 
-    // First pass: what stretches, and by how much.
-    double grow = 0;
-    std::vector<std::pair<SubReport *, Block>> subBlocks;
-    std::vector<std::pair<const Memo *, QString>> memoTexts;
+    Block block;
+    block.height = mmToPt(band.height) + stretched.grow;
+    // a text element places at most a box and its text
+    size_t items = 2 * band.elements.size();
+    for (const auto &sub : stretched.subBlocks)
+        items += sub.second.items.size();
+    block.items.reserve(items);
+    for (auto &e : band.elements) {
+        if (e->visible)
+            placeElement(block, *e, band.report(), scope, fs, stretched);
+    }
+    std::sort(block.breaks.begin(), block.breaks.end());
+    block.breaks.erase(std::unique(block.breaks.begin(), block.breaks.end()), block.breaks.end());
+    std::erase_if(block.breaks, [&](double b) { return b <= 0 || b >= block.height; });
+    return block;
+}
+
+// First pass: what stretches, and by how much.
+BandRenderer::Stretched BandRenderer::measure(Band &band, DataScope &scope,
+                                              const FormatSettings &fs)
+{
+    const Report &owner = band.report();
+    const double xOffset = 0;
+    Stretched stretched;
     for (auto &e : band.elements) {
         if (!e->visible)
             continue;
@@ -211,154 +240,151 @@ std::optional<Block> BandRenderer::render(Band &band, DataScope &scope)
             if (memo.stretch) {
                 Block scratch;
                 const double needed = memoLines(scratch, memo, text, xOffset, false);
-                grow = std::max(grow, needed - mmToPt(memo.height));
+                stretched.grow = std::max(stretched.grow, needed - mmToPt(memo.height));
             }
-            memoTexts.emplace_back(&memo, std::move(text));
+            stretched.memoTexts.emplace_back(&memo, std::move(text));
         } else if (e->kind() == ElementKind::SubReport) {
             auto &sub = static_cast<SubReport &>(*e);
             Block inner = scope.renderSubReport(sub, mmToPt(sub.width));
-            grow = std::max(grow, inner.height - mmToPt(sub.height));
-            subBlocks.emplace_back(&sub, std::move(inner));
+            stretched.grow = std::max(stretched.grow, inner.height - mmToPt(sub.height));
+            stretched.subBlocks.emplace_back(&sub, std::move(inner));
         }
     }
+    return stretched;
+}
 
-    Block block;
-    block.height = mmToPt(band.height) + grow;
-    // a text element places at most a box and its text
-    size_t items = 2 * band.elements.size();
-    for (const auto &sub : subBlocks)
-        items += sub.second.items.size();
-    block.items.reserve(items);
-    size_t memoIndex = 0;
-    size_t subIndex = 0;
-    for (auto &e : band.elements) {
-        if (!e->visible)
-            continue;
-        const double left = xOffset + mmToPt(e->left);
-        const double top = mmToPt(e->top);
-        const double width = mmToPt(e->width);
-        const double height = mmToPt(e->height);
-        switch (e->kind()) {
-        case ElementKind::Label: {
-            const auto &label = static_cast<const Label &>(*e);
-            placeText(block, label, label.caption, xOffset);
-            break;
-        }
-        case ElementKind::DBText: {
-            const auto &field = static_cast<const DBText &>(*e);
-            const auto printed = fs.printValue(scope.fieldValue(owner, field.pipeline, field.field),
-                                               field.displayFormat);
-            placeText(block, field, printed.text, xOffset, printed.number);
-            break;
-        }
-        case ElementKind::DBCalc: {
-            const auto &calc = static_cast<const DBCalc &>(*e);
-            placeText(block, calc, fs.formatNumber(calc.value(), calc.displayFormat), xOffset,
-                      true);
-            break;
-        }
-        case ElementKind::Variable: {
-            const auto &var = static_cast<const Variable &>(*e);
-            const auto printed = fs.printValue(var.value, var.displayFormat);
-            placeText(block, var, printed.text, xOffset, printed.number);
-            break;
-        }
-        case ElementKind::SystemVariable: {
-            const auto &sys = static_cast<const SystemVariable &>(*e);
-            switch (sys.what) {
-            case SystemValue::PrintDate:
-                placeText(block, sys, fs.formatDate(scope.printTime().date()), xOffset);
-                break;
-            case SystemValue::PrintDateTime:
-                placeText(block, sys,
-                          fs.formatDate(scope.printTime().date()) + QLatin1Char(' ')
-                              + scope.printTime().time().toString(fs.longTimeFormat),
-                          xOffset);
-                break;
-            case SystemValue::PageNumber:
-                placeText(block, sys, QString::number(scope.pageNumber()), xOffset);
-                break;
-            case SystemValue::PageCount: {
-                // Known when generation ends; a placeholder holds the place.
-                const int font = fontOf(sys);
-                PendingText p;
-                p.item = block.items.size();
-                p.fontId = font;
-                p.boxLeft = left;
-                p.boxWidth = width;
-                p.alignment = sys.alignment;
-                p.what = sys.what;
-                p.pageNumber = scope.pageNumber();
-                const ShapedText &blank = texts_.shape(font, QString());
-                block.items.push_back(
-                    TextItem{QPointF(left, top + blank.ascent), &blank, sys.color.rgba()});
-                block.pending.push_back(p);
-                break;
-            }
-            }
-            break;
-        }
-        case ElementKind::Line: {
-            const auto &line = static_cast<const Line &>(*e);
-            const double w = line.weight;
-            if (line.vertical) {
-                const double h = height + (line.stretchWithBand ? grow : 0);
-                block.items.push_back(LineItem{QPointF(left + w / 2, top),
-                                               QPointF(left + w / 2, top + h),
-                                               static_cast<float>(w), line.color.rgba()});
-            } else {
-                block.items.push_back(LineItem{QPointF(left, top + w / 2),
-                                               QPointF(left + width, top + w / 2),
-                                               static_cast<float>(w), line.color.rgba()});
-            }
-            break;
-        }
-        case ElementKind::Shape: {
-            const auto &shape = static_cast<const Shape &>(*e);
-            const double h = height + (shape.stretchWithBand ? grow : 0);
-            block.items.push_back(RectItem{
-                QRectF(left, top, width, h), shape.fill.isValid() ? shape.fill.rgba() : 0u,
-                shape.border && shape.borderColor.isValid() ? shape.borderColor.rgba() : 0u,
-                shape.border ? static_cast<float>(shape.borderWeight) : 0.0f});
-            break;
-        }
-        case ElementKind::Image: {
-            const auto &image = static_cast<const Image &>(*e);
-            if (!image.picture.isNull()) {
-                // one shared copy per picture state: pages repeat the same logo
-                if (!lastImage_ || lastImage_->cacheKey() != image.picture.cacheKey())
-                    lastImage_ = std::make_shared<const QImage>(image.picture);
-                block.items.push_back(ImageItem{QRectF(left, top, width, height), lastImage_});
-            }
-            break;
-        }
-        case ElementKind::Memo: {
-            const auto &[memo, text] = memoTexts[memoIndex++];
-            memoLines(block, *memo, text, xOffset, true);
-            break;
-        }
-        case ElementKind::SubReport: {
-            Block &inner = subBlocks[subIndex++].second;
-            const size_t base = block.items.size();
-            for (Item &item : inner.items) {
-                moveItem(item, left, top);
-                block.items.push_back(std::move(item));
-            }
-            for (PendingText p : inner.pending) {
-                p.item += base;
-                p.boxLeft += left;
-                block.pending.push_back(p);
-            }
-            for (double b : inner.breaks)
-                block.breaks.push_back(top + b);
-            break;
-        }
-        }
+// Second pass: one visible element's items in the band's block.
+void BandRenderer::placeElement(Block &block, Element &e, const Report &owner, DataScope &scope,
+                                const FormatSettings &fs, Stretched &stretched)
+{
+    const double xOffset = 0;
+    const double grow = stretched.grow;
+    const double left = xOffset + mmToPt(e.left);
+    const double top = mmToPt(e.top);
+    const double width = mmToPt(e.width);
+    const double height = mmToPt(e.height);
+    switch (e.kind()) {
+    case ElementKind::Label: {
+        const auto &label = static_cast<const Label &>(e);
+        placeText(block, label, label.caption, xOffset);
+        break;
     }
-    std::sort(block.breaks.begin(), block.breaks.end());
-    block.breaks.erase(std::unique(block.breaks.begin(), block.breaks.end()), block.breaks.end());
-    std::erase_if(block.breaks, [&](double b) { return b <= 0 || b >= block.height; });
-    return block;
+    case ElementKind::DBText: {
+        const auto &field = static_cast<const DBText &>(e);
+        const auto printed = fs.printValue(scope.fieldValue(owner, field.pipeline, field.field),
+                                           field.displayFormat);
+        placeText(block, field, printed.text, xOffset, printed.number);
+        break;
+    }
+    case ElementKind::DBCalc: {
+        const auto &calc = static_cast<const DBCalc &>(e);
+        placeText(block, calc, fs.formatNumber(calc.value(), calc.displayFormat), xOffset, true);
+        break;
+    }
+    case ElementKind::Variable: {
+        const auto &var = static_cast<const Variable &>(e);
+        const auto printed = fs.printValue(var.value, var.displayFormat);
+        placeText(block, var, printed.text, xOffset, printed.number);
+        break;
+    }
+    case ElementKind::SystemVariable:
+        placeSystemValue(block, static_cast<const SystemVariable &>(e), scope, fs);
+        break;
+    case ElementKind::Line: {
+        const auto &line = static_cast<const Line &>(e);
+        const double w = line.weight;
+        if (line.vertical) {
+            const double h = height + (line.stretchWithBand ? grow : 0);
+            block.items.push_back(LineItem{QPointF(left + w / 2, top),
+                                           QPointF(left + w / 2, top + h), static_cast<float>(w),
+                                           line.color.rgba()});
+        } else {
+            block.items.push_back(LineItem{QPointF(left, top + w / 2),
+                                           QPointF(left + width, top + w / 2),
+                                           static_cast<float>(w), line.color.rgba()});
+        }
+        break;
+    }
+    case ElementKind::Shape: {
+        const auto &shape = static_cast<const Shape &>(e);
+        const double h = height + (shape.stretchWithBand ? grow : 0);
+        block.items.push_back(
+            RectItem{QRectF(left, top, width, h), shape.fill.isValid() ? shape.fill.rgba() : 0u,
+                     shape.border && shape.borderColor.isValid() ? shape.borderColor.rgba() : 0u,
+                     shape.border ? static_cast<float>(shape.borderWeight) : 0.0f});
+        break;
+    }
+    case ElementKind::Image: {
+        const auto &image = static_cast<const Image &>(e);
+        if (!image.picture.isNull()) {
+            // one shared copy per picture state: pages repeat the same logo
+            if (!lastImage_ || lastImage_->cacheKey() != image.picture.cacheKey())
+                lastImage_ = std::make_shared<const QImage>(image.picture);
+            block.items.push_back(ImageItem{QRectF(left, top, width, height), lastImage_});
+        }
+        break;
+    }
+    case ElementKind::Memo: {
+        const auto &[memo, text] = stretched.memoTexts[stretched.memoIndex++];
+        memoLines(block, *memo, text, xOffset, true);
+        break;
+    }
+    case ElementKind::SubReport: {
+        Block &inner = stretched.subBlocks[stretched.subIndex++].second;
+        const size_t base = block.items.size();
+        for (Item &item : inner.items) {
+            moveItem(item, left, top);
+            block.items.push_back(std::move(item));
+        }
+        for (PendingText p : inner.pending) {
+            p.item += base;
+            p.boxLeft += left;
+            block.pending.push_back(p);
+        }
+        for (double b : inner.breaks)
+            block.breaks.push_back(top + b);
+        break;
+    }
+    }
+}
+
+void BandRenderer::placeSystemValue(Block &block, const SystemVariable &sys, DataScope &scope,
+                                    const FormatSettings &fs)
+{
+    const double xOffset = 0;
+    switch (sys.what) {
+    case SystemValue::PrintDate:
+        placeText(block, sys, fs.formatDate(scope.printTime().date()), xOffset);
+        break;
+    case SystemValue::PrintDateTime:
+        placeText(block, sys,
+                  fs.formatDate(scope.printTime().date()) + QLatin1Char(' ')
+                      + scope.printTime().time().toString(fs.longTimeFormat),
+                  xOffset);
+        break;
+    case SystemValue::PageNumber:
+        placeText(block, sys, QString::number(scope.pageNumber()), xOffset);
+        break;
+    case SystemValue::PageCount: {
+        // Known when generation ends; a placeholder holds the place.
+        const int font = fontOf(sys);
+        const double left = xOffset + mmToPt(sys.left);
+        const double top = mmToPt(sys.top);
+        PendingText p;
+        p.item = block.items.size();
+        p.fontId = font;
+        p.boxLeft = left;
+        p.boxWidth = mmToPt(sys.width);
+        p.alignment = sys.alignment;
+        p.what = sys.what;
+        p.pageNumber = scope.pageNumber();
+        const ShapedText &blank = texts_.shape(font, QString());
+        block.items.push_back(
+            TextItem{QPointF(left, top + blank.ascent), &blank, sys.color.rgba()});
+        block.pending.push_back(p);
+        break;
+    }
+    }
 }
 
 }  // namespace korva::report

@@ -33,6 +33,12 @@ public:
     QString textOf(const TextElement &element, const Report &owner, DataScope &scope) const;
 
 private:
+    struct Stretched;
+    Stretched measure(Band &band, DataScope &scope, const FormatSettings &fs);
+    void placeElement(Block &block, Element &e, const Report &owner, DataScope &scope,
+                      const FormatSettings &fs, Stretched &stretched);
+    void placeSystemValue(Block &block, const SystemVariable &sys, DataScope &scope,
+                          const FormatSettings &fs);
     int fontOf(const TextElement &element);
     void placeText(Block &block, const TextElement &element, const QString &text, double xOffset,
                    bool number = false);
