@@ -125,6 +125,11 @@ void attachLayoutTexts(report::Report &layout)
     });
 }
 
+bool hasLayoutTranslation(const QString &caption)
+{
+    return dictionary().contains(caption);
+}
+
 QString userCaption()
 {
     static const std::array<QString, 3> texts{

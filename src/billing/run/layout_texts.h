@@ -15,6 +15,10 @@ namespace korva::billing {
 // design text).
 void attachLayoutTexts(report::Report &layout);
 
+// Whether a caption, as a layout writes it in Portuguese, has its Spanish
+// and English words here.
+bool hasLayoutTranslation(const QString &caption);
+
 // "Usuário: " in the active language, before the user name.
 QString userCaption();
 
