@@ -8,6 +8,8 @@
 #include "lookup_dialog_fixture.h"
 #include "platform/data/query.h"
 
+#include "../support/demo_database.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -25,18 +27,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        const QString file = dir_.filePath(QStringLiteral("demo.db"));
-        erpdb::DemoOptions options;
-        options.orders = erpdb::kDemoMinimumOrdersForEveryCase;
-        erpdb::createDemoDatabase(file, options, QStringLiteral("DEMOROLEPASSWORD1"));
-        db_ = std::make_unique<data::TDatabase>();
-        db_->setDatabaseName(QStringLiteral("Data_Base"));
-        db_->setParams({QStringLiteral("DATABASE NAME=") + file});
+        const QString file =
+            ::korva::testing::makeDemoDatabase(dir_, erpdb::kDemoMinimumOrdersForEveryCase, 1).path;
+        db_ = ::korva::testing::dataBaseOn(file);
     }
     // Shows a window, lets it paint, keeps its picture and the rows it shows.
     int look(QDialog &d, grid::DataGrid *grid, const char *name)
     {
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         saveGrab(d, name);
         return grid->model()->rowCount();
     }

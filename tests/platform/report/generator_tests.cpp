@@ -731,7 +731,7 @@ TEST(IncrementalGenerationTest, RunsFromTheEventLoopAndCanBeCancelled)
     const int kept = run.document()->pageCount();
     EXPECT_GE(kept, 1);
     EXPECT_LT(kept, 193);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::eventLoopTurns(20));
     EXPECT_EQ(run.document()->pageCount(), kept);  // nothing more after cancel
 
     Fixture g(groupedRows({{"A", 100}}));

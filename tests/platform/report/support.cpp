@@ -5,6 +5,8 @@
 #include "platform/ui/format_settings.h"
 
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,16 @@ std::unique_ptr<TablePipeline> numberedItems(const QString &prefix, int rows)
     for (int i = 1; i <= rows; ++i)
         data->addRow({QStringLiteral("%1 %2").arg(prefix).arg(i)});
     return data;
+}
+
+bool eventLoopTurns(int turns)
+{
+    int passed = 0;
+    QTimer marker;
+    marker.setInterval(0);
+    QObject::connect(&marker, &QTimer::timeout, [&] { ++passed; });
+    marker.start();
+    return QTest::qWaitFor([&] { return passed >= turns; }, 10000);
 }
 
 }  // namespace korva::report::test

@@ -60,4 +60,9 @@ std::unique_ptr<TablePipeline> table(const QString &name, const QStringList &fie
 // A pipeline "data" with one column ITEM holding "<prefix> 1" to "<prefix> <rows>".
 std::unique_ptr<TablePipeline> numberedItems(const QString &prefix, int rows);
 
+// Runs the event loop through `turns` passes of its zero-interval timers,
+// the ones a generation steps on: after them a generation still running
+// would have taken `turns` steps. False when the loop did not get there.
+bool eventLoopTurns(int turns);
+
 }  // namespace korva::report::test

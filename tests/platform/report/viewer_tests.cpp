@@ -197,7 +197,7 @@ TEST_F(ViewerFixture, ScreenDeviceRegeneratesAndCancelKeepsPages)
     const int kept = viewer.pageCount();
     EXPECT_GE(kept, 1);
     EXPECT_LT(kept, 741);
-    QTest::qWait(50);
+    ASSERT_TRUE(test::eventLoopTurns(50));
     EXPECT_EQ(viewer.pageCount(), kept);
 }
 
