@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 5;
+    return 6;
 }
 
 const char *postgresFunctionsScript()

@@ -918,3 +918,19 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                                            trunc(pos)::integer, trunc(occ)::integer,
                                            korva_ora.regexp_flags(f)), '') END
 $$
+-- next
+-- The key that marks this session's rows of a global temporary table (see
+-- the PostgreSQL printer): made on first use and kept in the setting
+-- korva.session_key for the rest of the session. It starts with the
+-- server process's id; the random rest makes it a key no later session gets.
+CREATE OR REPLACE FUNCTION korva_ora.session_key() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    k text := current_setting('korva.session_key', true);
+BEGIN
+    IF k IS NULL OR k = '' THEN
+        k := pg_backend_pid()::text || '.' || gen_random_uuid()::text;
+        PERFORM set_config('korva.session_key', k, false);
+    END IF;
+    RETURN k;
+END $$

@@ -131,8 +131,13 @@ void PostgresPrinter::printDdl(const Statement &s, Translation &t)
         out_ += "DROP TABLE " + postgresObjectName(s.dropTable) + " CASCADE";
     } else if (s.kind == Statement::Kind::CreateIndex) {
         const CreateIndex &idx = *s.createIndex;
+        // An index of a global temporary table indexes its rows by session.
+        const std::vector<Name> rows = sessionRowsName(idx.table);
+        const bool sessionTable = catalog_ && !catalog_->columnsOf(objectName(rows)).empty();
         out_ += std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX "
-                + quote(idx.name.back().text) + " ON " + postgresObjectName(idx.table) + " (";
+                + quote(idx.name.back().text) + " ON "
+                + postgresObjectName(sessionTable ? rows : idx.table) + " ("
+                + (sessionTable ? quote(kSessionColumn) + ", " : "");
         for (std::size_t i = 0; i < idx.columns.size(); ++i) {
             out_ += (i > 0 ? ", " : "") + quote(idx.columns[i].expr->parts[0].text);
             if (idx.columns[i].descending)
@@ -142,13 +147,13 @@ void PostgresPrinter::printDdl(const Statement &s, Translation &t)
     } else {
         const CreateTable &ct = *s.createTable;
         ensureSchema(ct.name, t);
-        // A session's own rows under the table's schema-qualified name need
-        // more than PostgreSQL's temporary tables give (they live in a
-        // schema of their own): refused until the stand-in provides them.
-        if (ct.globalTemporary)
-            failAt(1, 1, "GLOBAL TEMPORARY",
-                   "Global temporary tables are not supported on PostgreSQL");
-        out_ += "CREATE TABLE " + postgresObjectName(ct.name) + " (";
+        const bool session = ct.globalTemporary;
+        if (session)
+            refuseKeys(ct);
+        out_ += "CREATE TABLE " + postgresObjectName(session ? sessionRowsName(ct.name) : ct.name)
+                + " (";
+        if (session)
+            out_ += quote(kSessionColumn) + " text NOT NULL DEFAULT korva_ora.session_key(), ";
         for (std::size_t i = 0; i < ct.columns.size(); ++i) {
             const ColumnDef &c = ct.columns[i];
             const std::string type = postgresColumnType(c.type);
@@ -199,6 +204,45 @@ void PostgresPrinter::printDdl(const Statement &s, Translation &t)
         out_ += ")";
     }
     scopes_.pop_back();
+    t.statements.push_back(take());
+    if (s.kind == Statement::Kind::CreateTable && s.createTable->globalTemporary)
+        printSessionView(*s.createTable, t);
+}
+
+// PostgreSQL's temporary tables live in a schema of each session's own, so
+// a global temporary table cannot keep its qualified name as one of them.
+// Instead its rows live in one table, NAME__SESSION_ROWS, each marked with
+// the session that wrote it (korva_ora.session_key(), the default of its
+// first column), and NAME is a view of the rows of the session that reads
+// it. The view is updatable: an INSERT marks its rows, a DELETE or UPDATE
+// reaches only the session's own. Rows of a session that ended stay out
+// of every other session's sight (no session gets its key again).
+std::vector<Name> PostgresPrinter::sessionRowsName(const std::vector<Name> &table)
+{
+    std::vector<Name> rows = table;
+    rows.back().text += "__SESSION_ROWS";
+    return rows;
+}
+
+void PostgresPrinter::refuseKeys(const CreateTable &ct) const
+{
+    const auto keyed = [](const ColumnDef &c) { return c.primaryKey || c.unique || c.references; };
+    const bool tableKeys =
+        std::any_of(ct.constraints.begin(), ct.constraints.end(), [](const TableConstraint &c) {
+            return c.kind != TableConstraint::Kind::Check;
+        });
+    if (tableKeys || std::any_of(ct.columns.begin(), ct.columns.end(), keyed))
+        failAt(1, 1, "GLOBAL TEMPORARY",
+               "Keys of a global temporary table are not supported on PostgreSQL");
+}
+
+void PostgresPrinter::printSessionView(const CreateTable &ct, Translation &t)
+{
+    out_ += "CREATE VIEW " + postgresObjectName(ct.name) + " AS SELECT ";
+    for (std::size_t i = 0; i < ct.columns.size(); ++i)
+        out_ += (i > 0 ? ", " : "") + quote(ct.columns[i].name.text);
+    out_ += " FROM " + postgresObjectName(sessionRowsName(ct.name)) + " WHERE "
+            + quote(kSessionColumn) + " = korva_ora.session_key()";
     t.statements.push_back(take());
 }
 

@@ -154,6 +154,13 @@ private:
     void printConstantExpr(const Expr &e, KnownType to);
     // CREATE SCHEMA IF NOT EXISTS for a schema-qualified name.
     void ensureSchema(const std::vector<Name> &name, Translation &t);
+    // Global temporary tables (postgres_dml_ddl.cpp): the rows of every
+    // session in NAME__SESSION_ROWS, marked by the column KORVA_SESSION,
+    // and the view NAME of the reading session's rows.
+    static constexpr const char *kSessionColumn = "KORVA_SESSION";
+    static std::vector<Name> sessionRowsName(const std::vector<Name> &table);
+    void refuseKeys(const CreateTable &ct) const;
+    void printSessionView(const CreateTable &ct, Translation &t);
     void printDdl(const Statement &s, Translation &t);
 
     const PostgresCatalog *catalog_;  // the columns' order, for INSERT without a list
