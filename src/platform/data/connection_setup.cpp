@@ -108,7 +108,7 @@ void setSetRoleHook(SetRoleHook hook)
     h.setRole = std::move(hook);
 }
 
-void checkSetRole(sqlite3 *db, const QString &role, const QString &password)
+void checkSetRole(QSqlDatabase &connection, const QString &role, const QString &password)
 {
     SetRoleHook hook;
     {
@@ -119,7 +119,7 @@ void checkSetRole(sqlite3 *db, const QString &role, const QString &password)
     if (!hook)
         return;
     try {
-        hook(db, role, password);
+        hook(connection, role, password);
     } catch (const DatabaseError &) {
         throw;
     } catch (const std::exception &e) {

@@ -15,18 +15,21 @@ namespace korva::data {
 
 using ConnectionInitializer = std::function<void(QSqlDatabase &connection, sqlite3 *db)>;
 // Throws (any std::exception) to refuse; the exception's text becomes the
-// DatabaseError text, so it must not contain the password.
-using SetRoleHook = std::function<void(sqlite3 *db, const QString &role, const QString &password)>;
+// DatabaseError text, so it must not contain the password. The connection
+// is a SQLite or a PostgreSQL one (sqliteHandle() tells).
+using SetRoleHook =
+    std::function<void(QSqlDatabase &connection, const QString &role, const QString &password)>;
 
 // Initialisers apply to connections prepared after the call, in the order
 // they were added. Returns an id for removeConnectionInitializer.
 int addConnectionInitializer(ConnectionInitializer init);
 void removeConnectionInitializer(int id);
 
-// Without a hook SET ROLE succeeds. An empty function removes the hook.
+// SET ROLE runs no SQL on SQLite nor on PostgreSQL (whose SET ROLE takes no
+// password): without a hook it succeeds. An empty function removes the hook.
 void setSetRoleHook(SetRoleHook hook);
 // Runs the hook (if any) for a SET ROLE on this connection.
-void checkSetRole(sqlite3 *db, const QString &role, const QString &password);
+void checkSetRole(QSqlDatabase &connection, const QString &role, const QString &password);
 
 // The sqlite3 handle of an open QSQLITE connection, or nullptr.
 sqlite3 *sqliteHandle(const QSqlDatabase &connection);

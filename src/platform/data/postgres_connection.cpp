@@ -17,9 +17,7 @@
 
 namespace korva::data {
 
-namespace {
-
-PGconn *pgHandle(const QSqlDatabase &connection)
+PGconn *postgresHandle(const QSqlDatabase &connection)
 {
     const QSqlDriver *driver = connection.driver();
     if (!driver)
@@ -29,6 +27,8 @@ PGconn *pgHandle(const QSqlDatabase &connection)
         return nullptr;
     return *static_cast<PGconn *const *>(h.constData());
 }
+
+namespace {
 
 void exec(QSqlDatabase &connection, const QString &sql)
 {
@@ -169,7 +169,7 @@ const korva::oracle::Schema &postgresSchema(const QSqlDatabase &connection)
 {
     Catalogs &all = catalogs();
     std::lock_guard lock(all.mutex);
-    auto &slot = all.byConnection[{connection.connectionName(), pgHandle(connection)}];
+    auto &slot = all.byConnection[{connection.connectionName(), postgresHandle(connection)}];
     if (!slot)
         slot = std::make_unique<Catalog>(connection);
     return *slot;
@@ -179,7 +179,7 @@ void forgetPostgresSchema(const QSqlDatabase &connection)
 {
     Catalogs &all = catalogs();
     std::lock_guard lock(all.mutex);
-    all.byConnection.erase({connection.connectionName(), pgHandle(connection)});
+    all.byConnection.erase({connection.connectionName(), postgresHandle(connection)});
 }
 
 korva::oracle::BindTypes postgresBindTypes(const TParams &params)
@@ -206,7 +206,7 @@ korva::oracle::BindTypes postgresBindTypes(const TParams &params)
 
 bool postgresInTransaction(const QSqlDatabase &connection)
 {
-    PGconn *pg = pgHandle(connection);
+    PGconn *pg = postgresHandle(connection);
     return pg && PQtransactionStatus(pg) != PQTRANS_IDLE;
 }
 

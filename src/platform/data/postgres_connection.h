@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct pg_conn;
+
 namespace korva::data {
 
 // What a PostgreSQL translation needs besides the text: the server's column
@@ -39,6 +41,9 @@ void forgetPostgresSchema(const QSqlDatabase &connection);
 // The type each parameter binds as: numbers, texts (and NULLs of no kind)
 // and dates.
 korva::oracle::BindTypes postgresBindTypes(const TParams &params);
+
+// The client library's handle of an open QPSQL connection, or nullptr.
+pg_conn *postgresHandle(const QSqlDatabase &connection);
 
 // Whether the connection is inside a transaction block.
 bool postgresInTransaction(const QSqlDatabase &connection);

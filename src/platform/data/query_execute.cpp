@@ -73,18 +73,16 @@ void runTransactionControl(TDatabase &db, const Plan &plan)
 
 // A session statement (SET ROLE or transaction control), run instead of a
 // plan; it returns no rows.
-void runSessionStatement(TDatabase &db, const Plan &plan, sqlite3 *handle, bool requireRows)
+void runSessionStatement(TDatabase &db, const Plan &plan, bool requireRows)
 {
     if (requireRows)
         throw DatabaseError(QStringLiteral("The statement returns no rows"));
-    if (plan.control != TransactionControl::None)
+    if (plan.control != TransactionControl::None) {
         runTransactionControl(db, plan);
-    else if (db.dialect() == Dialect::PostgresOracle)
-        // The stand-in's roles live in its SQLite files only.
-        throw DatabaseError(
-            QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(plan.role));
-    else
-        checkSetRole(handle, plan.role, plan.rolePassword);
+    } else {
+        QSqlDatabase connection = db.connection();
+        checkSetRole(connection, plan.role, plan.rolePassword);
+    }
 }
 
 // The binds' types a PostgreSQL plan is printed for, as one text.
@@ -211,7 +209,7 @@ bool TQuery::Prepared::ready(TQuery &query, TDatabase &db, bool requireRows)
     query.dropStatement();
     Plan plan = makePlan(dialect, text, handle, postgres ? &pg : nullptr);
     if (plan.setRole || plan.control != TransactionControl::None) {
-        runSessionStatement(db, plan, handle, requireRows);
+        runSessionStatement(db, plan, requireRows);
         return false;
     }
     auto made = std::make_unique<Prepared>();

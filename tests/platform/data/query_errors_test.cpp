@@ -90,8 +90,8 @@ TEST_F(QueryErrors, SetRoleIsCheckedByTheHookWithoutRevealingThePassword)
     exec(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ANYTHING1"));  // no hook: granted
 
     QString seenRole, seenPassword;
-    setSetRoleHook([&](sqlite3 *db, const QString &role, const QString &password) {
-        EXPECT_NE(db, nullptr);
+    setSetRoleHook([&](QSqlDatabase &connection, const QString &role, const QString &password) {
+        EXPECT_NE(sqliteHandle(connection), nullptr);
         seenRole = role;
         seenPassword = password;
         if (password != QLatin1String("RIGHT2"))
