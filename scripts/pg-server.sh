@@ -9,7 +9,8 @@
 # socket; the server listens on no TCP port. It runs as the calling user,
 # or, when that is root (the server refuses root), as the system user
 # korva-pg, created when missing. The superuser role is "korva", trusted on
-# the socket only (the folder is private to the server's user).
+# the socket only (the folder is private to the server's user); other roles
+# log in with their passwords.
 set -euo pipefail
 cmd=${1:-}
 dir=${2:-}
@@ -50,7 +51,14 @@ start() {
       exit 1
     }
   fi
+  # korva is trusted on the socket; any other role logs in with its
+  # password (the tests of a refused login make one).
+  printf 'local all korva trust\nlocal all all scram-sha-256\n' >"$dir/pg_hba.conf.new"
+  chmod 0644 "$dir/pg_hba.conf.new"
+  as_server cp "$dir/pg_hba.conf.new" "$dir/data/pg_hba.conf"
+  rm -f "$dir/pg_hba.conf.new"
   if as_server "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+    as_server "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
     echo "$uri"
     return
   fi
