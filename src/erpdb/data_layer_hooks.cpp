@@ -20,10 +20,14 @@ void installDataLayerHooks()
                 throw ErpError("cannot register the ERP functions: " + lastError(db));
             createSessionObjects(db);
         });
-        data::setSetRoleHook([](sqlite3 *db, const QString &role, const QString &password) {
-            enableRole(db, role.toStdString(), password.toStdString());
-        });
     });
+    data::setSetRoleHook(
+        [](QSqlDatabase &connection, const QString &role, const QString &password) {
+            if (sqlite3 *db = data::sqliteHandle(connection))
+                enableRole(db, role.toStdString(), password.toStdString());
+            else
+                enableRole(connection, role.toStdString(), password.toStdString());
+        });
 }
 
 }  // namespace korva::erpdb

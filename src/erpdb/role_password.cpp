@@ -1,6 +1,7 @@
 #include "erpdb/role_password.h"
 
 #include "erpdb/sqlite_statement.h"
+#include "platform/data/postgres_uri.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -9,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtEndian>
 
 namespace korva::erpdb {
@@ -57,6 +60,13 @@ std::string upper(const std::string &text)
 
 enum class RoleCheck { Match, Mismatch, UnknownRole };
 
+RoleCheck compare(const std::string &password, const QByteArray &salt, int iterations,
+                  const QByteArray &stored)
+{
+    const QByteArray digest = pbkdf2(QByteArray::fromStdString(password), salt, iterations);
+    return equalInConstantTime(digest, stored) ? RoleCheck::Match : RoleCheck::Mismatch;
+}
+
 RoleCheck check(sqlite3 *db, const std::string &role, const std::string &password)
 {
     SqliteStatement q(db, "SELECT SALT, ITERATIONS, HASH FROM ERPDB_ROLE WHERE ROLE_NAME = ?");
@@ -67,11 +77,34 @@ RoleCheck check(sqlite3 *db, const std::string &role, const std::string &passwor
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(q.handle(), column)),
                           sqlite3_column_bytes(q.handle(), column));
     };
-    const QByteArray salt = blob(0);
-    const int iterations = static_cast<int>(q.columnInt(1));
-    const QByteArray stored = blob(2);
-    const QByteArray digest = pbkdf2(QByteArray::fromStdString(password), salt, iterations);
-    return equalInConstantTime(digest, stored) ? RoleCheck::Match : RoleCheck::Mismatch;
+    return compare(password, blob(0), static_cast<int>(q.columnInt(1)), blob(2));
+}
+
+RoleCheck check(QSqlDatabase &server, const std::string &role, const std::string &password)
+{
+    QSqlQuery q(server);
+    q.prepare(QStringLiteral("SELECT encode(salt, 'hex'), iterations, encode(hash, 'hex') "
+                             "FROM korva_erpdb.role WHERE role_name = ?"));
+    q.addBindValue(QString::fromStdString(upper(role)));
+    if (!q.exec())
+        throw ErpError("cannot read the role digest: "
+                       + q.lastError().databaseText().toStdString());
+    if (!q.next())
+        return RoleCheck::UnknownRole;
+    return compare(password, QByteArray::fromHex(q.value(0).toByteArray()), q.value(1).toInt(),
+                   QByteArray::fromHex(q.value(2).toByteArray()));
+}
+
+void refuse(RoleCheck result, const std::string &role)
+{
+    switch (result) {
+    case RoleCheck::Match:
+        return;
+    case RoleCheck::Mismatch:
+        throw ErpError("ORA-01979: missing or invalid password for role '" + upper(role) + "'");
+    case RoleCheck::UnknownRole:
+        throw ErpError("ORA-01919: role '" + upper(role) + "' does not exist");
+    }
 }
 
 }  // namespace
@@ -98,14 +131,31 @@ bool checkRolePassword(sqlite3 *db, const std::string &role, const std::string &
 
 void enableRole(sqlite3 *db, const std::string &role, const std::string &password)
 {
-    switch (check(db, role, password)) {
-    case RoleCheck::Match:
-        return;
-    case RoleCheck::Mismatch:
-        throw ErpError("ORA-01979: missing or invalid password for role '" + upper(role) + "'");
-    case RoleCheck::UnknownRole:
-        throw ErpError("ORA-01919: role '" + upper(role) + "' does not exist");
-    }
+    refuse(check(db, role, password), role);
+}
+
+void setRolePassword(QSqlDatabase &server, const QString &role, const QString &password)
+{
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray digest = pbkdf2(password.toUtf8(), salt, kIterations);
+    QSqlQuery q(server);
+    q.prepare(QStringLiteral(
+        "INSERT INTO korva_erpdb.role (role_name, salt, iterations, hash) "
+        "VALUES (?, decode(?, 'hex'), ?, decode(?, 'hex')) ON CONFLICT (role_name) DO UPDATE "
+        "SET salt = EXCLUDED.salt, iterations = EXCLUDED.iterations, hash = EXCLUDED.hash"));
+    q.addBindValue(role.toUpper());
+    q.addBindValue(QString::fromLatin1(salt.toHex()));
+    q.addBindValue(kIterations);
+    q.addBindValue(QString::fromLatin1(digest.toHex()));
+    if (!q.exec())
+        throw ErpError("cannot store the role digest: "
+                       + q.lastError().databaseText().toStdString());
+}
+
+void enableRole(QSqlDatabase &server, const std::string &role, const std::string &password)
+{
+    refuse(check(server, role, password), role);
 }
 
 QString generateRolePassword()
@@ -127,6 +177,8 @@ QString rolePasswordSetting(const QString &databaseFile)
     const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
+    if (data::isPostgresUri(databaseFile))
+        return {};  // a server's role password is the environment's only
     const QString file = roleSettingsFile(databaseFile);
     if (!QFile::exists(file))
         return {};

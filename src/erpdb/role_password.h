@@ -1,8 +1,9 @@
 #pragma once
 // The application role KORVA_USER of the stand-in. Its password is a setting
 // of the deployment; the database keeps only a salted PBKDF2-HMAC-SHA256
-// digest of it (table ERPDB_ROLE), and nothing here ever writes the password
+// digest of it (table ERPDB_ROLE; korva_erpdb.role on a server), and nothing here ever writes the password
 // to a log or an error text.
+#include <QSqlDatabase>
 #include <QString>
 
 #include <string>
@@ -25,13 +26,20 @@ bool checkRolePassword(sqlite3 *db, const std::string &role, const std::string &
 // invalid password for role 'KORVA_USER'", or ORA-01919 for an unknown role.
 void enableRole(sqlite3 *db, const std::string &role, const std::string &password);
 
+// The same on a PostgreSQL server holding the stand-in (its digest table is
+// korva_erpdb.role). The password never travels to the server: the digest
+// comes to the client, which compares.
+void setRolePassword(QSqlDatabase &server, const QString &role, const QString &password);
+void enableRole(QSqlDatabase &server, const std::string &role, const std::string &password);
+
 // A new random password in the deployed form: 29 capital letters and digits.
 QString generateRolePassword();
 
 // Where a deployment keeps the role password of a stand-in database file:
 // the environment variable KORVA_ROLE_PASSWORD when set and not empty;
 // otherwise the key "roles/KORVA_USER" of the settings file
-// roleSettingsFile(databaseFile). Empty when neither holds one.
+// roleSettingsFile(databaseFile). Empty when neither holds one. For a
+// server's URI only the environment variable counts.
 QString rolePasswordSetting(const QString &databaseFile);
 QString roleSettingsFile(const QString &databaseFile);
 

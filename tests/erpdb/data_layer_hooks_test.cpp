@@ -42,9 +42,9 @@ TEST(DataLayerHooks, ConnectionsGetThePackagesAndSetRoleChecksThePassword)
             << (error ? error : "");
         sqlite3_free(error);
 
-        EXPECT_NO_THROW(data::checkSetRole(db, QStringLiteral("KORVA_USER"), password));
+        EXPECT_NO_THROW(data::checkSetRole(connection, QStringLiteral("KORVA_USER"), password));
         try {
-            data::checkSetRole(db, QStringLiteral("KORVA_USER"), generateRolePassword());
+            data::checkSetRole(connection, QStringLiteral("KORVA_USER"), generateRolePassword());
             ADD_FAILURE() << "a wrong password enabled the role";
         } catch (const data::DatabaseError &e) {
             EXPECT_EQ(

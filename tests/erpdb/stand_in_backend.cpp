@@ -1,0 +1,116 @@
+#include "stand_in_backend.h"
+
+#include "erpdb/data_layer_hooks.h"
+#include "erpdb/demo_generator.h"
+#include "erpdb/postgres_stand_in.h"
+#include "platform/data/connection_setup.h"
+#include "platform/data/database_error.h"
+#include "platform/data/query.h"
+#include "platform/data/value_text.h"
+#include "platform/oracle/functions/functions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace korva::erpdb::testing {
+
+const char *backendName(Backend backend)
+{
+    return backend == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+StandInBackend::StandInBackend(Backend backend, long long orders, std::uint64_t seed)
+    : backend_(backend)
+{
+    installDataLayerHooks();
+    DemoOptions options;
+    options.orders = orders;
+    options.seed = seed;
+    try {
+        if (backend == Backend::Sqlite) {
+            const QString file = dir_.filePath(QStringLiteral("demo.db"));
+            createDemoDatabase(file, options, QString::fromLatin1(kRolePassword));
+            location_ = file;
+        } else {
+            server_ = std::make_unique<korva::testing::PostgresDatabase>();
+            if (server_->uri().isEmpty())
+                return;
+            createPostgresDemo(server_->uri(), options, QString::fromLatin1(kRolePassword));
+            location_ = server_->uri();
+        }
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "demo on " << backendName(backend) << ": " << e.what();
+    }
+}
+
+std::unique_ptr<data::TDatabase> StandInBackend::session(const QString &alias, const QString &user)
+{
+    auto db = std::make_unique<data::TDatabase>();
+    db->setDatabaseName(alias);
+    db->setParams({QStringLiteral("DATABASE NAME=") + location_});
+    db->open();
+    QSqlDatabase connection = db->connection();
+    if (backend_ == Backend::Sqlite) {
+        oracle::sessionSettings(data::sqliteHandle(connection))->user = user.toStdString();
+    } else {
+        QSqlQuery q(connection);
+        q.prepare(QStringLiteral("SELECT set_config('korva.user', ?, false)"));
+        q.addBindValue(user);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    return db;
+}
+
+void StandInBackend::kill(data::TDatabase &session)
+{
+    if (backend_ == Backend::Postgres) {
+        QSqlQuery pid(session.connection());
+        ASSERT_TRUE(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
+        const auto admin = std::make_unique<data::TDatabase>();
+        admin->setDatabaseName(QStringLiteral("korva_test_killer"));
+        admin->setParams({QStringLiteral("DATABASE NAME=") + location_});
+        admin->open();
+        QSqlQuery terminate(admin->connection());
+        ASSERT_TRUE(terminate.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)")
+                                       .arg(pid.value(0).toLongLong())))
+            << terminate.lastError().text().toStdString();
+        admin->close();
+    }
+    session.close();
+}
+
+std::string run(data::TDatabase &session, const QString &oracleSql, const Params &params)
+{
+    data::TQuery q;
+    q.setDatabase(&session);
+    q.setSqlText(oracleSql);
+    for (const auto &[name, value] : params) {
+        if (value.typeId() == QMetaType::Double)
+            q.paramByName(name).setAsFloat(value.toDouble());
+        else if (value.typeId() == QMetaType::LongLong)
+            q.paramByName(name).setAsInteger(value.toLongLong());
+        else
+            q.paramByName(name).setAsString(value.toString());
+    }
+    try {
+        if (!q.run())
+            return std::string();
+        std::string rows;
+        for (q.first(); !q.eof(); q.next()) {
+            if (!rows.empty())
+                rows += ';';
+            for (int c = 0; c < q.fieldCount(); ++c) {
+                const QVariant v = q.fields(c).value();
+                rows += (c ? "|" : "")
+                        + (v.isNull() ? std::string("(null)") : data::valueText(v).toStdString());
+            }
+        }
+        return rows;
+    } catch (const data::DatabaseError &e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+}  // namespace korva::erpdb::testing
