@@ -114,7 +114,10 @@ QSqlDatabase openPostgresConnection(const QString &connectionName, const Postgre
     if (!uri.user.isEmpty())
         db.setUserName(uri.user);
     db.setDatabaseName(uri.database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=korva"));
+    // The server's notices (a long select-list label shortened) are no
+    // message for a user.
+    db.setConnectOptions(QStringLiteral(
+        "connect_timeout=10;application_name=korva;options='-c client_min_messages=warning'"));
     if (!db.open()) {
         const QString message = errorMessage(db.lastError(), Dialect::PostgresOracle, QString());
         db = QSqlDatabase();

@@ -270,8 +270,16 @@ void TQuery::Prepared::Execution::runStep(size_t i)
     std::unique_ptr<RowSource> stepped;
     if (sqlite_ && result && step.returnsRows)
         stepped = stepSqlite(q, step.sql, values_);
-    if (!stepped)
+    if (!stepped) {
+        // Qt reads a forward-only PostgreSQL result row by row from the
+        // connection, which then runs nothing else until the result is read
+        // out; a result read on while other statements run (a PDF run's
+        // titles, a lookup's next page) is therefore taken whole by the
+        // client library.
+        if (postgres_)
+            q.setForwardOnly(!(result && (query_.fetchOnDemand_ || query_.uniDirectional_)));
         execThroughQt(q, step);
+    }
     const bool rows = stepped || step.returnsRows || (step.rowsUnknown && q.isSelect());
     if (result && rows) {
         readResult(q, step, std::move(stepped), ownStep != nullptr);
