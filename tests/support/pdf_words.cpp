@@ -51,6 +51,14 @@ std::vector<PdfWord> pdfWords(const QString &file, double leftMargin)
     return words;
 }
 
+QString pdfWordsText(const QString &file)
+{
+    QStringList words;
+    for (const PdfWord &w : pdfWords(file))
+        words << w.text;
+    return words.join(u' ');
+}
+
 int pdfPageCount(const QString &file)
 {
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {file}));

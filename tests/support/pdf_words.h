@@ -17,6 +17,10 @@ struct PdfWord {
 // Reads the file; a failing pdftotext gives no words and a test failure.
 std::vector<PdfWord> pdfWords(const QString &file, double leftMargin = 6.35);
 
+// Every word of the file in reading order, joined by single blanks: what
+// two PDFs of the same report must share.
+QString pdfWordsText(const QString &file);
+
 // Page count as pdfinfo reports it (0 when it fails).
 int pdfPageCount(const QString &file);
 

@@ -3,7 +3,9 @@
 
 #include "erpdb/demo_generator.h"
 #include "erpdb/erp_error.h"
+#include "erpdb/postgres_stand_in.h"
 #include "erpdb/role_password.h"
+#include "platform/data/postgres_uri.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ namespace korva::apps {
 
 namespace {
 
-const char kHelp[] = "usage: korva demo-db --out FILE [--scale N] [--seed S] [--force]\n"
+const char kHelp[] = "usage: korva demo-db --out FILE|URI [--scale N] [--seed S] [--force]\n"
                      "\n"
                      "Creates the SQLite database FILE standing in for the ERP's Oracle\n"
                      "database: every table the library reads and writes, its packages, and a\n"
@@ -32,8 +34,16 @@ const char kHelp[] = "usage: korva demo-db --out FILE [--scale N] [--seed S] [--
                      "written to FILE.ini, readable by its owner only. The host reads the\n"
                      "setting the same way. The password itself is never printed.\n"
                      "\n"
+                     "With --out postgresql://[user@][host][:port]/database the same demo is\n"
+                     "made on a PostgreSQL server, in a database that exists (the password\n"
+                     "from PGPASSWORD or ~/.pgpass): the ERP's schemas, its packages as\n"
+                     "functions on the server and the same rows, in one transaction. The role\n"
+                     "password then comes from KORVA_ROLE_PASSWORD only.\n"
+                     "\n"
                      "options:\n"
                      "  --out FILE    the database to create (refused when it exists)\n"
+                     "  --out URI     the server database to fill (refused when it holds the\n"
+                     "                stand-in already)\n"
                      "  --scale N     number of orders, 1 to 10000000 (default 3000)\n"
                      "  --seed S      unsigned number that picks the data (default 1)\n"
                      "  --force       replace FILE when it exists\n"
@@ -85,6 +95,42 @@ QString parse(const QStringList &args, Options &options, bool &help)
     return {};
 }
 
+void printSummary(const QString &out, const erpdb::DemoSummary &summary, qint64 ms)
+{
+    std::printf(
+        "korva demo-db: wrote %s in %.1f s\n"
+        "  %lld orders, %lld items, %lld clients, %lld load lists, %lld invoices, %lld titles\n"
+        "  base date %s (orders from %s)\n",
+        qPrintable(out), static_cast<double>(ms) / 1000.0, summary.orders, summary.items,
+        summary.clients, summary.loadLists, summary.invoices, summary.titles,
+        qPrintable(summary.baseDate.toString(Qt::ISODate)),
+        qPrintable(summary.baseDate.addDays(-180).toString(Qt::ISODate)));
+}
+
+// The demo on a server. The URI holds no password, so it may be printed.
+int runOnServer(const Options &options)
+{
+    const QString password = qEnvironmentVariable("KORVA_ROLE_PASSWORD");
+    if (password.isEmpty()) {
+        std::fprintf(stderr, "korva demo-db: set KORVA_ROLE_PASSWORD, the password of the role "
+                             "KORVA_USER on the server\n");
+        return 1;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const erpdb::DemoSummary summary =
+            erpdb::createPostgresDemo(options.out, options.demo, password, options.force);
+        printSummary(options.out, summary, timer.elapsed());
+        std::printf("  role KORVA_USER password setting: environment variable "
+                    "KORVA_ROLE_PASSWORD\n");
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korva demo-db: %s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int runDemoDb(const QStringList &args)
@@ -100,6 +146,8 @@ int runDemoDb(const QStringList &args)
         std::fprintf(stderr, "korva demo-db: %s (try --help)\n", qPrintable(error));
         return 2;
     }
+    if (data::isPostgresUri(options.out))
+        return runOnServer(options);
     try {
         if (QFileInfo::exists(options.out) && !options.force)
             throw erpdb::ErpError(options.out.toStdString()
@@ -114,18 +162,11 @@ int runDemoDb(const QStringList &args)
             erpdb::createDemoDatabase(options.out, options.demo, password, options.force);
         if (newSetting)
             erpdb::writeRolePasswordSetting(options.out, password);
-        std::printf(
-            "korva demo-db: wrote %s in %.1f s\n"
-            "  %lld orders, %lld items, %lld clients, %lld load lists, %lld invoices, %lld titles\n"
-            "  base date %s (orders from %s)\n"
-            "  role KORVA_USER password setting: %s\n",
-            qPrintable(options.out), static_cast<double>(timer.elapsed()) / 1000.0, summary.orders,
-            summary.items, summary.clients, summary.loadLists, summary.invoices, summary.titles,
-            qPrintable(summary.baseDate.toString(Qt::ISODate)),
-            qPrintable(summary.baseDate.addDays(-180).toString(Qt::ISODate)),
-            newSetting || qEnvironmentVariableIsEmpty("KORVA_ROLE_PASSWORD")
-                ? qPrintable(erpdb::roleSettingsFile(options.out))
-                : "environment variable KORVA_ROLE_PASSWORD");
+        printSummary(options.out, summary, timer.elapsed());
+        std::printf("  role KORVA_USER password setting: %s\n",
+                    newSetting || qEnvironmentVariableIsEmpty("KORVA_ROLE_PASSWORD")
+                        ? qPrintable(erpdb::roleSettingsFile(options.out))
+                        : "environment variable KORVA_ROLE_PASSWORD");
         return 0;
     } catch (const erpdb::ErpError &e) {
         std::fprintf(stderr, "korva demo-db: %s\n", e.what());

@@ -5,17 +5,15 @@
 // the report from its menus. On quit: LibExit, then dlclose.
 #include "commands.h"
 #include "db_file.h"
+#include "session_database.h"
 
-#include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
 #include "plugin/faturamento_agente.h"
-#include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
 #include "platform/data/host_handle.h"
 #include "platform/data/query.h"
-#include "platform/oracle/functions/functions.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
@@ -41,7 +39,7 @@ namespace korva::apps {
 
 namespace {
 
-const char kHelp[] = "usage: korva host [--db FILE] [--user NAME] [--language N] [--modeless]\n"
+const char kHelp[] = "usage: korva host [--db FILE|URI] [--user NAME] [--language N] [--modeless]\n"
                      "\n"
                      "The ERP host stand-in: opens the SQLite database FILE (default\n"
                      "korva-demo.db in the current folder; a file that does not exist is\n"
@@ -62,6 +60,10 @@ const char kHelp[] = "usage: korva host [--db FILE] [--user NAME] [--language N]
                      "\n"
                      "options:\n"
                      "  --db FILE        the database (default korva-demo.db)\n"
+                     "  --db URI         postgresql://[user@][host][:port]/database of a server\n"
+                     "                   holding the stand-in (korva demo-db --out URI); the\n"
+                     "                   role password from KORVA_ROLE_PASSWORD, the login's\n"
+                     "                   from PGPASSWORD or ~/.pgpass\n"
                      "  --user NAME      the database user of the session (default KORVA)\n"
                      "  --language N     LANGUAGE handed to the plug-in: 1 Portuguese,\n"
                      "                   2 Spanish, 3 English (default 1; passed on as given)\n"
@@ -194,6 +196,8 @@ void run(data::TDatabase &db, const QString &sql,
 void prepareSession(data::TDatabase &db, const QString &file)
 {
     const QString rolePassword = erpdb::rolePasswordSetting(file);
+    if (rolePassword.isEmpty() && namesServer(file))
+        throw HostError("no role password setting for the server: set KORVA_ROLE_PASSWORD");
     if (rolePassword.isEmpty())
         throw HostError("no role password setting for " + file.toStdString()
                         + ": set KORVA_ROLE_PASSWORD or [roles] KORVA_USER in "
@@ -214,9 +218,11 @@ void prepareSession(data::TDatabase &db, const QString &file)
 void writeSessionRows(data::TDatabase &db, const QString &file, const Options &o)
 {
     run(db, QStringLiteral("delete korva.korva_session where name like '*BDE*%'"));
+    // a server's URI holds no password
+    const QString location = namesServer(file) ? file : QFileInfo(file).absoluteFilePath();
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("DATABASE NAME"), QFileInfo(file).absoluteFilePath()},
-        {QStringLiteral("SERVER NAME"), QFileInfo(file).absoluteFilePath()},
+        {QStringLiteral("DATABASE NAME"), location},
+        {QStringLiteral("SERVER NAME"), location},
         {QStringLiteral("USER NAME"), o.user},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},
@@ -314,18 +320,14 @@ private:
 
 int runHostSession(const Options &o)
 {
-    createDemoIfMissing(o.db);
-    checkDatabaseFile(o.db);
-
-    erpdb::installDataLayerHooks();
+    if (!namesServer(o.db))
+        createDemoIfMissing(o.db);
+    checkSessionDatabase(o.db);
 
     QSqlDatabase connection =
-        data::openSqliteConnection(QString::fromLatin1(kConnectionName), o.db);
+        openSessionDatabase(QString::fromLatin1(kConnectionName), o.db, o.user);
     int status = 0;
     {
-        if (oracle::SessionSettings *settings =
-                oracle::sessionSettings(data::sqliteHandle(connection)))
-            settings->user = o.user.toUpper().toStdString();
         KorvaHostHandle handle{};
         handle.magic = KORVA_HOST_HANDLE_MAGIC;
         handle.version = KORVA_HOST_HANDLE_VERSION;
@@ -346,9 +348,7 @@ int runHostSession(const Options &o)
         plugin.unload();
         db.setHandle(nullptr);
     }
-    connection = QSqlDatabase();
-    connection.close();
-    QSqlDatabase::removeDatabase(QString::fromLatin1(kConnectionName));
+    closeSessionDatabase(connection);
     return status;
 }
 

@@ -7,15 +7,13 @@
 #include "db_file.h"
 #include "report_command.h"
 #include "report_options.h"
+#include "session_database.h"
 #include "stderr_prompter.h"
 
-#include "erpdb/data_layer_hooks.h"
 #include "lookup/NumEdit.h"
-#include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/host_handle.h"
 #include "platform/data/query.h"
-#include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/language.h"
@@ -116,11 +114,13 @@ void writeCsv(data::TQuery &query, const QString &file)
 // The session and the window, for one report. Returns the exit status.
 int runSession(const ReportOptions &o, StderrPrompter &prompter, billing::RunTimings *timings)
 {
-    erpdb::installDataLayerHooks();
-    QSqlDatabase connection =
-        data::openSqliteConnection(QString::fromLatin1(kConnectionName), o.db);
-    if (oracle::SessionSettings *settings = oracle::sessionSettings(data::sqliteHandle(connection)))
-        settings->user = o.user.toStdString();
+    QSqlDatabase connection;
+    try {
+        connection = openSessionDatabase(QString::fromLatin1(kConnectionName), o.db, o.user);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korva report: %s\n", e.what());
+        return 1;
+    }
     KorvaHostHandle handle{};
     handle.magic = KORVA_HOST_HANDLE_MAGIC;
     handle.version = KORVA_HOST_HANDLE_VERSION;
@@ -199,8 +199,7 @@ int runSession(const ReportOptions &o, StderrPrompter &prompter, billing::RunTim
         ui::setExceptionHandler({});
         db.setHandle(nullptr);
     }
-    connection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QString::fromLatin1(kConnectionName));
+    closeSessionDatabase(connection);
     return prompter.shown() > 0 ? 1 : status;
 }
 
@@ -225,7 +224,7 @@ int runReportCommand(const QStringList &args, billing::RunTimings *timings)
         return 0;
     }
     try {
-        checkDatabaseFile(o.db);
+        checkSessionDatabase(o.db);
         checkOutputFile(o.output());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "korva report: %s\n", e.what());

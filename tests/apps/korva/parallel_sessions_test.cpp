@@ -26,7 +26,7 @@
 
 namespace {
 
-using korva::billing::testing::pdfWords;
+using korva::billing::testing::pdfWordsText;
 
 const QString kKorva = QStringLiteral(KORVA_BINARY_DIR "/src/apps/korva/korva");
 
@@ -90,14 +90,6 @@ QByteArray contents(const QString &file)
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     return f.readAll();
-}
-
-QString pdfText(const QString &pdf)
-{
-    QStringList words;
-    for (const auto &w : pdfWords(pdf))
-        words << w.text;
-    return words.join(u' ');
 }
 
 // Oracle statements through `korva sql`; its standard output and error.
@@ -228,14 +220,14 @@ TEST_F(ParallelSessions, AWriterCommitsAtOnceWhileAReportRunsOnItsSnapshot)
     // for the report's end.
     EXPECT_LT(writeMs, aloneMs) << "the write waited for the report";
     finish(*report, "report during the write");
-    const QString text = pdfText(during);
-    EXPECT_EQ(text, pdfText(before)) << "the report saw a write committed after its start";
+    const QString text = pdfWordsText(during);
+    EXPECT_EQ(text, pdfWordsText(before)) << "the report saw a write committed after its start";
     EXPECT_FALSE(text.contains(QStringLiteral("RENOMEADO")));
 
     const QString after = file(QStringLiteral("after.pdf"));
     auto later = start(reportArgs(copy, filters, QStringLiteral("--pdf"), after));
     finish(*later, "after");
-    EXPECT_TRUE(pdfText(after).contains(QStringLiteral("RENOMEADO")));
+    EXPECT_TRUE(pdfWordsText(after).contains(QStringLiteral("RENOMEADO")));
 }
 
 // A session killed in the middle of its run (kill -9) leaves nothing that
