@@ -1,6 +1,6 @@
 // The stand-in on both backends from one fixture: the same demo rows, the
 // session tables' per-session rows, and the ERP's packages.
-#include "stand_in_backend.h"
+#include "../support/stand_in_backend.h"
 
 #include "erpdb/schema.h"
 

@@ -23,23 +23,27 @@ struct DemoDatabase {
 };
 
 // Generates a demo database of `orders` orders from `seed` as demo.db in
-// `dir`, with a fresh role password.
-inline DemoDatabase makeDemoDatabase(const QTemporaryDir &dir, long long orders, std::uint64_t seed)
+// `dir`, with the role password given or a fresh one.
+inline DemoDatabase makeDemoDatabase(const QTemporaryDir &dir, long long orders, std::uint64_t seed,
+                                     const QString &rolePassword = QString())
 {
     DemoDatabase made;
     made.path = dir.filePath(QStringLiteral("demo.db"));
     erpdb::DemoOptions options;
     options.orders = orders;
     options.seed = seed;
-    made.summary = erpdb::createDemoDatabase(made.path, options, erpdb::generateRolePassword());
+    made.summary = erpdb::createDemoDatabase(
+        made.path, options, rolePassword.isEmpty() ? erpdb::generateRolePassword() : rolePassword);
     return made;
 }
 
-// A database named "Data_Base" on `file`, not opened yet.
-inline std::unique_ptr<data::TDatabase> dataBaseOn(const QString &file)
+// A database named "Data_Base" (or `alias`) on `file` (a SQLite file or a
+// postgresql:// URI), not opened yet.
+inline std::unique_ptr<data::TDatabase>
+dataBaseOn(const QString &file, const QString &alias = QStringLiteral("Data_Base"))
 {
     auto database = std::make_unique<data::TDatabase>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->setDatabaseName(alias);
     database->setParams({QStringLiteral("DATABASE NAME=") + file});
     return database;
 }

@@ -2,7 +2,7 @@
 // PostgreSQL server: the report's outputs equal those of the same demo in a
 // SQLite file, and a server, login or database that cannot serve gives a
 // message naming the fault and writes nothing.
-#include "../../erpdb/stand_in_backend.h"
+#include "../../support/stand_in_backend.h"
 #include "../../support/case_name.h"
 #include "../../support/pdf_words.h"
 

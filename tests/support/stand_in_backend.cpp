@@ -1,5 +1,7 @@
 #include "stand_in_backend.h"
 
+#include "demo_database.h"
+
 #include "erpdb/data_layer_hooks.h"
 #include "erpdb/demo_generator.h"
 #include "erpdb/postgres_stand_in.h"
@@ -30,9 +32,9 @@ StandInBackend::StandInBackend(Backend backend, long long orders, std::uint64_t 
     options.seed = seed;
     try {
         if (backend == Backend::Sqlite) {
-            const QString file = dir_.filePath(QStringLiteral("demo.db"));
-            createDemoDatabase(file, options, QString::fromLatin1(kRolePassword));
-            location_ = file;
+            location_ = korva::testing::makeDemoDatabase(dir_, orders, seed,
+                                                         QString::fromLatin1(kRolePassword))
+                            .path;
         } else {
             server_ = std::make_unique<korva::testing::PostgresDatabase>();
             if (server_->uri().isEmpty())
@@ -47,9 +49,7 @@ StandInBackend::StandInBackend(Backend backend, long long orders, std::uint64_t 
 
 std::unique_ptr<data::TDatabase> StandInBackend::session(const QString &alias, const QString &user)
 {
-    auto db = std::make_unique<data::TDatabase>();
-    db->setDatabaseName(alias);
-    db->setParams({QStringLiteral("DATABASE NAME=") + location_});
+    auto db = korva::testing::dataBaseOn(location_, alias);
     db->open();
     QSqlDatabase connection = db->connection();
     if (backend_ == Backend::Sqlite) {
@@ -68,9 +68,8 @@ void StandInBackend::kill(data::TDatabase &session)
     if (backend_ == Backend::Postgres) {
         QSqlQuery pid(session.connection());
         ASSERT_TRUE(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
-        const auto admin = std::make_unique<data::TDatabase>();
-        admin->setDatabaseName(QStringLiteral("korva_test_killer"));
-        admin->setParams({QStringLiteral("DATABASE NAME=") + location_});
+        const auto admin =
+            korva::testing::dataBaseOn(location_, QStringLiteral("korva_test_killer"));
         admin->open();
         QSqlQuery terminate(admin->connection());
         ASSERT_TRUE(terminate.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)")

@@ -1,12 +1,13 @@
 #pragma once
 // One demo stand-in on either backend, for the tests that must hold on both:
-// a SQLite file in a temporary folder, or a fresh database on the test
-// server (KORVA_TEST_PG; without it the test fails, it never skips). Its
-// sessions are data-layer databases under aliases of their own, opened as
-// the library opens its connection, with the stand-in's hooks installed.
+// the shared demo database file (demo_database.h), or the same demo on a
+// fresh database of the test server (KORVA_TEST_PG; without it the test
+// fails, it never skips). Its sessions are data-layer databases under
+// aliases of their own (dataBaseOn), opened as the library opens its
+// connection, with the stand-in's hooks installed.
 #include "platform/data/database.h"
 
-#include "../support/postgres_database.h"
+#include "postgres_database.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
