@@ -1,0 +1,256 @@
+// Many `korva` sessions at once on one PostgreSQL server: sixteen reports
+// with their own filters while other sessions write orders, a session
+// killed in the middle of its work, and a server restarted under a running
+// report.
+#include "../../support/stand_in_backend.h"
+#include "../../support/pdf_words.h"
+
+#include "erpdb/demo_generator.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using korva::billing::testing::pdfWordsText;
+using korva::erpdb::testing::Backend;
+using korva::erpdb::testing::StandInBackend;
+
+const QString kKorva = QStringLiteral(KORVA_BINARY_DIR "/src/apps/korva/korva");
+
+class ServerSessions : public ::testing::Test {
+protected:
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    QStringList reportArgs(const QStringList &filters, const QString &option,
+                           const QString &output) const
+    {
+        const QDate base = korva::erpdb::demoBaseDate(1);
+        return QStringList{QStringLiteral("report"),
+                           QStringLiteral("--db"),
+                           server.location(),
+                           QStringLiteral("--empresa"),
+                           QStringLiteral("0"),
+                           QStringLiteral("--de"),
+                           base.addDays(-200).toString(QStringLiteral("dd/MM/yyyy")),
+                           QStringLiteral("--ate"),
+                           base.toString(QStringLiteral("dd/MM/yyyy"))}
+               + filters + QStringList{option, output};
+    }
+
+    static std::unique_ptr<QProcess> start(const QStringList &args)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(kKorva, args);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    static void finish(QProcess &p, const std::string &what)
+    {
+        EXPECT_TRUE(p.waitForFinished(900000)) << what;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), 0) << what << ": " << p.readAllStandardError().toStdString();
+    }
+
+    static QByteArray contents(const QString &name)
+    {
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return f.readAll();
+    }
+
+    // A `korva sql` session that runs the statements and stays open.
+    std::unique_ptr<QProcess> sqlSession(const QByteArray &statements) const
+    {
+        auto p = start({QStringLiteral("sql"), QStringLiteral("--db"), server.location()});
+        p->write(statements);
+        return p;
+    }
+
+    QString scalar(const QByteArray &query) const
+    {
+        auto p = sqlSession(query);
+        p->closeWriteChannel();
+        finish(*p, "sql");
+        return QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u'\n').last();
+    }
+
+    // Times a whole PDF run with the filters, then starts the same run into
+    // `pdf` and returns it half-way through.
+    std::unique_ptr<QProcess> startHalfWay(const QStringList &filters, const QString &pdf) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto whole =
+            start(reportArgs(filters, QStringLiteral("--pdf"), file(QStringLiteral("whole.pdf"))));
+        finish(*whole, "whole pdf");
+        const qint64 pdfMs = timer.elapsed();
+        auto p = start(reportArgs(filters, QStringLiteral("--pdf"), pdf));
+        QThread::msleep(static_cast<unsigned long>(pdfMs / 2));
+        EXPECT_FALSE(p->waitForFinished(0)) << "the report ended before half its time";
+        return p;
+    }
+
+    StandInBackend server{Backend::Postgres, 300};
+    QTemporaryDir dir;
+};
+
+// Orders dated years after the period, never billed: no report shows them.
+QByteArray writesOrders(int session)
+{
+    QByteArray sql;
+    for (int batch = 1; batch <= 5; ++batch) {
+        const QByteArray offset = QByteArray::number(1000000 * (session * 10 + batch));
+        sql += "INSERT INTO KORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+               "CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA, "
+               "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_PEDIDO, SITUACAO) SELECT SEQUENCIAL_PEDIDO + "
+               + offset
+               + ", CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA, "
+                 "ID_EQUIPE_VENDA, SEQUENCIAL_CATEGORIA_PEDIDO, DATA_PEDIDO + 3650, 'A' FROM "
+                 "KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO < 1000000;\nCOMMIT;\n";
+    }
+    return sql;
+}
+
+// Sixteen filter sets: four cost-object lists (each run fills its own
+// scratch list under the same key) by four kinds of report.
+std::vector<QStringList> sixteenFilters()
+{
+    const QStringList objects[] = {{},
+                                   {QStringLiteral("--objetos-custo"), QStringLiteral("1")},
+                                   {QStringLiteral("--objetos-custo"), QStringLiteral("112")},
+                                   {QStringLiteral("--objetos-custo"), QStringLiteral("1,112")}};
+    const QStringList kinds[] = {{},
+                                 {QStringLiteral("--quebra-cliente")},
+                                 {QStringLiteral("--sintetico")},
+                                 {QStringLiteral("--user"), QStringLiteral("MARCIA")}};
+    std::vector<QStringList> all;
+    for (const QStringList &o : objects)
+        for (const QStringList &k : kinds)
+            all.push_back(o + k);
+    return all;
+}
+
+TEST_F(ServerSessions, SixteenReportsAtOnceEachEqualItsRunAloneWhileOthersWrite)
+{
+    ASSERT_FALSE(server.location().isEmpty());
+    const std::vector<QStringList> filters = sixteenFilters();
+    std::vector<QByteArray> alone;
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const QString csv = file(QStringLiteral("alone-%1.csv").arg(i));
+        auto p = start(reportArgs(filters[i], QStringLiteral("--csv"), csv));
+        finish(*p, filters[i].join(u' ').toStdString());
+        alone.push_back(contents(csv));
+        EXPECT_GT(alone.back().count('\n'), 1) << filters[i].join(u' ').toStdString();
+    }
+    EXPECT_NE(alone[4], alone[8]) << "two cost-object lists give the same rows";
+
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 1; w <= 2; ++w) {
+        writers.push_back(sqlSession(writesOrders(w)));
+        writers.back()->closeWriteChannel();
+    }
+    std::vector<std::unique_ptr<QProcess>> crowd;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        crowd.push_back(start(reportArgs(filters[i], QStringLiteral("--csv"),
+                                         file(QStringLiteral("crowd-%1.csv").arg(i)))));
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        const std::string what = filters[i].join(u' ').toStdString();
+        finish(*crowd[i], what);
+        EXPECT_EQ(contents(file(QStringLiteral("crowd-%1.csv").arg(i))), alone[i]) << what;
+    }
+    for (auto &w : writers)
+        finish(*w, "writer");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO > 1000000;\n"),
+              QStringLiteral("3000"));
+}
+
+// A session killed with its scratch list filled, and a report killed half
+// way through its pages, leave nothing that another session sees.
+TEST_F(ServerSessions, ASessionKilledMidRunLeavesNothingBehind)
+{
+    ASSERT_FALSE(server.location().isEmpty());
+    const QStringList mine{QStringLiteral("--objetos-custo"), QStringLiteral("112")};
+    auto alone =
+        start(reportArgs(mine, QStringLiteral("--csv"), file(QStringLiteral("alone.csv"))));
+    finish(*alone, "alone");
+
+    auto holder = sqlSession("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = 1;\n"
+                             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1);\n"
+                             "COMMIT;\nSELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n");
+    QByteArray held;
+    QElapsedTimer waited;
+    waited.start();
+    while (held.count('\n') < 2 && waited.elapsed() < 60000) {
+        holder->waitForReadyRead(1000);
+        held += holder->readAllStandardOutput();
+    }
+    ASSERT_EQ(held, QByteArray("COUNT(*)\n1\n")) << holder->readAllStandardError().toStdString();
+
+    const QString killedPdf = file(QStringLiteral("killed.pdf"));
+    auto victim = startHalfWay({QStringLiteral("--quebra-cliente")}, killedPdf);
+    ::kill(static_cast<pid_t>(victim->processId()), SIGKILL);
+    ASSERT_TRUE(victim->waitForFinished(60000));
+    EXPECT_FALSE(QFile::exists(killedPdf)) << "a killed run left a partial PDF";
+
+    ::kill(static_cast<pid_t>(holder->processId()), SIGKILL);
+    ASSERT_TRUE(holder->waitForFinished(60000));
+    auto after =
+        start(reportArgs(mine, QStringLiteral("--csv"), file(QStringLiteral("after.csv"))));
+    finish(*after, "after the kills");
+    EXPECT_EQ(contents(file(QStringLiteral("after.csv"))),
+              contents(file(QStringLiteral("alone.csv"))));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n"), QStringLiteral("0"));
+}
+
+// The folder of the test server, as scripts/pg-server.sh started it.
+QString serverFolder()
+{
+    return QUrlQuery(QUrl(QString::fromLocal8Bit(qgetenv("KORVA_TEST_PG"))))
+        .queryItemValue(QStringLiteral("host"));
+}
+
+bool pgServer(const char *command)
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVA_SOURCE_DIR "/scripts/pg-server.sh"),
+            {QString::fromLatin1(command), serverFolder()});
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+// A server restarted under a running report: a message that says the
+// connection was lost, exit status 1, no file.
+TEST_F(ServerSessions, AConnectionLostMidRunGivesAMessageAndNoFile)
+{
+    ASSERT_FALSE(server.location().isEmpty());
+    ASSERT_FALSE(serverFolder().isEmpty());
+    const QString lost = file(QStringLiteral("lost.pdf"));
+    auto report = startHalfWay({QStringLiteral("--quebra-cliente")}, lost);
+    ASSERT_TRUE(pgServer("stop"));
+    ASSERT_TRUE(pgServer("start"));
+    ASSERT_TRUE(report->waitForFinished(120000));
+    const QString err = QString::fromUtf8(report->readAllStandardError());
+    EXPECT_EQ(report->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(report->exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(lost));
+    // the server serves again
+    auto again = start(reportArgs({}, QStringLiteral("--csv"), file(QStringLiteral("again.csv"))));
+    finish(*again, "after the restart");
+}
+
+}  // namespace
