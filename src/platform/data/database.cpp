@@ -2,7 +2,7 @@
 
 #include "platform/data/connection_setup.h"
 #include "platform/data/database_error.h"
-#include "platform/data/database_registry.h"
+#include "platform/data/internal/database_registry.h"
 #include "platform/data/postgres_connection.h"
 #include "platform/data/query.h"
 

@@ -1,4 +1,4 @@
-#include "platform/data/database_registry.h"
+#include "platform/data/internal/database_registry.h"
 
 #include "platform/data/database_error.h"
 

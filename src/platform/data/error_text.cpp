@@ -1,4 +1,4 @@
-#include "platform/data/error_text.h"
+#include "platform/data/internal/error_text.h"
 
 #include "platform/oracle/translator/postgres/postgres_errors.h"
 

@@ -1,7 +1,7 @@
 #include "platform/data/postgres_connection.h"
 
 #include "platform/data/database_error.h"
-#include "platform/data/error_text.h"
+#include "platform/data/internal/error_text.h"
 #include "platform/oracle/functions/postgres_functions.h"
 #include "platform/oracle/translator/postgres/postgres_schema.h"
 

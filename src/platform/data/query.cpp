@@ -2,7 +2,7 @@
 
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
-#include "platform/data/database_registry.h"
+#include "platform/data/internal/database_registry.h"
 #include "platform/data/internal/query_parts.h"
 #include "platform/data/value_text.h"
 

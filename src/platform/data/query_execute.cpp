@@ -7,7 +7,7 @@
 #include "platform/data/connection_setup.h"
 #include "platform/data/database.h"
 #include "platform/data/database_error.h"
-#include "platform/data/error_text.h"
+#include "platform/data/internal/error_text.h"
 #include "platform/data/internal/query_parts.h"
 #include "platform/data/postgres_connection.h"
 

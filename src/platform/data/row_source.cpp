@@ -1,7 +1,7 @@
-#include "platform/data/row_source.h"
+#include "platform/data/internal/row_source.h"
 
 #include "platform/data/database_error.h"
-#include "platform/data/error_text.h"
+#include "platform/data/internal/error_text.h"
 
 #include <QSqlError>
 #include <QSqlResult>

@@ -1,4 +1,4 @@
-#include "platform/soap/attributes.h"
+#include "platform/soap/internal/attributes.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "platform/soap/invokable_registry.h"
 
-#include "platform/soap/attributes.h"
+#include "platform/soap/internal/attributes.h"
 
 #include <stdexcept>
 

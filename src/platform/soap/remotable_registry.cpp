@@ -1,6 +1,6 @@
 #include "platform/soap/remotable_registry.h"
 
-#include "platform/soap/attributes.h"
+#include "platform/soap/internal/attributes.h"
 
 #include <cstring>
 #include <stdexcept>

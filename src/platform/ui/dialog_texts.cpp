@@ -1,4 +1,4 @@
-#include "platform/ui/dialog_texts.h"
+#include "platform/ui/internal/dialog_texts.h"
 
 #include <array>
 

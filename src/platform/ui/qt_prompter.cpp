@@ -1,6 +1,6 @@
 #include "platform/ui/qt_prompter.h"
 
-#include "platform/ui/dialog_texts.h"
+#include "platform/ui/internal/dialog_texts.h"
 #include "platform/ui/language.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "data_fixture.h"
 
 #include "platform/data/connection_setup.h"
-#include "platform/data/database_registry.h"
+#include "platform/data/internal/database_registry.h"
 #include "platform/data/temp_query.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "support.h"
 
 #include "platform/report/engine/generator.h"
-#include "platform/report/engine/incremental_generation.h"
-#include "platform/report/engine/units.h"
+#include "platform/report/engine/internal/incremental_generation.h"
+#include "platform/report/engine/internal/units.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 
 #include "platform/report/engine/generator.h"
 #include "platform/report/viewer/page_painter.h"
-#include "platform/report/viewer/print_prompter.h"
-#include "platform/report/engine/incremental_generation.h"
+#include "platform/report/viewer/internal/print_prompter.h"
+#include "platform/report/engine/internal/incremental_generation.h"
 #include "platform/report/viewer/report_output.h"
 #include "platform/ui/scripted_prompter.h"
 

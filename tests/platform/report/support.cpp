@@ -1,7 +1,7 @@
 #include "support.h"
 
 #include "platform/report/engine/text_cache.h"
-#include "platform/report/engine/units.h"
+#include "platform/report/engine/internal/units.h"
 #include "platform/ui/format_settings.h"
 
 #include <QProcess>

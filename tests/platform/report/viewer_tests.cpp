@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/viewer/internal/print_prompter.h"
 #include "platform/report/viewer/report_output.h"
 #include "platform/report/viewer/viewer.h"
 

@@ -1,6 +1,6 @@
 // The two registries and the attribute texts, on a small hand-written
 // interface and class description.
-#include "platform/soap/attributes.h"
+#include "platform/soap/internal/attributes.h"
 #include "platform/soap/invokable_registry.h"
 #include "platform/soap/registration.h"
 #include "platform/soap/remotable.h"

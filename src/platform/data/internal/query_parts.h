@@ -6,7 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/data/database.h"
 #include "platform/data/dialect.h"
-#include "platform/data/row_source.h"
+#include "platform/data/internal/row_source.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "platform/report/engine/band_renderer.h"
+#include "platform/report/engine/internal/band_renderer.h"
 
 #include "platform/report/engine/text_cache.h"
-#include "platform/report/engine/units.h"
+#include "platform/report/engine/internal/units.h"
 
 #include <QStringList>
 

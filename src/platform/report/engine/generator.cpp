@@ -1,10 +1,10 @@
 #include "platform/report/engine/generator.h"
 
-#include "platform/report/engine/paginator.h"
+#include "platform/report/engine/internal/paginator.h"
 #include "platform/report/engine/pipeline.h"
 #include "platform/report/engine/text_cache.h"
-#include "platform/report/engine/traversal.h"
-#include "platform/report/engine/units.h"
+#include "platform/report/engine/internal/traversal.h"
+#include "platform/report/engine/internal/units.h"
 
 namespace korva::report {
 

@@ -1,4 +1,4 @@
-#include "platform/report/engine/incremental_generation.h"
+#include "platform/report/engine/internal/incremental_generation.h"
 
 #include "platform/report/engine/generator.h"
 

@@ -1,7 +1,7 @@
-#include "platform/report/engine/paginator.h"
+#include "platform/report/engine/internal/paginator.h"
 
 #include "platform/report/engine/text_cache.h"
-#include "platform/report/engine/units.h"
+#include "platform/report/engine/internal/units.h"
 
 #include <algorithm>
 #include <utility>

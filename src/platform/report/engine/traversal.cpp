@@ -1,4 +1,4 @@
-#include "platform/report/engine/traversal.h"
+#include "platform/report/engine/internal/traversal.h"
 
 #include "platform/report/engine/pipeline.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/pdf/font_subset.h"
+#include "platform/report/pdf/internal/font_subset.h"
 
 #include "platform/report/engine/layout.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/pdf/pdf_file.h"
+#include "platform/report/pdf/internal/pdf_file.h"
 
 #include "platform/report/engine/layout.h"
 

@@ -1,6 +1,6 @@
-#include "platform/report/pdf/pdf_fonts.h"
+#include "platform/report/pdf/internal/pdf_fonts.h"
 
-#include "platform/report/pdf/font_subset.h"
+#include "platform/report/pdf/internal/font_subset.h"
 #include "platform/report/engine/text_cache.h"
 
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "platform/report/pdf/pdf_output.h"
+#include "platform/report/pdf/internal/pdf_output.h"
 
 #include "platform/report/engine/layout.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/pdf/pdf_writer.h"
+#include "platform/report/pdf/internal/pdf_writer.h"
 
 #include "platform/report/engine/text_cache.h"
 

@@ -1,7 +1,7 @@
 #include "platform/report/pdf/streamed_pdf.h"
 
 #include "platform/report/engine/generator.h"
-#include "platform/report/pdf/pdf_writer.h"
+#include "platform/report/pdf/internal/pdf_writer.h"
 #include "platform/report/engine/text_cache.h"
 
 #include <QElapsedTimer>

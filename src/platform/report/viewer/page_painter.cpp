@@ -1,7 +1,7 @@
 #include "platform/report/viewer/page_painter.h"
 
 #include "platform/report/engine/layout.h"
-#include "platform/report/pdf/pdf_writer.h"
+#include "platform/report/pdf/internal/pdf_writer.h"
 
 #include <QPageLayout>
 #include <QPageRanges>

@@ -1,4 +1,4 @@
-#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/viewer/internal/print_prompter.h"
 
 #include "platform/ui/prompter.h"
 

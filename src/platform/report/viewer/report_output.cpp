@@ -2,7 +2,7 @@
 
 #include "platform/report/engine/generator.h"
 #include "platform/report/viewer/page_painter.h"
-#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/viewer/internal/print_prompter.h"
 #include "platform/report/pdf/streamed_pdf.h"
 #include "platform/report/viewer/viewer.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/ui/language.h"
 
-#include "platform/report/engine/incremental_generation.h"
+#include "platform/report/engine/internal/incremental_generation.h"
 #include "platform/report/viewer/page_painter.h"
-#include "platform/report/viewer/print_prompter.h"
+#include "platform/report/viewer/internal/print_prompter.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>

@@ -3,7 +3,7 @@
 // and hands its bands to a Sink in band order: title, group headers, detail,
 // group footers (innermost first), summary. It keeps the sums, the break
 // values and the headers of the open groups. Internal to the generator.
-#include "platform/report/engine/band_renderer.h"
+#include "platform/report/engine/internal/band_renderer.h"
 
 #include <QHash>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // streams compressed with Flate, the cross-reference table and the trailer
 // at the end. It knows nothing of pages or fonts. The compression and the
 // writing run on a thread of their own (Output).
-#include "platform/report/pdf/pdf_output.h"
+#include "platform/report/pdf/internal/pdf_output.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // the end a subset of each face embedded with its widths and the text each
 // glyph stands for (so the PDF's text can be searched and copied).
 #include "platform/report/engine/display_list.h"
-#include "platform/report/pdf/pdf_file.h"
+#include "platform/report/pdf/internal/pdf_file.h"
 
 #include <QRawFont>
 

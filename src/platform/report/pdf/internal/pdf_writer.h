@@ -4,8 +4,8 @@
 // run of strings, each placed relative to the one before), images once
 // however many pages show them. Pages go to the file as they are added.
 #include "platform/report/engine/display_list.h"
-#include "platform/report/pdf/pdf_file.h"
-#include "platform/report/pdf/pdf_fonts.h"
+#include "platform/report/pdf/internal/pdf_file.h"
+#include "platform/report/pdf/internal/pdf_fonts.h"
 
 #include <functional>
 #include <memory>

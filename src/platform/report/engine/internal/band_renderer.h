@@ -1,7 +1,7 @@
 #pragma once
 // BandRenderer: turns one band of the layout into a Block, running the
 // band's before-print handlers first. Values come through a DataScope.
-#include "platform/report/engine/block.h"
+#include "platform/report/engine/internal/block.h"
 
 #include <QDateTime>
 #include <optional>

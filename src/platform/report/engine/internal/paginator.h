@@ -8,7 +8,7 @@
 // footer (or the summary) that would open a page alone takes the last detail
 // row before it (and the footers placed after that row) along, unless that
 // row is the first on its page. Internal to the generator.
-#include "platform/report/engine/band_renderer.h"
+#include "platform/report/engine/internal/band_renderer.h"
 
 namespace korva::report {
 
