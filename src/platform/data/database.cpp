@@ -109,6 +109,11 @@ void TDatabase::open()
 {
     if (connected())
         return;
+    // A host's PostgreSQL connection closed under us (the server went
+    // away): say so, rather than open a connection of our own.
+    if (adopted_ && connection_.driverName() == QLatin1String("QPSQL"))
+        throw DatabaseError(QStringLiteral(
+            "The connection to the PostgreSQL server was lost; nothing was written"));
     const Dialect d = dialectForDriver(ownDriver());
     const QString name = newConnectionName();
     if (d == Dialect::PostgresOracle) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -245,7 +246,11 @@ TEST_F(ServerSessions, AConnectionLostMidRunGivesAMessageAndNoFile)
     const QString err = QString::fromUtf8(report->readAllStandardError());
     EXPECT_EQ(report->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(report->exitCode(), 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+    // the server's or libpq's words when a statement meets the closing or
+    // dead connection, ours when it is found closed before one runs
+    EXPECT_TRUE(err.contains(QRegularExpression(QStringLiteral(
+        "korva report: (The connection to the PostgreSQL server was lost|no connection to the "
+        "server|server closed the connection|terminating connection)"))))
         << err.toStdString();
     EXPECT_FALSE(QFile::exists(lost));
     // the server serves again
