@@ -194,10 +194,14 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
                && key <= Qt::Key_Z) {
         ch = QChar(key - Qt::Key_A + 1);  // Ctrl+A = 1 ... Ctrl+Z = 26
     } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-               && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+               && !event->text().isEmpty()
+               && event->text().at(0).category() != QChar::Other_Control) {
+        // Every character a key types goes through the filter, also those
+        // that do not print (a soft hyphen, a zero-width joiner, half of an
+        // emoji): the line edit itself would insert them.
         ch = event->text().at(0);
     }
-    if (ch.isNull()) {  // navigation, Delete, Enter, Tab, function keys
+    if (ch.isNull()) {  // navigation, Delete, Enter, Tab, Escape, function keys
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -85,12 +85,17 @@ protected:
             edit_->setCursorPosition(caret);
     }
 
-    // Types keys: '\b' is Backspace, every other character is typed as itself.
+    // Types keys: '\b' is Backspace, every other character is typed as itself
+    // (one beyond ASCII as a key without a key code, as a keyboard layout or
+    // an input method delivers it).
     void type(const QString &keys)
     {
         for (QChar k : keys) {
             if (k == QLatin1Char('\b'))
                 QTest::keyClick(edit_, Qt::Key_Backspace);
+            else if (k.unicode() > 0x7f)
+                QTest::sendKeyEvent(QTest::Click, edit_, Qt::Key_unknown, QString(k),
+                                    Qt::NoModifier);
             else
                 QTest::keyClicks(edit_, QString(k));
         }
@@ -159,6 +164,7 @@ const KeyCase kKeyCases[] = {
     {"separator over the whole text", 2, "12,34", 0, 0, 5, ",", ",", 1, 0},
     {"no separator without decimals", 0, "12", 2, -1, 0, ",", "12", 2, 1},
     {"letters and blanks are refused", 2, "12", 2, -1, 0, "a +", "12", 2, 3},
+    {"characters that do not print are refused", 2, "12", 2, -1, 0, "\u00AD\u200D", "12", 2, 2},
     {"nothing in front of the minus", 2, "-12", 0, -1, 0, "5", "-12", 0, 1},
     {"selection over the minus is replaced", 2, "-12", 0, 0, 3, "5", "5", 1, 0},
     {"typing a number with too many decimals", 2, "", 0, -1, 0, "1234,567", "1234,56", 7, 1},
