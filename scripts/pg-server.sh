@@ -25,6 +25,19 @@ if [ -z "$bin" ]; then
 fi
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
+# As root the server runs as korva-pg, which must reach DIR. A DIR it cannot
+# reach (a clone under root's private home folder, a private temporary
+# folder) gives the cluster a folder of its own instead:
+# /var/tmp/korva-pg/<digest of DIR>.
+if [ "$(id -u)" -eq 0 ]; then
+  if [ "$cmd" = start ] && ! getent passwd korva-pg >/dev/null; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin korva-pg
+  fi
+  if getent passwd korva-pg >/dev/null && ! runuser -u korva-pg -- test -x "$dir"; then
+    dir=/var/tmp/korva-pg/$(printf '%s' "$dir" | sha256sum | cut -c1-16)
+    mkdir -p "$dir"
+  fi
+fi
 uri="postgresql:///postgres?host=$dir&user=korva"
 
 as_server() {
@@ -37,9 +50,6 @@ as_server() {
 
 start() {
   if [ "$(id -u)" -eq 0 ]; then
-    if ! getent passwd korva-pg >/dev/null; then
-      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin korva-pg
-    fi
     chown korva-pg "$dir"
   fi
   chmod 0700 "$dir"
