@@ -28,17 +28,22 @@ endfunction()
 # Adds a GoogleTest executable registered with CTest; tests run offscreen.
 # A parameterised test's CTest name is its GoogleTest name (every suite
 # names its rows), never the printed parameter value.
-# Usage: korva_test(NAME oracle_tests SOURCES t.cpp LIBS korva_oracle)
+# Usage: korva_test(NAME oracle_tests [RUN_SERIAL] SOURCES t.cpp LIBS korva_oracle)
+# RUN_SERIAL: its tests run with no other test beside them.
 function(korva_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE KORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   korva_warnings(${T_NAME})
   include(GoogleTest)
+  set(serial FALSE)
+  if(T_RUN_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" RUN_SERIAL ${serial})
 endfunction()
 
 # Adds a Google Benchmark program, linked with benchmark::benchmark and the
