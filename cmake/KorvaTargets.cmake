@@ -42,8 +42,14 @@ function(korva_test)
   if(T_RUN_SERIAL)
     set(serial TRUE)
   endif()
+  # Each property value must be a single list element: gtest_discover_tests
+  # flattens PROPERTIES into name/value pairs, so a value holding ';' (two
+  # ENVIRONMENT entries) shifts every later pair and silently drops them.
+  # Hence the locale goes through ENVIRONMENT_MODIFICATION, one entry each.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" RUN_SERIAL ${serial})
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+               ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8
+               RUN_SERIAL ${serial})
 endfunction()
 
 # Adds a Google Benchmark program, linked with benchmark::benchmark and the
