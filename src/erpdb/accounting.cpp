@@ -1,4 +1,4 @@
-#include "erpdb/accounting.h"
+#include "erpdb/internal/accounting.h"
 
 #include "erpdb/sqlite_statement.h"
 

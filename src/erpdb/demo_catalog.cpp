@@ -1,4 +1,4 @@
-#include "erpdb/demo_catalog.h"
+#include "erpdb/internal/demo_catalog.h"
 
 namespace korva::erpdb::demo {
 

@@ -1,6 +1,6 @@
 #include "erpdb/demo_generator.h"
 
-#include "erpdb/demo_context.h"
+#include "erpdb/internal/demo_context.h"
 #include "erpdb/erp_error.h"
 #include "erpdb/packages.h"
 #include "erpdb/role_password.h"

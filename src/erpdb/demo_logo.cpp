@@ -1,4 +1,4 @@
-#include "erpdb/demo_logo.h"
+#include "erpdb/internal/demo_logo.h"
 
 #include <QBuffer>
 #include <QColor>

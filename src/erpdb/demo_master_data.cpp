@@ -1,11 +1,11 @@
 // Master data of the demo: companies with logos, users and their rights,
 // employees, regions, teams, agents, clients, carriers, products, cost
 // objects, categories, collection kinds and banks.
-#include "erpdb/demo_catalog.h"
-#include "erpdb/demo_context.h"
-#include "erpdb/demo_inserter.h"
-#include "erpdb/demo_logo.h"
-#include "erpdb/demo_staged.h"
+#include "erpdb/internal/demo_catalog.h"
+#include "erpdb/internal/demo_context.h"
+#include "erpdb/internal/demo_inserter.h"
+#include "erpdb/internal/demo_logo.h"
+#include "erpdb/internal/demo_staged.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 // and receivable titles. Rare cases come at fixed order and item positions
 // (order i with i % m == r), so that every case is present from
 // kDemoMinimumOrdersForEveryCase orders on; common values are drawn.
-#include "erpdb/demo_catalog.h"
-#include "erpdb/demo_context.h"
-#include "erpdb/demo_inserter.h"
-#include "erpdb/demo_staged.h"
+#include "erpdb/internal/demo_catalog.h"
+#include "erpdb/internal/demo_context.h"
+#include "erpdb/internal/demo_inserter.h"
+#include "erpdb/internal/demo_staged.h"
 
 #include <algorithm>
 #include <array>

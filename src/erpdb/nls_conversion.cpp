@@ -1,4 +1,4 @@
-#include "erpdb/nls_conversion.h"
+#include "erpdb/internal/nls_conversion.h"
 
 #include "erpdb/erp_error.h"
 #include "platform/oracle/functions/function_support.h"

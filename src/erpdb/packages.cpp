@@ -1,9 +1,9 @@
 #include "erpdb/packages.h"
 
-#include "erpdb/accounting.h"
+#include "erpdb/internal/accounting.h"
 #include "erpdb/erp_error.h"
 #include "erpdb/error_messages.h"
-#include "erpdb/nls_conversion.h"
+#include "erpdb/internal/nls_conversion.h"
 #include "erpdb/sqlite_statement.h"
 #include "platform/oracle/functions/function_support.h"
 #include "platform/oracle/functions/functions.h"

@@ -1,5 +1,5 @@
 #include "erpdb/erp_error.h"
-#include "erpdb/nls_conversion.h"
+#include "erpdb/internal/nls_conversion.h"
 
 #include "../support/case_name.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // State shared by the two stages of the demo generator: the master data
 // writes the clients, the order stage draws from them.
-#include "erpdb/demo_random.h"
+#include "erpdb/internal/demo_random.h"
 
 #include <QDate>
 
