@@ -1,4 +1,4 @@
-#include "billing/form/description_label.h"
+#include "billing/form/internal/description_label.h"
 
 #include <QHelpEvent>
 #include <QPainter>

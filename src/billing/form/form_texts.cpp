@@ -1,4 +1,4 @@
-#include "billing/form/form_texts.h"
+#include "billing/form/internal/form_texts.h"
 
 namespace korva::billing {
 

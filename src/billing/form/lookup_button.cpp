@@ -1,4 +1,4 @@
-#include "billing/form/lookup_button.h"
+#include "billing/form/internal/lookup_button.h"
 
 #include <QIcon>
 #include <QPainter>

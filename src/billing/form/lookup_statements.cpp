@@ -1,4 +1,4 @@
-#include "billing/form/lookup_statements.h"
+#include "billing/form/internal/lookup_statements.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "billing/layouts/layout_parts.h"
+#include "billing/layouts/internal/layout_parts.h"
 
 #include "platform/ui/format_settings.h"
 

@@ -1,7 +1,7 @@
 // ppReport1: billing by date, load list and agent, without client break;
 // the column heads stand in the page header.
 #include "billing/layouts/billing_layouts.h"
-#include "billing/layouts/layout_parts.h"
+#include "billing/layouts/internal/layout_parts.h"
 
 namespace korva::billing {
 

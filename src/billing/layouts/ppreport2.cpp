@@ -1,7 +1,7 @@
 // ppReport2: the synthetic layout, receivable titles of the period by
 // collection kind and bank.
 #include "billing/layouts/billing_layouts.h"
-#include "billing/layouts/layout_parts.h"
+#include "billing/layouts/internal/layout_parts.h"
 
 namespace korva::billing {
 

@@ -1,7 +1,7 @@
 // RB_Relatorio: billing by date, load list, agent and client, with the
 // client's receivable titles under each client.
 #include "billing/layouts/billing_layouts.h"
-#include "billing/layouts/layout_parts.h"
+#include "billing/layouts/internal/layout_parts.h"
 
 namespace korva::billing {
 

@@ -1,4 +1,4 @@
-#include "billing/run/cost_objects.h"
+#include "billing/run/internal/cost_objects.h"
 
 #include "platform/data/query.h"
 #include "platform/ui/language.h"

@@ -1,4 +1,4 @@
-#include "billing/run/layout_texts.h"
+#include "billing/run/internal/layout_texts.h"
 
 #include "platform/report/engine/layout.h"
 #include "platform/ui/language.h"

@@ -1,8 +1,8 @@
-#include "billing/run/print_handlers.h"
+#include "billing/run/internal/print_handlers.h"
 
 #include "platform/data/query.h"
 #include "platform/report/engine/layout.h"
-#include "billing/run/layout_texts.h"
+#include "billing/run/internal/layout_texts.h"
 #include "billing/layouts/report_filters.h"
 #include "session/session_queries.h"
 

@@ -7,7 +7,7 @@
 #include "../../support/case_name.h"
 
 #include "billing/form/date_edit.h"
-#include "billing/form/description_label.h"
+#include "billing/form/internal/description_label.h"
 #include "billing/form/db_lookup_combo.h"
 #include "platform/ui/language.h"
 

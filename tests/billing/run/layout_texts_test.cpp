@@ -3,7 +3,7 @@
 // a layout without its translations fails here instead of printing in
 // Portuguese for every reader.
 #include "billing/layouts/billing_layouts.h"
-#include "billing/run/layout_texts.h"
+#include "billing/run/internal/layout_texts.h"
 #include "platform/report/engine/layout.h"
 #include "platform/report/engine/pipeline.h"
 
