@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/internal/printer_support.h"
 
+#include "platform/oracle/translator/internal/analytic_functions.h"
+
 #include <string>
 
 namespace korva::oracle::printing {
@@ -35,6 +37,25 @@ std::string objectName(const std::vector<Name> &parts)
         out += p.text;
     }
     return out;
+}
+
+CallShape checkCallShape(const Expr &e)
+{
+    if (e.parts.size() > 1 || e.parts[0].quoted) {
+        if (e.star || e.distinct)
+            failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
+        return CallShape::Routine;
+    }
+    const std::string &name = e.parts[0].text;
+    if ((e.star && name != "COUNT") || (e.distinct && !contains(kAggregates, name)))
+        failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
+    if (e.over || isWindowOnly(name))
+        return CallShape::Analytic;
+    if (name == "LISTAGG")
+        return CallShape::Listagg;
+    if (name == "GROUPING")
+        return CallShape::Grouping;
+    return CallShape::Function;
 }
 
 bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right)

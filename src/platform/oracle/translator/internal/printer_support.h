@@ -69,6 +69,14 @@ bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &r
 // which sorts NULL as the greatest value (last ascending, first descending).
 bool nullsFirst(const OrderItem &item);
 
+// What a call is, once Oracle's rules on its arguments hold: * only inside
+// COUNT, DISTINCT only inside an aggregate, neither in a routine's call
+// (refused with the function's name where it stands). A routine is a
+// dotted or quoted name; an analytic call has OVER or is a window-only
+// function.
+enum class CallShape { Routine, Analytic, Listagg, Grouping, Function };
+CallShape checkCallShape(const Expr &e);
+
 // --- the statement's shape --------------------------------------------------
 bool isDual(const TableRef &ref);
 std::string visibleName(const TableRef &ref);

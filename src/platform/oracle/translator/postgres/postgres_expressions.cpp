@@ -418,55 +418,33 @@ void PostgresPrinter::printRoutine(const Expr &e)
 
 void PostgresPrinter::printCall(const Expr &e)
 {
-    if (e.parts.size() > 1 || e.parts[0].quoted) {
-        if (e.star || e.distinct)
-            failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
-        printRoutine(e);
-        return;
-    }
-    const std::string &name = e.parts[0].text;
-    const bool aggregate = contains(kAggregates, name);
-    if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
-        failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
-    if (e.over || isWindowOnly(name)) {
-        printAnalytic(e);
-        return;
-    }
-    if (name == "LISTAGG") {
-        printListagg(e);
-        return;
-    }
-    if (name == "GROUPING") {
+    switch (checkCallShape(e)) {
+    case CallShape::Routine:
+        return printRoutine(e);
+    case CallShape::Analytic:
+        return printAnalytic(e);
+    case CallShape::Listagg:
+        return printListagg(e);
+    case CallShape::Grouping:
         checkGrouping(e, select_);
         out_ += "(GROUPING(";
         printExpr(*e.args[0]);
         out_ += "))::numeric";
         return;
+    case CallShape::Function:
+        return printFunction(e);
     }
+}
+
+void PostgresPrinter::printFunction(const Expr &e)
+{
     using K = KnownType;
-    const K first = e.args.empty() ? K::Unknown : typeOf(*e.args[0]);
-    if (aggregate) {
-        if (name == "COUNT")
-            out_ += "(";
-        out_ += name + "(";
-        if (e.distinct)
-            out_ += "DISTINCT ";
-        if (e.star)
-            out_ += "*";
-        for (std::size_t i = 0; i < e.args.size(); ++i) {
-            if (i > 0)
-                out_ += ", ";
-            printConverted(*e.args[i], name == "SUM" || name == "AVG" ? K::Number : K::Unknown);
-        }
-        out_ += ")";
-        if (name == "COUNT")
-            out_ += ")::numeric";
-        return;
-    }
+    const std::string &name = e.parts[0].text;
+    if (contains(kAggregates, name))
+        return printAggregate(e);
     if (name == "NVL" || name == "COALESCE") {
         builtinCall(e);
-        printCoalesce(e);
-        return;
+        return printCoalesce(e);
     }
     const BuiltinFunction *builtin = builtinCall(e);
     if (name == "NVL2") {
@@ -480,14 +458,10 @@ void PostgresPrinter::printCall(const Expr &e)
         out_ += " END";
         return;
     }
-    if (name == "DECODE") {
-        printDecode(e);
-        return;
-    }
-    if (name == "SYS_CONNECT_BY_PATH") {
-        printPath(e);
-        return;
-    }
+    if (name == "DECODE")
+        return printDecode(e);
+    if (name == "SYS_CONNECT_BY_PATH")
+        return printPath(e);
     if (name == "EXTRACT" && !e.text.empty()) {
         // PostgreSQL's EXTRACT of a timestamp(0) is Oracle's: whole
         // seconds, numeric.
@@ -497,79 +471,111 @@ void PostgresPrinter::printCall(const Expr &e)
         out_ += ")";
         return;
     }
-    if (name == "ROUND" || name == "TRUNC") {
-        if (first == K::Date) {
-            out_ += "korva_ora." + std::string(name == "ROUND" ? "round" : "trunc") + "(";
-            printExpr(*e.args[0]);
-            out_ += ", ";
-            if (e.args.size() > 1)
-                printConverted(*e.args[1], K::Text);
-            else
-                out_ += "'DD'::text";
-            out_ += ")";
-            return;
-        }
-        out_ += name == "ROUND" ? "round(" : "trunc(";
-        printConverted(*e.args[0], K::Number);
-        out_ += ", ";
-        if (e.args.size() > 1) {
-            out_ += "trunc(";
-            printConverted(*e.args[1], K::Number);
-            out_ += ")::int";
-        } else {
-            out_ += "0";
-        }
-        out_ += ")";
-        return;
-    }
-    if (const char *pg = builtin ? postgresFunction(name) : nullptr) {
-        // TO_CHAR, TO_NUMBER and TO_DATE pass only the numeric characters
-        // of their NLS parameters.
-        std::string chars;
-        const bool nls = e.args.size() == 3 && name.rfind("TO_", 0) == 0;
-        if (nls)
-            chars = nlsNumericCharacters(e, first);
-        out_ += std::string(pg) + "(";
-        for (std::size_t i = 0; i < (nls ? 2 : e.args.size()); ++i) {
-            if (i > 0)
-                out_ += ", ";
-            printConverted(*e.args[i], builtin->arguments[i]);
-        }
-        out_ += chars.empty() ? ")" : ", " + stringLiteral(chars) + "::text)";
-        return;
-    }
-    if (name == "GREATEST" || name == "LEAST") {
-        // Oracle's answer is NULL when any argument is; PostgreSQL's
-        // skips NULLs.
-        out_ += "CASE WHEN ";
-        for (std::size_t i = 0; i < e.args.size(); ++i) {
-            if (i > 0)
-                out_ += " OR ";
-            out_ += "(";
-            printExpr(*e.args[i]);
-            out_ += ") IS NULL";
-        }
-        out_ += " THEN NULL ELSE " + std::string(name == "GREATEST" ? "greatest(" : "least(");
-        const K to = first == K::Null ? K::Unknown : first;
-        for (std::size_t i = 0; i < e.args.size(); ++i) {
-            if (i > 0)
-                out_ += ", ";
-            printConverted(*e.args[i], to);
-            if (to == K::Text)
-                out_ += " COLLATE \"C\"";
-        }
-        out_ += ") END";
-        return;
-    }
+    if (name == "ROUND" || name == "TRUNC")
+        return printRoundOrTrunc(e);
+    if (const char *pg = builtin ? postgresFunction(name) : nullptr)
+        return printBuiltin(e, *builtin, pg);
+    if (name == "GREATEST" || name == "LEAST")
+        return printGreatestOrLeast(e);
     if (name == "NULLIF") {
         out_ += "NULLIF(";
         printExpr(*e.args[0]);
         out_ += ", ";
-        printConverted(*e.args[1], first);
+        printConverted(*e.args[1], typeOf(*e.args[0]));
         out_ += ")";
         return;
     }
     failAt(e.line, e.column, name, "Unknown function");
+}
+
+void PostgresPrinter::printAggregate(const Expr &e)
+{
+    const std::string &name = e.parts[0].text;
+    if (name == "COUNT")
+        out_ += "(";
+    out_ += name + "(";
+    if (e.distinct)
+        out_ += "DISTINCT ";
+    if (e.star)
+        out_ += "*";
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printConverted(*e.args[i],
+                       name == "SUM" || name == "AVG" ? KnownType::Number : KnownType::Unknown);
+    }
+    out_ += ")";
+    if (name == "COUNT")
+        out_ += ")::numeric";
+}
+
+void PostgresPrinter::printRoundOrTrunc(const Expr &e)
+{
+    const bool round = e.parts[0].text == "ROUND";
+    if (typeOf(*e.args[0]) == KnownType::Date) {
+        out_ += round ? "korva_ora.round(" : "korva_ora.trunc(";
+        printExpr(*e.args[0]);
+        out_ += ", ";
+        if (e.args.size() > 1)
+            printConverted(*e.args[1], KnownType::Text);
+        else
+            out_ += "'DD'::text";
+        out_ += ")";
+        return;
+    }
+    out_ += round ? "round(" : "trunc(";
+    printConverted(*e.args[0], KnownType::Number);
+    out_ += ", ";
+    if (e.args.size() > 1) {
+        out_ += "trunc(";
+        printConverted(*e.args[1], KnownType::Number);
+        out_ += ")::int";
+    } else {
+        out_ += "0";
+    }
+    out_ += ")";
+}
+
+// A function of the built-ins' table under its PostgreSQL name `pg`.
+void PostgresPrinter::printBuiltin(const Expr &e, const BuiltinFunction &builtin, const char *pg)
+{
+    // TO_CHAR, TO_NUMBER and TO_DATE pass only the numeric characters of
+    // their NLS parameters.
+    std::string chars;
+    const bool nls = e.args.size() == 3 && e.parts[0].text.rfind("TO_", 0) == 0;
+    if (nls)
+        chars = nlsNumericCharacters(e, typeOf(*e.args[0]));
+    out_ += std::string(pg) + "(";
+    for (std::size_t i = 0; i < (nls ? 2 : e.args.size()); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printConverted(*e.args[i], builtin.arguments[i]);
+    }
+    out_ += chars.empty() ? ")" : ", " + stringLiteral(chars) + "::text)";
+}
+
+// Oracle's answer is NULL when any argument is; PostgreSQL's skips NULLs.
+void PostgresPrinter::printGreatestOrLeast(const Expr &e)
+{
+    out_ += "CASE WHEN ";
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+        if (i > 0)
+            out_ += " OR ";
+        out_ += "(";
+        printExpr(*e.args[i]);
+        out_ += ") IS NULL";
+    }
+    out_ += e.parts[0].text == "GREATEST" ? " THEN NULL ELSE greatest(" : " THEN NULL ELSE least(";
+    const KnownType first = typeOf(*e.args[0]);
+    const KnownType to = first == KnownType::Null ? KnownType::Unknown : first;
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+        if (i > 0)
+            out_ += ", ";
+        printConverted(*e.args[i], to);
+        if (to == KnownType::Text)
+            out_ += " COLLATE \"C\"";
+    }
+    out_ += ") END";
 }
 
 }  // namespace korva::oracle::printing

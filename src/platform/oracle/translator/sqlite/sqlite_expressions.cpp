@@ -312,31 +312,27 @@ std::string SqlitePrinter::routineName(const std::vector<Name> &parts, int line,
 
 void SqlitePrinter::printCall(const Expr &e)
 {
-    if (e.parts.size() > 1 || e.parts[0].quoted) {
-        if (e.star || e.distinct)
-            failAt(e.line, e.column, dotted(e.parts), "Unexpected * or DISTINCT in a routine call");
-        printRoutine(e);
-        return;
-    }
-    const std::string &name = e.parts[0].text;
-    const bool aggregate = contains(kAggregates, name);
-    if ((e.star && name != "COUNT") || (e.distinct && !aggregate))
-        failAt(e.line, e.column, name, "Unexpected * or DISTINCT in the arguments of a function");
-    if (e.over || isWindowOnly(name)) {
-        printAnalytic(e);
-        return;
-    }
-    if (name == "LISTAGG") {
-        printListagg(e);
-        return;
-    }
-    if (name == "GROUPING") {
+    switch (checkCallShape(e)) {
+    case CallShape::Routine:
+        return printRoutine(e);
+    case CallShape::Analytic:
+        return printAnalytic(e);
+    case CallShape::Listagg:
+        return printListagg(e);
+    case CallShape::Grouping:
         // Outside a branch of grouping sets every key is grouped.
         checkGrouping(e, select_);
         out_ += "0";
         return;
+    case CallShape::Function:
+        return printFunction(e);
     }
-    if (name == "NVL" || (name == "COALESCE" && !e.over)) {
+}
+
+void SqlitePrinter::printFunction(const Expr &e)
+{
+    const std::string &name = e.parts[0].text;
+    if (name == "NVL" || name == "COALESCE") {
         builtinCall(e);
         printCoalesce(e);
         return;

@@ -16,6 +16,7 @@
 // statement, as the SQLite printer's are; name resolution and column types
 // are the backend-neutral NameScopes.
 #include "platform/oracle/translator/internal/ast.h"
+#include "platform/oracle/translator/internal/builtin_functions.h"
 #include "platform/oracle/translator/internal/expression_types.h"
 #include "platform/oracle/translator/internal/name_scopes.h"
 #include "platform/oracle/translator/internal/printer_support.h"
@@ -129,6 +130,12 @@ private:
     void printColumn(const Expr &e);
     void printRoutine(const Expr &e);
     void printCall(const Expr &e);
+    // A call of one of Oracle's functions (no routine, no window).
+    void printFunction(const Expr &e);
+    void printAggregate(const Expr &e);
+    void printRoundOrTrunc(const Expr &e);
+    void printBuiltin(const Expr &e, const BuiltinFunction &builtin, const char *pg);
+    void printGreatestOrLeast(const Expr &e);
 
     // --- analytic functions (postgres_analytics.cpp) ---
     void printAnalytic(const Expr &e);

@@ -92,6 +92,8 @@ private:
     void printRoutine(const Expr &e);
     static std::string routineName(const std::vector<Name> &parts, int line, int column);
     void printCall(const Expr &e);
+    // A call of one of Oracle's functions (no routine, no window).
+    void printFunction(const Expr &e);
 
     // --- analytic functions (sqlite_analytics.cpp) ---------------------------
     void printAnalytic(const Expr &e);
