@@ -89,11 +89,7 @@ void oraInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
 // its place in `to`, or goes when `to` is shorter; NULL if any is NULL.
 void oraTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const auto charsOf = [&](sqlite3_value *v) {
             const std::string t = textArg(v, s);
             return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toStdU32String();

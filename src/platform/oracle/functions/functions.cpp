@@ -139,11 +139,7 @@ bool likeMatch(const Chars &s, const std::vector<PatternItem> &p)
 
 void oraLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         Chars escape;
         if (argc > 2) {
             escape = charsOf(textArg(argv[2], s));
@@ -158,11 +154,7 @@ void oraLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         Chars text = charsOf(textArg(argv[0], s));
         const auto n = static_cast<std::int64_t>(text.size());
         std::int64_t pos = integerArg(argv[1], s);
@@ -184,11 +176,7 @@ void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void oraInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         Chars text = charsOf(textArg(argv[0], s));
         Chars sub = charsOf(textArg(argv[1], s));
         std::int64_t pos = argc > 2 ? integerArg(argv[2], s) : 1;
@@ -230,11 +218,7 @@ void oraLength(sqlite3_context *ctx, int, sqlite3_value **argv)
 template <bool Left>
 void oraPad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         Chars text = charsOf(textArg(argv[0], s));
         std::int64_t width = integerArg(argv[1], s);
         Chars pad = argc > 2 ? charsOf(textArg(argv[2], s)) : Chars(U" ");
@@ -256,11 +240,7 @@ void oraPad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 template <bool Front, bool Back>
 void oraTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         Chars text = charsOf(textArg(argv[0], s));
         Chars set = argc > 1 ? charsOf(textArg(argv[1], s)) : Chars(U" ");
         std::size_t a = 0, b = text.size();
@@ -309,13 +289,9 @@ void oraNvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
 template <bool Greatest>
 void oraExtreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         if (argc < 1)
             throw OracleError("ORA-00909: invalid number of arguments");
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        const SessionSettings &s = settingsOf(ctx);
         auto better = [](int cmp) { return Greatest ? cmp > 0 : cmp < 0; };
         switch (kindOf(argv[0])) {
         case ValueKind::Number: {

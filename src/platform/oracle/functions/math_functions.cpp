@@ -25,17 +25,6 @@ void resultDouble(sqlite3_context *ctx, double r)
     resultNumber(ctx, Decimal::fromDouble(r));
 }
 
-template <class Body>
-void numeric(sqlite3_context *ctx, int argc, sqlite3_value **argv, Body body)
-{
-    guarded(ctx, [&] {
-        for (int i = 0; i < argc; ++i)
-            if (isNull(argv[i]))
-                return sqlite3_result_null(ctx);
-        body(settingsOf(ctx));
-    });
-}
-
 // x^n for a whole n by squaring, exact to Decimal's 36 digits.
 Decimal wholePower(Decimal x, std::int64_t n)
 {
@@ -54,7 +43,7 @@ Decimal wholePower(Decimal x, std::int64_t n)
 
 void oraPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const Decimal base = numberArg(argv[0], s), exponent = numberArg(argv[1], s);
         // A negative base takes only whole exponents; zero no negative one.
         if ((base.isNegative() && !exponent.isWhole()) || (base.isZero() && exponent.isNegative()))
@@ -71,7 +60,7 @@ void oraPower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void oraSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const Decimal x = numberArg(argv[0], s);
         if (x.isNegative())
             outOfRange(argv[0], s);
@@ -81,14 +70,14 @@ void oraSqrt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void oraExp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         resultDouble(ctx, std::exp(numberArg(argv[0], s).toDouble()));
     });
 }
 
 void oraLn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const Decimal x = numberArg(argv[0], s);
         if (x.sign() <= 0)
             outOfRange(argv[0], s);
@@ -99,7 +88,7 @@ void oraLn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // LOG(base, x): the base positive and not 1, x positive.
 void oraLog(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const Decimal base = numberArg(argv[0], s), x = numberArg(argv[1], s);
         if (base.sign() <= 0 || base == Decimal::fromInt(1))
             outOfRange(argv[0], s);
@@ -113,7 +102,7 @@ void oraLog(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // 128 bits; past 64 the argument is refused here.
 void oraBitand(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         std::int64_t v[2];
         for (int i = 0; i < 2; ++i) {
             const auto whole = numberArg(argv[i], s).truncated(0).toInt64();
@@ -129,7 +118,7 @@ void oraBitand(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // one when a / b lies halfway).
 void oraRemainder(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const Decimal a = numberArg(argv[0], s), b = numberArg(argv[1], s);
         if (b.isZero())
             throw OracleError("ORA-01476: divisor is equal to zero");
@@ -147,7 +136,7 @@ void oraRemainder(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 template <double (*Op)(double)>
 void oraTrigonometric(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         resultDouble(ctx, Op(numberArg(argv[0], s).toDouble()));
     });
 }
@@ -156,7 +145,7 @@ void oraTrigonometric(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 template <double (*Op)(double)>
 void oraInverseTrigonometric(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const double x = numberArg(argv[0], s).toDouble();
         if (x < -1 || x > 1)
             outOfRange(argv[0], s);
@@ -166,7 +155,7 @@ void oraInverseTrigonometric(sqlite3_context *ctx, int argc, sqlite3_value **arg
 
 void oraAtan2(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    numeric(ctx, argc, argv, [&](const SessionSettings &s) {
+    unlessNull(ctx, argc, argv, [&](const SessionSettings &s) {
         const double y = numberArg(argv[0], s).toDouble(), x = numberArg(argv[1], s).toDouble();
         resultDouble(ctx, std::atan2(y, x));
     });

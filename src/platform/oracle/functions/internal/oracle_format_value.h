@@ -41,6 +41,19 @@ std::string textArg(sqlite3_value *v, const SessionSettings &s);
 // A whole number for positions and counts (fractions truncated).
 std::int64_t integerArg(sqlite3_value *v, const SessionSettings &s);
 
+// Runs body(session settings) guarded, unless an argument is NULL: then
+// the result is NULL, as for most of Oracle's single-row functions.
+template <class Body>
+void unlessNull(sqlite3_context *ctx, int argc, sqlite3_value **argv, Body body)
+{
+    guarded(ctx, [&] {
+        for (int i = 0; i < argc; ++i)
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
+        body(settingsOf(ctx));
+    });
+}
+
 // INTEGER when whole and within 64 bits, else REAL of 15 significant digits.
 void resultNumber(sqlite3_context *ctx, const Decimal &d);
 void resultDate(sqlite3_context *ctx, const DateTime &d);
