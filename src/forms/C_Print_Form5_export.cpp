@@ -2,8 +2,8 @@
 #include "forms/C_Print_Form5.h"
 
 #include "forms/U_RelatorioExportar.h"
-#include "forms/spreadsheet_by_value.h"
-#include "forms/spreadsheet_opener.h"
+#include "forms/internal/spreadsheet_by_value.h"
+#include "forms/internal/spreadsheet_opener.h"
 #include "platform/report/engine/layout.h"
 #include "platform/report/viewer/report_output.h"
 #include "platform/ui/language.h"

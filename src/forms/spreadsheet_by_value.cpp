@@ -1,6 +1,6 @@
-#include "forms/spreadsheet_by_value.h"
+#include "forms/internal/spreadsheet_by_value.h"
 
-#include "forms/xlsx_file.h"
+#include "forms/internal/xlsx_file.h"
 #include "platform/data/query.h"
 #include "platform/ui/format_settings.h"
 

@@ -1,6 +1,6 @@
 #include "forms/spreadsheet_export.h"
 
-#include "forms/spreadsheet_writer.h"
+#include "forms/internal/spreadsheet_writer.h"
 #include "platform/ui/language.h"
 #include "platform/ui/prompter.h"
 

@@ -1,4 +1,4 @@
-#include "forms/spreadsheet_opener.h"
+#include "forms/internal/spreadsheet_opener.h"
 
 #include "platform/ui/language.h"
 #include "platform/ui/prompter.h"

@@ -1,6 +1,6 @@
-#include "forms/spreadsheet_writer.h"
+#include "forms/internal/spreadsheet_writer.h"
 
-#include "forms/xlsx_file.h"
+#include "forms/internal/xlsx_file.h"
 #include "platform/data/query.h"
 
 namespace korva::forms {

@@ -1,4 +1,4 @@
-#include "forms/xlsx_file.h"
+#include "forms/internal/xlsx_file.h"
 
 #include "platform/ui/language.h"
 

@@ -10,7 +10,7 @@
 #include "xlsx_read_back.h"
 
 #include "forms/C_Print_Form5.h"
-#include "forms/spreadsheet_error.h"
+#include "forms/internal/spreadsheet_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "xlsx_read_back.h"
 
 #include "forms/C_Print_Form5.h"
-#include "forms/spreadsheet_error.h"
+#include "forms/internal/spreadsheet_error.h"
 #include "platform/report/viewer/report_output.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/scripted_prompter.h"

@@ -4,8 +4,8 @@
 #include "xlsx_read_back.h"
 
 #include "forms/spreadsheet_export.h"
-#include "forms/spreadsheet_opener.h"
-#include "forms/spreadsheet_writer.h"
+#include "forms/internal/spreadsheet_opener.h"
+#include "forms/internal/spreadsheet_writer.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/ui/scripted_prompter.h"

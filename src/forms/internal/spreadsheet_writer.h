@@ -13,7 +13,7 @@
 // nothing is written then, and the query stands on its first record (a
 // buffered result is counted before writing) or, read on demand, on the
 // first record that did not fit.
-#include "forms/spreadsheet_error.h"
+#include "forms/internal/spreadsheet_error.h"
 
 #include <QString>
 

@@ -14,7 +14,7 @@
 // (date fields always), and as its text otherwise; a null leaves the cell
 // empty. The limits of xlsx_file.h hold: what a worksheet cannot hold exactly
 // stays text. Throws SpreadsheetError (TooManyRows as the other layout).
-#include "forms/spreadsheet_error.h"
+#include "forms/internal/spreadsheet_error.h"
 
 #include <QString>
 

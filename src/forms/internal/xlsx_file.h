@@ -10,7 +10,7 @@
 // (numbers of more than 15 significant digits, dates before 1900 or after
 // 9999); texts are always texts (a leading "=" does not make a formula) and
 // are cut at the 32,767 characters a cell holds.
-#include "forms/spreadsheet_error.h"
+#include "forms/internal/spreadsheet_error.h"
 
 #include <QDateTime>
 #include <QString>
