@@ -1,11 +1,11 @@
 #include "lookup/C_PesquisaGlobal.h"
 
-#include "lookup/lookup_texts.h"
+#include "lookup/internal/lookup_texts.h"
 
-#include "lookup/OrdenaPorColuna.h"
-#include "lookup/lookup_grid.h"
+#include "lookup/internal/OrdenaPorColuna.h"
+#include "lookup/internal/lookup_grid.h"
 #include "lookup/lookup_statement.h"
-#include "lookup/lookup_widgets.h"
+#include "lookup/internal/lookup_widgets.h"
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"

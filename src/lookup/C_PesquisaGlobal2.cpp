@@ -1,9 +1,9 @@
 #include "lookup/C_PesquisaGlobal2.h"
 
-#include "lookup/lookup_texts.h"
+#include "lookup/internal/lookup_texts.h"
 
-#include "lookup/lookup_grid.h"
-#include "lookup/lookup_widgets.h"
+#include "lookup/internal/lookup_grid.h"
+#include "lookup/internal/lookup_widgets.h"
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"

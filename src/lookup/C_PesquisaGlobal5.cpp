@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 
-#include "lookup/lookup_grid.h"
-#include "lookup/lookup_widgets.h"
+#include "lookup/internal/lookup_grid.h"
+#include "lookup/internal/lookup_widgets.h"
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/guard.h"

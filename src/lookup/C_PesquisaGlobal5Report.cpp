@@ -1,9 +1,9 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
-#include "lookup/lookup_grid.h"
-#include "lookup/lookup_texts.h"
-#include "lookup/lookup_widgets.h"
-#include "lookup/match_count.h"
+#include "lookup/internal/lookup_grid.h"
+#include "lookup/internal/lookup_texts.h"
+#include "lookup/internal/lookup_widgets.h"
+#include "lookup/internal/match_count.h"
 #include "platform/data/query.h"
 #include "platform/data/value_text.h"
 #include "platform/grid/data_grid.h"

@@ -1,6 +1,6 @@
-#include "lookup/OrdenaPorColuna.h"
+#include "lookup/internal/OrdenaPorColuna.h"
 
-#include "lookup/lookup_grid.h"
+#include "lookup/internal/lookup_grid.h"
 #include "lookup/lookup_statement.h"
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"

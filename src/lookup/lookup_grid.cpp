@@ -1,4 +1,4 @@
-#include "lookup/lookup_grid.h"
+#include "lookup/internal/lookup_grid.h"
 
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"

@@ -1,4 +1,4 @@
-#include "lookup/lookup_texts.h"
+#include "lookup/internal/lookup_texts.h"
 
 #include <QComboBox>
 

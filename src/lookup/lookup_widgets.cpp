@@ -1,4 +1,4 @@
-#include "lookup/lookup_widgets.h"
+#include "lookup/internal/lookup_widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>

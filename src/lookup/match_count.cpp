@@ -1,4 +1,4 @@
-#include "lookup/match_count.h"
+#include "lookup/internal/match_count.h"
 
 namespace korva::lookup {
 

@@ -1,10 +1,10 @@
 #include "lookup/word_search_dialog.h"
 
-#include "lookup/lookup_texts.h"
+#include "lookup/internal/lookup_texts.h"
 
-#include "lookup/lookup_grid.h"
-#include "lookup/lookup_widgets.h"
-#include "lookup/match_count.h"
+#include "lookup/internal/lookup_grid.h"
+#include "lookup/internal/lookup_widgets.h"
+#include "lookup/internal/match_count.h"
 #include "platform/data/query.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/prompter.h"

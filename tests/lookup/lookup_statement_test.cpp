@@ -1,7 +1,7 @@
 // Statements of the lookup dialogs: layouts, WHERE and ORDER BY lines, and
 // typed values that must be found as typed without changing the statement.
 #include "lookup/lookup_statement.h"
-#include "lookup/match_count.h"
+#include "lookup/internal/match_count.h"
 
 #include "../support/case_name.h"
 #include "lookup_fixture.h"
