@@ -4,7 +4,7 @@
 // The definitions sit in an extern "C" block, so a definition that does not
 // match its declaration in the header is a compile error, not an overload.
 #include "plugin/faturamento_agente.h"
-#include "plugin/plugin.h"
+#include "plugin/internal/plugin.h"
 
 #include "platform/data/database_error.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/lookup_dialog_slots.h"
+#include "plugin/internal/lookup_dialog_slots.h"
 
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"

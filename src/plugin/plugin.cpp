@@ -1,8 +1,8 @@
-#include "plugin/plugin.h"
+#include "plugin/internal/plugin.h"
 
 #include "contracts/contracts.h"
-#include "plugin/lookup_dialog_slots.h"
-#include "plugin/report_form_slot.h"
+#include "plugin/internal/lookup_dialog_slots.h"
+#include "plugin/internal/report_form_slot.h"
 #include "contracts/UDeDadosParaJSON.h"
 #include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/database.h"

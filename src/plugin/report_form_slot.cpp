@@ -1,6 +1,6 @@
-#include "plugin/report_form_slot.h"
+#include "plugin/internal/report_form_slot.h"
 
-#include "plugin/plugin.h"
+#include "plugin/internal/plugin.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "billing/form/U_RFaturamentoAgente.h"
 

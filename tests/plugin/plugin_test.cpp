@@ -3,7 +3,7 @@
 // connection holds.
 #include "../session/stand_in.h"
 
-#include "plugin/plugin.h"
+#include "plugin/internal/plugin.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
