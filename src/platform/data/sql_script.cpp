@@ -18,39 +18,39 @@ bool isWordChar(QChar c)
 
 std::optional<QString> SqlScriptSplitter::addLine(const QString &line)
 {
-    if (!inComment_ && inQuote_.isNull() && line.trimmed() == QLatin1String("/")) {
-        if (!hasContent_) {
-            lines_.clear();
-            return std::nullopt;
-        }
-        return take(nullptr);
+    if (!inComment_ && inQuote_.isNull() && line.trimmed() == QLatin1String("/"))
+        return endAtSlash();
+    const qsizetype lastSignificant = lex(line);
+    const bool endsWithSemicolon =
+        inQuote_.isNull() && lastSignificant >= 0 && line[lastSignificant] == u';';
+    if (!endsWithSemicolon) {
+        lines_ << line;
+        return std::nullopt;
     }
+    if (block_) {
+        lines_ << line;
+        if (blockClosed_)
+            return take(nullptr);
+        return std::nullopt;
+    }
+    const QString head = line.left(lastSignificant);
+    return take(&head);
+}
 
-    // Lex the line: strings, comments, words; remember where the last
-    // significant character (outside strings and comments) stands.
+std::optional<QString> SqlScriptSplitter::endAtSlash()
+{
+    if (!hasContent_) {
+        lines_.clear();
+        return std::nullopt;
+    }
+    return take(nullptr);
+}
+
+qsizetype SqlScriptSplitter::lex(const QString &line)
+{
     qsizetype lastSignificant = -1;
     const qsizetype n = line.size();
     qsizetype i = 0;
-    auto word = [&](const QString &w) {
-        const QString up = w.toUpper();
-        if (!firstWordSeen_) {
-            firstWordSeen_ = true;
-            block_ = up == QLatin1String("BEGIN") || up == QLatin1String("DECLARE");
-        }
-        if (!block_)
-            return;
-        if (pendingEnd_) {
-            pendingEnd_ = false;
-            if (up == QLatin1String("IF") || up == QLatin1String("LOOP"))
-                return;
-            --depth_;
-            blockClosed_ = depth_ <= 0;
-        }
-        if (up == QLatin1String("BEGIN") || up == QLatin1String("CASE"))
-            ++depth_;
-        else if (up == QLatin1String("END"))
-            pendingEnd_ = true;
-    };
     while (i < n) {
         const QChar c = line[i];
         if (inComment_) {
@@ -84,39 +84,56 @@ std::optional<QString> SqlScriptSplitter::addLine(const QString &line)
             qsizetype j = i;
             while (j < n && isWordChar(line[j]))
                 ++j;
-            word(line.mid(i, j - i));
+            onWord(line.mid(i, j - i));
             hasContent_ = true;
             lastSignificant = j - 1;
             i = j;
         } else {
             if (!c.isSpace()) {
-                // a ";" alone (or after comments) ends no statement
-                hasContent_ = hasContent_ || c != u';';
+                onSymbol(c);
                 lastSignificant = i;
-                if (c == u';' && block_ && pendingEnd_) {
-                    pendingEnd_ = false;
-                    --depth_;
-                    blockClosed_ = depth_ <= 0;
-                }
             }
             ++i;
         }
     }
+    return lastSignificant;
+}
 
-    const bool endsWithSemicolon =
-        inQuote_.isNull() && lastSignificant >= 0 && line[lastSignificant] == u';';
-    if (!endsWithSemicolon) {
-        lines_ << line;
-        return std::nullopt;
+void SqlScriptSplitter::onWord(const QString &word)
+{
+    const QString up = word.toUpper();
+    if (!firstWordSeen_) {
+        firstWordSeen_ = true;
+        block_ = up == QLatin1String("BEGIN") || up == QLatin1String("DECLARE");
     }
-    if (block_) {
-        lines_ << line;
-        if (blockClosed_)
-            return take(nullptr);
-        return std::nullopt;
+    if (!block_)
+        return;
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        if (up == QLatin1String("IF") || up == QLatin1String("LOOP"))
+            return;
+        closeLevel();
     }
-    const QString head = line.left(lastSignificant);
-    return take(&head);
+    if (up == QLatin1String("BEGIN") || up == QLatin1String("CASE"))
+        ++depth_;
+    else if (up == QLatin1String("END"))
+        pendingEnd_ = true;
+}
+
+void SqlScriptSplitter::onSymbol(QChar c)
+{
+    // a ";" alone (or after comments) ends no statement
+    hasContent_ = hasContent_ || c != u';';
+    if (c == u';' && block_ && pendingEnd_) {
+        pendingEnd_ = false;
+        closeLevel();
+    }
+}
+
+void SqlScriptSplitter::closeLevel()
+{
+    --depth_;
+    blockClosed_ = depth_ <= 0;
 }
 
 std::optional<QString> SqlScriptSplitter::take(const QString *lastLine)

@@ -28,6 +28,20 @@ public:
     std::optional<QString> finish();
 
 private:
+    // A "/" line: ends the statement being typed, if there is one.
+    std::optional<QString> endAtSlash();
+    // Lexes one line (strings, comments, words, symbols) and returns where
+    // its last significant character (outside strings and comments) stands,
+    // or -1.
+    qsizetype lex(const QString &line);
+    // A word outside strings and comments: the first one decides whether the
+    // statement is a block; in a block BEGIN and CASE open a level, END closes
+    // one unless END IF or END LOOP follows.
+    void onWord(const QString &word);
+    // Any other visible character outside strings and comments.
+    void onSymbol(QChar c);
+    // The END of a level is complete: the block closes with its outermost one.
+    void closeLevel();
     std::optional<QString> take(const QString *lastLine);
 
     QStringList lines_;
