@@ -59,6 +59,10 @@ void callExport(const PluginExports &plugin, const char *name, Call call)
     check(error.empty(), std::string(name) + " failed: " + error);
 }
 
+// The host's own statements on its own connection, through Qt SQL as the
+// ERP runs them. Not tests/support's scalar and exec: those run Oracle text
+// through the library's data layer on "Data_Base"; this host, like the ERP,
+// has only its Qt connection.
 QVariant scalar(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(QString::fromLatin1(kConnection)));
