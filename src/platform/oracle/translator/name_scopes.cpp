@@ -194,7 +194,8 @@ NameScopes::Scope NameScopes::singleTableScope(const std::vector<Name> &table,
     return scope;
 }
 
-void NameScopes::rememberSelectList(const Select &s)
+void NameScopes::rememberSelectList(const Select &s,
+                                    const std::function<KnownType(const Expr &)> &typeOf)
 {
     lastItems_.clear();
     lastItemsKnown_ = true;

@@ -8,6 +8,8 @@
 #include "platform/oracle/translator/internal/printer_support.h"
 #include "platform/oracle/translator/translator.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,9 +78,26 @@ protected:
     const Source *columnSource(const Expr &e, KnownType &type) const;
     bool isSurelyText(const Expr &e) const;
 
+    // --- comma joins with (+) (outer_joins.cpp) ------------------------------
+    struct OuterJoins {
+        // The conditions that become the ON of each entry's LEFT JOIN
+        // (none: the entry is joined as written).
+        std::vector<std::vector<const Expr *>> onOf;
+        // The entries in the order they print: the unmarked ones, then each
+        // outer-joined one once the tables its ON names are printed.
+        std::vector<std::size_t> order;
+    };
+    // Moves each filter that marks a table with (+) out of `filters` into
+    // the ON of that table; nothing when no filter marks one. Refuses what
+    // Oracle refuses: marks on two tables or inside OR, marks beside JOIN,
+    // every table marked, ON conditions that wait on each other.
+    std::optional<OuterJoins> takeOuterJoins(const std::vector<const TableRef *> &entries,
+                                             std::vector<const Expr *> &filters) const;
+
     // Keeps the names and types of the select list just printed (its scope
-    // still open) for the FROM subquery it may be.
-    void rememberSelectList(const Select &s);
+    // still open) for the FROM subquery it may be; `typeOf` is the printer's
+    // (a printer that knows its binds' types tells them).
+    void rememberSelectList(const Select &s, const std::function<KnownType(const Expr &)> &typeOf);
 
     std::vector<Scope> scopes_;
     // Names and types of the select list last printed, for a FROM subquery.
@@ -86,6 +105,11 @@ protected:
     bool lastItemsKnown_ = false;
 
 private:
+    std::string tableOf(const Expr &column) const;
+    std::vector<std::size_t>
+    outerJoinOrder(const std::vector<const TableRef *> &entries,
+                   const std::vector<std::vector<const Expr *>> &onOf) const;
+
     const Schema *schema_;
     std::vector<SchemaUse> *uses_;
     ColumnTyper typer_ = [this](const Expr &e) { return resolveColumn(e); };

@@ -133,6 +133,29 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
     std::vector<std::string> fromBinds = std::move(binds_);
     out_ = std::move(head);
     binds_ = std::move(headBinds);
+    printSelectItems(s);
+    out_ += from;
+    binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
+    if (!filters.empty()) {
+        out_ += " WHERE ";
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            if (i > 0)
+                out_ += " AND ";
+            printCondition(*filters[i]);
+        }
+    }
+    printGroupBy(s);
+    printBlockOrder(s, orderBy, siblings);
+    printRowLimit(limit);
+    rememberSelectList(s, [this](const Expr &e) { return typeOf(e); });
+    scopes_.pop_back();
+    rownumItems_ = outerRownum;
+    select_ = outerSelect;
+}
+
+// Each item AS its Oracle column name.
+void PostgresPrinter::printSelectItems(const Select &s)
+{
     for (std::size_t i = 0; i < s.items.size(); ++i) {
         if (i > 0)
             out_ += ", ";
@@ -148,16 +171,10 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
             out_ += " COLLATE \"C\"";
         out_ += " AS " + quote(item.oracleName);
     }
-    out_ += from;
-    binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
-    if (!filters.empty()) {
-        out_ += " WHERE ";
-        for (std::size_t i = 0; i < filters.size(); ++i) {
-            if (i > 0)
-                out_ += " AND ";
-            printCondition(*filters[i]);
-        }
-    }
+}
+
+void PostgresPrinter::printGroupBy(const Select &s)
+{
     if (!s.grouping.empty()) {
         out_ += " GROUP BY ";
         for (std::size_t i = 0; i < s.grouping.size(); ++i) {
@@ -177,6 +194,13 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
         out_ += " HAVING ";
         printCondition(*s.having);
     }
+}
+
+// ORDER BY of a query block: ORDER SIBLINGS BY (`siblings`), the walk's
+// order of a hierarchical query without one, else the keys as written.
+void PostgresPrinter::printBlockOrder(const Select &s, const std::vector<OrderItem> *orderBy,
+                                      bool siblings)
+{
     if (siblings) {
         // Depth first, each row's children in the order of the keys.
         out_ += " ORDER BY " + scopes_.back().walk.alias + ".\"__SORT\"";
@@ -189,18 +213,6 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
         // items carry the collation instead.
         printOrderBy(*orderBy, !s.distinct);
     }
-    printRowLimit(limit);
-    lastItems_.clear();
-    lastItemsKnown_ = true;
-    for (const SelectItem &item : s.items) {
-        if (item.star)
-            lastItemsKnown_ = false;
-        else
-            lastItems_.emplace_back(item.oracleName, typeOf(*item.expr));
-    }
-    scopes_.pop_back();
-    rownumItems_ = outerRownum;
-    select_ = outerSelect;
 }
 
 // PostgreSQL's ROLLUP, CUBE and GROUPING SETS mean Oracle's.
@@ -259,116 +271,32 @@ void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries,
 {
     if (entries.empty())
         return;
-    std::vector<std::vector<const Expr *>> onOf(entries.size());
-    std::vector<const Expr *> remaining;
-    bool anyOuter = false;
-    for (const Expr *cond : filters) {
-        std::vector<const Expr *> cols;
-        collectColumns(cond, cols);
-        std::set<std::string> marked;
-        const Expr *firstMark = nullptr;
-        for (const Expr *c : cols) {
-            if (!c->outerJoin)
-                continue;
-            if (!firstMark)
-                firstMark = c;
-            if (c->parts.size() < 2)
-                failAt(c->line, c->column, dotted(c->parts),
-                       "An outer join mark needs a qualified column");
-            marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
-        }
-        if (marked.empty()) {
-            remaining.push_back(cond);
-            continue;
-        }
-        if (marked.size() > 1)
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "A condition may mark only one table for outer join");
-        if (containsOr(cond))
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "An outer join mark is not allowed inside OR");
-        std::size_t index = entries.size();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (visibleName(*entries[i]) == *marked.begin())
-                index = i;
-        if (index == entries.size())
-            failAt(firstMark->line, firstMark->column, dotted(firstMark->parts),
-                   "Outer join mark on an unknown table");
-        if (entries[index]->join != TableRef::Join::Comma)
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "Outer join marks cannot be mixed with JOIN");
-        onOf[index].push_back(cond);
-        anyOuter = true;
-    }
-    filters = remaining;
+    const std::optional<OuterJoins> outer = takeOuterJoins(entries, filters);
     out_ += " FROM ";
-    if (!anyOuter) {
+    if (!outer) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             printJoined(*entries[i], i == 0);
         return;
     }
-    std::set<std::string> printed;
-    bool first = true;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!onOf[i].empty())
-            continue;
-        if (entries[i]->join != TableRef::Join::Comma)
-            failAt(entries[i]->line, entries[i]->column, visibleName(*entries[i]),
-                   "Outer join marks cannot be mixed with JOIN");
-        // Comma joins become CROSS JOINs so that a later ON may name
-        // any table before it.
-        if (!first)
-            out_ += " CROSS JOIN ";
-        printTableRef(*entries[i]);
-        first = false;
-        printed.insert(visibleName(*entries[i]));
-    }
-    if (first)
-        failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
-               "Every table of the query is outer-joined");
-    std::set<std::string> all;
-    for (const TableRef *ref : entries)
-        all.insert(visibleName(*ref));
-    std::vector<bool> done(entries.size(), false);
-    for (;;) {
-        bool progress = false;
-        bool pending = false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (onOf[i].empty() || done[i])
-                continue;
-            pending = true;
-            const std::string self = visibleName(*entries[i]);
-            bool ready = true;
-            for (const Expr *cond : onOf[i]) {
-                std::vector<const Expr *> cols;
-                collectColumns(cond, cols);
-                for (const Expr *c : cols) {
-                    if (c->parts.size() < 2)
-                        continue;
-                    const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
-                    if (q != self && all.count(q) && !printed.count(q))
-                        ready = false;
-                }
-            }
-            if (!ready)
-                continue;
-            out_ += " LEFT JOIN ";
+    for (std::size_t k = 0; k < outer->order.size(); ++k) {
+        const std::size_t i = outer->order[k];
+        const std::vector<const Expr *> &on = outer->onOf[i];
+        if (on.empty()) {
+            // Comma joins become CROSS JOINs so that a later ON may name
+            // any table before it.
+            if (k > 0)
+                out_ += " CROSS JOIN ";
             printTableRef(*entries[i]);
-            out_ += " ON ";
-            for (std::size_t k = 0; k < onOf[i].size(); ++k) {
-                if (k > 0)
-                    out_ += " AND ";
-                printCondition(*onOf[i][k]);
-            }
-            printed.insert(self);
-            done[i] = true;
-            progress = true;
+            continue;
         }
-        if (!pending)
-            return;
-        if (!progress)
-            failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
-                   "Outer joins that depend on each other in a cycle");
+        out_ += " LEFT JOIN ";
+        printTableRef(*entries[i]);
+        out_ += " ON ";
+        for (std::size_t c = 0; c < on.size(); ++c) {
+            if (c > 0)
+                out_ += " AND ";
+            printCondition(*on[c]);
+        }
     }
 }
 

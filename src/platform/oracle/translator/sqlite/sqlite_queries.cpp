@@ -155,7 +155,7 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
         printOrderBy(*orderBy);
     }
     printRowLimit(limit);
-    rememberSelectList(s);
+    rememberSelectList(s, [this](const Expr &e) { return typeOf(e); });
     scopes_.pop_back();
     rownumItems_ = outerRownum;
     select_ = outerSelect;
@@ -242,131 +242,28 @@ void SqlitePrinter::printFrom(const std::vector<const TableRef *> &entries,
 {
     if (entries.empty())
         return;
-    std::vector<std::vector<const Expr *>> onOf(entries.size());
-    const bool anyOuter = takeOuterJoins(entries, filters, onOf);
+    const std::optional<OuterJoins> outer = takeOuterJoins(entries, filters);
     out_ += " FROM ";
-    if (!anyOuter) {
+    if (!outer) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             printJoined(*entries[i], i == 0);
         return;
     }
-    printOuterJoined(entries, onOf);
-}
-
-// Moves each filter that marks a table with (+) to onOf[that table's
-// entry]; whether any did.
-bool SqlitePrinter::takeOuterJoins(const std::vector<const TableRef *> &entries,
-                                   std::vector<const Expr *> &filters,
-                                   std::vector<std::vector<const Expr *>> &onOf) const
-{
-    std::vector<const Expr *> remaining;
-    bool anyOuter = false;
-    for (const Expr *cond : filters) {
-        std::vector<const Expr *> cols;
-        collectColumns(cond, cols);
-        std::set<std::string> marked;
-        const Expr *firstMark = nullptr;
-        for (const Expr *c : cols) {
-            if (!c->outerJoin)
-                continue;
-            if (!firstMark)
-                firstMark = c;
-            if (c->parts.size() < 2)
-                failAt(c->line, c->column, dotted(c->parts),
-                       "An outer join mark needs a qualified column");
-            marked.insert(c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c));
-        }
-        if (marked.empty()) {
-            remaining.push_back(cond);
+    for (std::size_t k = 0; k < outer->order.size(); ++k) {
+        const std::size_t i = outer->order[k];
+        const std::vector<const Expr *> &on = outer->onOf[i];
+        if (on.empty()) {
+            printJoined(*entries[i], k == 0);
             continue;
         }
-        if (marked.size() > 1)
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "A condition may mark only one table for outer join");
-        if (containsOr(cond))
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "An outer join mark is not allowed inside OR");
-        std::size_t index = entries.size();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (visibleName(*entries[i]) == *marked.begin())
-                index = i;
+        out_ += " LEFT JOIN ";
+        printTableRef(*entries[i]);
+        out_ += " ON ";
+        for (std::size_t c = 0; c < on.size(); ++c) {
+            if (c > 0)
+                out_ += " AND ";
+            printExpr(*on[c]);
         }
-        if (index == entries.size())
-            failAt(firstMark->line, firstMark->column, dotted(firstMark->parts),
-                   "Outer join mark on an unknown table");
-        if (entries[index]->join != TableRef::Join::Comma)
-            failAt(firstMark->line, firstMark->column, "(+)",
-                   "Outer join marks cannot be mixed with JOIN");
-        onOf[index].push_back(cond);
-        anyOuter = true;
-    }
-    filters = remaining;
-    return anyOuter;
-}
-
-// The tables no (+) marks first, then each outer-joined one as a LEFT JOIN
-// once the tables its ON names are printed.
-void SqlitePrinter::printOuterJoined(const std::vector<const TableRef *> &entries,
-                                     const std::vector<std::vector<const Expr *>> &onOf)
-{
-    std::set<std::string> printed;
-    bool first = true;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!onOf[i].empty())
-            continue;
-        if (entries[i]->join != TableRef::Join::Comma)
-            failAt(entries[i]->line, entries[i]->column, visibleName(*entries[i]),
-                   "Outer join marks cannot be mixed with JOIN");
-        printJoined(*entries[i], first);
-        first = false;
-        printed.insert(visibleName(*entries[i]));
-    }
-    if (first)
-        failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
-               "Every table of the query is outer-joined");
-    std::set<std::string> all;
-    for (const TableRef *ref : entries)
-        all.insert(visibleName(*ref));
-    std::vector<bool> done(entries.size(), false);
-    for (;;) {
-        bool progress = false;
-        bool pending = false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (onOf[i].empty() || done[i])
-                continue;
-            pending = true;
-            const std::string self = visibleName(*entries[i]);
-            bool ready = true;
-            for (const Expr *cond : onOf[i]) {
-                std::vector<const Expr *> cols;
-                collectColumns(cond, cols);
-                for (const Expr *c : cols) {
-                    if (c->parts.size() < 2)
-                        continue;
-                    const std::string q = c->parts.size() == 2 ? c->parts[0].text : qualifierOf(*c);
-                    if (q != self && all.count(q) && !printed.count(q))
-                        ready = false;
-                }
-            }
-            if (!ready)
-                continue;
-            out_ += " LEFT JOIN ";
-            printTableRef(*entries[i]);
-            out_ += " ON ";
-            for (std::size_t k = 0; k < onOf[i].size(); ++k) {
-                if (k > 0)
-                    out_ += " AND ";
-                printExpr(*onOf[i][k]);
-            }
-            printed.insert(self);
-            done[i] = true;
-            progress = true;
-        }
-        if (!pending)
-            return;
-        if (!progress)
-            failAt(entries[0]->line, entries[0]->column, visibleName(*entries[0]),
-                   "Outer joins that depend on each other in a cycle");
     }
 }
 

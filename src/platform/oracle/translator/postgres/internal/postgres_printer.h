@@ -90,6 +90,9 @@ private:
     void printRowLimit(const RowLimit &limit);
     void printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
                      const Query *owner = nullptr);
+    void printSelectItems(const Select &s);
+    void printGroupBy(const Select &s);
+    void printBlockOrder(const Select &s, const std::vector<OrderItem> *orderBy, bool siblings);
     void printTableRef(const TableRef &ref);
     // FROM of a query; conditions marked (+) move from the filters into the
     // ON of a LEFT JOIN of the table they mark.

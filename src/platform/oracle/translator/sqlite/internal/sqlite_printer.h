@@ -62,11 +62,6 @@ private:
     void printTableRef(const TableRef &ref);
     void printFrom(const std::vector<const TableRef *> &entries,
                    std::vector<const Expr *> &filters);
-    bool takeOuterJoins(const std::vector<const TableRef *> &entries,
-                        std::vector<const Expr *> &filters,
-                        std::vector<std::vector<const Expr *>> &onOf) const;
-    void printOuterJoined(const std::vector<const TableRef *> &entries,
-                          const std::vector<std::vector<const Expr *>> &onOf);
     void printJoined(const TableRef &ref, bool first);
     void printScalarSubquery(const Query &q);
 
