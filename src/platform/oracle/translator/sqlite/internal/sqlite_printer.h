@@ -1,15 +1,17 @@
 #pragma once
 // Prints a parsed Oracle statement as SQLite statements that give Oracle's
 // results, with the ORA_ functions of functions.h standing in for Oracle's
-// arithmetic, text and date rules (see docs/architecture.md, Oracle dialect).
+// arithmetic, text and date rules (docs/layers/oracle.md, "The translator").
 //
 // SqlitePrinter is one class whose members are defined in the sqlite_*.cpp
 // files beside this folder, one file per part of a statement: the entry
 // (sqlite_printer.cpp), query blocks and FROM (sqlite_queries.cpp),
 // START WITH ... CONNECT BY (sqlite_connect_by.cpp), expressions
-// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp), EXTRACT (sqlite_datetime.cpp), grouping sets (sqlite_grouping_sets.cpp), comparisons and conversions
-// (sqlite_comparisons.cpp), DML, DDL and calls (sqlite_dml_ddl.cpp). Name
-// resolution and column types are the backend-neutral NameScopes.
+// (sqlite_expressions.cpp), analytic functions (sqlite_analytics.cpp),
+// EXTRACT (sqlite_datetime.cpp), grouping sets (sqlite_grouping_sets.cpp),
+// comparisons and conversions (sqlite_comparisons.cpp), DML, DDL and calls
+// (sqlite_dml_ddl.cpp). Name resolution and column types are the
+// backend-neutral NameScopes.
 #include "platform/oracle/translator/internal/ast.h"
 #include "platform/oracle/translator/internal/expression_types.h"
 #include "platform/oracle/translator/internal/grouping_sets.h"
