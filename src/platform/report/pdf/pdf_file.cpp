@@ -7,12 +7,14 @@
 
 namespace korva::report::pdf {
 
-void appendNumber(QByteArray &out, double x, int decimals)
+namespace {
+
+// x rounded to `decimals` decimals into buf; returns the length.
+size_t formatNumber(char (&buf)[32], double x, int decimals)
 {
     static constexpr long long kScale[] = {1, 10, 100, 1000, 10000};
     const long long scale = kScale[std::clamp(decimals, 0, 4)];
     long long v = std::llround(x * static_cast<double>(scale));
-    char buf[32];
     char *p = buf;
     if (v < 0) {
         *p++ = '-';
@@ -27,7 +29,21 @@ void appendNumber(QByteArray &out, double x, int decimals)
             fraction %= digit;
         }
     }
-    out.append(buf, p - buf);
+    return static_cast<size_t>(p - buf);
+}
+
+}  // namespace
+
+void appendNumber(QByteArray &out, double x, int decimals)
+{
+    char buf[32];
+    out.append(buf, static_cast<qsizetype>(formatNumber(buf, x, decimals)));
+}
+
+void appendNumber(ByteBuffer &out, double x, int decimals)
+{
+    char buf[32];
+    out.append(buf, formatNumber(buf, x, decimals));
 }
 
 QByteArray reference(int number)

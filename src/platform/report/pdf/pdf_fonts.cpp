@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kEm = 1000;
 
-void appendEscaped(QByteArray &out, quint32 glyph)
+void appendEscaped(ByteBuffer &out, quint32 glyph)
 {
     for (char byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xff)}) {
         if (byte == '(' || byte == ')' || byte == '\\')
@@ -165,8 +165,8 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
     const QList<QPointF> positions = text.run.positions();
     // Glyphs advance by their widths; where the shaped string places a glyph
     // elsewhere (kerning), a TJ adjustment moves it.
-    QByteArray &show = e.show;
-    show.reserve(glyphs.size() * 2 + 16);
+    ByteBuffer &show = show_;
+    show.clear();
     show.append("[(");  // the bracket goes when no glyph needs moving
     bool adjusted = false;
     bool textsKnown = true;
@@ -186,9 +186,9 @@ const EncodedText &Fonts::encode(const ShapedText &text, const TextCache &texts)
         textsKnown = textsKnown && face.texts[g] != kNoText;
     }
     if (adjusted)
-        show.append(")] TJ");
+        e.show = show.append(")] TJ").toByteArray();
     else
-        show.remove(0, 1).append(") Tj");
+        e.show = show.append(") Tj").toByteArray(1);
     if (!textsKnown) {
         // What each glyph stands for, when the string has one glyph per character.
         const QList<uint> chars = text.text.toUcs4();

@@ -15,7 +15,7 @@ namespace korva::report::pdf {
 // report repeat the same offsets, widths and colours page after page.
 class NumberCache {
 public:
-    void append(QByteArray &out, double v, int decimals)
+    void append(ByteBuffer &out, double v, int decimals)
     {
         const auto bits = std::bit_cast<quint64>(v);
         const quint64 key = bits ^ static_cast<quint64>(decimals);
@@ -24,14 +24,14 @@ public:
             out.append(slot.text.data(), slot.length);
             return;
         }
-        const qsizetype at = out.size();
+        const size_t at = out.size();
         appendNumber(out, v, decimals);
-        const qsizetype length = out.size() - at;
-        if (length <= static_cast<qsizetype>(slot.text.size())) {
+        const size_t length = out.size() - at;
+        if (length <= slot.text.size()) {
             slot.bits = bits;
             slot.decimals = decimals;
             slot.length = length;
-            std::copy_n(out.constData() + at, length, slot.text.data());
+            std::copy_n(out.data() + at, length, slot.text.data());
         }
     }
 
@@ -40,7 +40,7 @@ private:
     struct Slot {
         quint64 bits = 0;
         int decimals = 0;
-        qsizetype length = 0;  // 0: empty
+        size_t length = 0;  // 0: empty
         std::array<char, 24> text{};
     };
     std::array<Slot, 1 << kBits> slots_{};
@@ -52,7 +52,7 @@ namespace {
 // written only when its value changes.
 class Content {
 public:
-    Content(QByteArray &out, double pageHeight, NumberCache &numbers)
+    Content(ByteBuffer &out, double pageHeight, NumberCache &numbers)
         : out_(out), height_(pageHeight), numbers_(numbers)
     {
     }
@@ -93,8 +93,8 @@ public:
             weight_ = weight;
         }
         if (cap != cap_) {
-            out_.append(QByteArray::number(cap)).append(" J ");
-            out_.append(QByteArray::number(cap)).append(" j\n");
+            out_.appendInteger(cap).append(" J ");
+            out_.appendInteger(cap).append(" j\n");
             cap_ = cap;
         }
     }
@@ -109,7 +109,7 @@ public:
             x_ = y_ = 0;
         }
         if (e.face != face_ || e.size != size_) {
-            out_.append("/F").append(QByteArray::number(e.face + 1)).append(' ');
+            out_.append("/F").appendInteger(e.face + 1).append(' ');
             number(e.size);
             out_.append("Tf\n");
             face_ = e.face;
@@ -167,7 +167,7 @@ private:
         number(qBlue(c) / 255.0, 3);
     }
 
-    QByteArray &out_;
+    ByteBuffer &out_;
     double height_;
     NumberCache &numbers_;
     bool inText_ = false;
@@ -243,7 +243,7 @@ void Writer::writePageCount(const Shaper &shape)
         PageCountText box = form.box;
         box.boxLeft = 0;
         const TextItem item{QPointF(pageCountLeft(box, shaped.width), 0), &shaped, form.color};
-        QByteArray content;
+        ByteBuffer content;
         Content c(content, 0, *numbers_);
         const EncodedText &e = fonts_.encode(shaped, texts_);
         if (e.face < 0)
@@ -259,7 +259,7 @@ void Writer::writePageCount(const Shaper &shape)
             entries.append(' ');
         }
         entries.append("] /Resources ").append(reference(resources_));
-        file_.writeStream(form.object, entries, content);
+        file_.writeStream(form.object, entries, content.toByteArray());
     }
 }
 
@@ -278,7 +278,7 @@ void Writer::addPage(const Page &page)
                 content_.append("q 1 0 0 1 ");
                 c.point(QPointF(count->boxLeft, t->origin.y()));
                 content_.append("cm /Pc")
-                    .append(QByteArray::number(pageCountForm(*count, t->color)))
+                    .appendInteger(pageCountForm(*count, t->color))
                     .append(" Do Q\n");
                 continue;
             }
@@ -328,13 +328,13 @@ void Writer::addPage(const Page &page)
             content_.append("0 0 ");
             c.number(i->rect.height());
             c.point(i->rect.bottomLeft());
-            content_.append("cm /Im").append(QByteArray::number(image)).append(" Do Q\n");
+            content_.append("cm /Im").appendInteger(image).append(" Do Q\n");
         }
     }
     c.endText();
 
     const int contents = file_.reserve();
-    file_.writeStream(contents, {}, content_);
+    file_.writeStream(contents, {}, content_.toByteArray());
     const int pageObject = file_.reserve();
     QByteArray dict("<< /Type /Page /Parent ");
     dict.append(reference(pages_)).append(" /MediaBox [0 0 ");

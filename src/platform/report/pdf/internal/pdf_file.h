@@ -3,6 +3,7 @@
 // streams compressed with Flate, the cross-reference table and the trailer
 // at the end. It knows nothing of pages or fonts. The compression and the
 // writing run on a thread of their own (Output).
+#include "platform/report/pdf/internal/byte_buffer.h"
 #include "platform/report/pdf/internal/pdf_output.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@ namespace korva::report::pdf {
 // Appends x rounded to `decimals` decimals, without trailing zeros or an
 // exponent ("12.5", "-0.25", "3").
 void appendNumber(QByteArray &out, double x, int decimals = 2);
+void appendNumber(ByteBuffer &out, double x, int decimals = 2);
 
 // "n 0 R".
 QByteArray reference(int number);

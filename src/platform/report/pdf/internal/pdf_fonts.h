@@ -54,7 +54,8 @@ private:
     std::deque<Face> faces_;
     std::map<QString, int> faceByKey_;
     std::unordered_map<int, int> faceByFontId_;
-    quint64 serial_;  // tells this file's encodings from another's
+    quint64 serial_;   // tells this file's encodings from another's
+    ByteBuffer show_;  // the string being encoded
 };
 
 }  // namespace korva::report::pdf

@@ -51,7 +51,7 @@ private:
         int object;
     };
     std::vector<PageCountForm> pageCountForms_;
-    QByteArray content_;
+    ByteBuffer content_;                    // the page being written
     std::unique_ptr<NumberCache> numbers_;  // formatted numbers, by value
 };
 
