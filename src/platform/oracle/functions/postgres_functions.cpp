@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 6;
+    return 7;
 }
 
 namespace {

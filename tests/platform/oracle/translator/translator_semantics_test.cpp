@@ -132,6 +132,9 @@ const Case kValueCases[] = {
     {"ConcatRendersNumbersAsOracle", "SELECT 'N' || 2.50 || '/' || 0.1 FROM DUAL", "N2.5/.1"},
     {"RoundIsDecimal", "SELECT ROUND(2.675, 2), TRUNC(8.599, 2), TRUNC(-8.5) FROM DUAL",
      "2.68|8.59|-8"},
+    {"ToCharOfWholeNumbers",
+     "SELECT TO_CHAR(SALARIO), TO_CHAR(-7), TO_CHAR(0), TO_CHAR(5.000), TO_CHAR(-0.5) FROM KORVA_T.PESSOA WHERE ID = 2",
+     "2000|-7|0|5|-.5"},
     {"ToCharWithSignPosition", "SELECT TO_CHAR(12, '00000000'), TO_CHAR(5, '09') FROM DUAL",
      " 00000012| 05"},
     // A number past the model's digits, once rounded to its decimals, is

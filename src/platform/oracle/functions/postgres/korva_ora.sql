@@ -126,11 +126,14 @@ BEGIN
 END $$
 -- next
 -- A number as Oracle writes it without a model: no trailing zeros, no zero
--- before the decimal character.
+-- before the decimal character. A whole number is its digits, which
+-- PostgreSQL writes alike without the expression and the session's
+-- setting the others need.
 CREATE OR REPLACE FUNCTION korva_ora.to_char(n numeric) RETURNS text
 LANGUAGE sql STABLE AS $$
-    SELECT replace(regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.'), '.',
-                   korva_ora.decimal_char())
+    SELECT CASE WHEN n = trunc(n) THEN trunc(n)::text
+                ELSE replace(regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.'), '.',
+                             korva_ora.decimal_char()) END
 $$
 -- next
 CREATE OR REPLACE FUNCTION korva_ora.to_char(s text) RETURNS text
