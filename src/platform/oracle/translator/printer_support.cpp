@@ -58,6 +58,21 @@ CallShape checkCallShape(const Expr &e)
     return CallShape::Function;
 }
 
+bool isNonNullLiteral(const Expr &e)
+{
+    switch (e.kind) {
+    case ExprKind::Number:
+    case ExprKind::Datetime:
+        return true;
+    case ExprKind::String:
+        return !e.text.empty();
+    case ExprKind::Unary:
+        return (e.op == "-" || e.op == "+") && isNonNullLiteral(*e.args[0]);
+    default:
+        return false;
+    }
+}
+
 bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right)
 {
     if (a.kind != ExprKind::String || b.kind != ExprKind::String || a.text.empty()
@@ -144,6 +159,16 @@ bool neverEmpty(const Expr &e)
         return !e.text.empty();
     return e.kind == ExprKind::Binary && e.op == "||"
            && (neverEmpty(*e.args[0]) || neverEmpty(*e.args[1]));
+}
+
+void concatOperands(const Expr &e, std::vector<const Expr *> &out)
+{
+    if (e.kind != ExprKind::Binary || e.op != "||") {
+        out.push_back(&e);
+        return;
+    }
+    concatOperands(*e.args[0], out);
+    concatOperands(*e.args[1], out);
 }
 
 void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starred)

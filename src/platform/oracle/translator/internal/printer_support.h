@@ -65,6 +65,10 @@ std::string dotted(const std::vector<Name> &parts);
 // literals; if so their texts padded to one length.
 bool blankPadded(const Expr &a, const Expr &b, std::string &left, std::string &right);
 
+// Whether e is a literal that is never NULL: a number, a DATE or
+// TIMESTAMP literal, a text other than '' (Oracle's NULL), either signed.
+bool isNonNullLiteral(const Expr &e);
+
 // Whether a sort key puts its NULLs first: as written, else as Oracle does,
 // which sorts NULL as the greatest value (last ascending, first descending).
 bool nullsFirst(const OrderItem &item);
@@ -84,6 +88,8 @@ void splitAnd(const Expr *e, std::vector<const Expr *> &out);
 void collectColumns(const Expr *e, std::vector<const Expr *> &out);
 bool containsOr(const Expr *e);
 bool neverEmpty(const Expr &e);
+// The operands of a chain of || in their order (a || (b || c): a, b, c).
+void concatOperands(const Expr &e, std::vector<const Expr *> &out);
 void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starred);
 bool isRownum(const Expr &e);
 bool hasAggregate(const Expr *e);

@@ -96,7 +96,9 @@ void PostgresPrinter::printDecode(const Expr &e)
     for (; i + 1 < e.args.size(); i += 2) {
         out_ += " WHEN ";
         printConverted(*e.args[0], search);
-        out_ += " IS NOT DISTINCT FROM ";
+        // NULL matches NULL; against a literal, which is never NULL, a
+        // plain = is the same test (a CASE takes unknown as no match).
+        out_ += isNonNullLiteral(*e.args[i]) ? " = " : " IS NOT DISTINCT FROM ";
         printConverted(*e.args[i], search == KnownType::Null ? typeOf(*e.args[0]) : search);
         out_ += " THEN ";
         printConverted(*e.args[i + 1], result);

@@ -265,12 +265,19 @@ void PostgresPrinter::printBinary(const Expr &e)
         return;
     }
     if (e.op == "||") {
-        // Oracle reads NULL as '' and gives NULL for an empty result.
-        out_ += "NULLIF(concat(";
-        printConverted(a, KnownType::Text);
-        out_ += ", ";
-        printConverted(b, KnownType::Text);
-        out_ += "), '')";
+        // Oracle reads NULL as '' and gives NULL for an empty result, which
+        // a chain with a text literal other than '' never is. A chain
+        // a || b || c is one concat.
+        std::vector<const Expr *> operands;
+        concatOperands(e, operands);
+        const bool nonEmpty = neverEmpty(e);
+        out_ += nonEmpty ? "concat(" : "NULLIF(concat(";
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            if (i > 0)
+                out_ += ", ";
+            printConverted(*operands[i], KnownType::Text);
+        }
+        out_ += nonEmpty ? ")" : "), '')";
         return;
     }
     if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/") {

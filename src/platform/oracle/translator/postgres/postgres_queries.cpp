@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/postgres/internal/postgres_printer.h"
 
+#include "platform/oracle/translator/internal/grouping_sets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -144,7 +146,7 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
             printCondition(*filters[i]);
         }
     }
-    printGroupBy(s);
+    printGroupBy(s, orderBy);
     printBlockOrder(s, orderBy, siblings);
     printRowLimit(limit);
     rememberSelectList(s, [this](const Expr &e) { return typeOf(e); });
@@ -173,7 +175,7 @@ void PostgresPrinter::printSelectItems(const Select &s)
     }
 }
 
-void PostgresPrinter::printGroupBy(const Select &s)
+void PostgresPrinter::printGroupBy(const Select &s, const std::vector<OrderItem> *orderBy)
 {
     if (!s.grouping.empty()) {
         out_ += " GROUP BY ";
@@ -190,9 +192,34 @@ void PostgresPrinter::printGroupBy(const Select &s)
             printExpr(*s.groupBy[i]);
         }
     }
+    if (!s.groupBy.empty())
+        printSortedTextKeys(s, orderBy);
     if (s.having) {
         out_ += " HAVING ";
         printCondition(*s.having);
+    }
+}
+
+// A text key of a plain GROUP BY that ORDER BY sorts (under COLLATE "C")
+// is a key once more under COLLATE "C", as ORDER BY writes it. The groups
+// stay the same, since equality under a deterministic collation, as every
+// database default is, compares the bytes; but PostgreSQL, which orders
+// the keys of a GROUP BY by the ORDER BY only when every sort key is one of
+// them, then sorts the rows once for both instead of twice.
+void PostgresPrinter::printSortedTextKeys(const Select &s, const std::vector<OrderItem> *orderBy)
+{
+    if (!orderBy || s.distinct)
+        return;
+    for (const GroupingTerm &t : s.grouping)
+        if (t.kind != GroupingTerm::Kind::Set || t.columns.empty())
+            return;
+    for (const OrderItem &item : *orderBy) {
+        const Expr &key = *item.expr;
+        if (key.kind == ExprKind::Number || typeOf(key) != KnownType::Text || !isGroupKey(s, key))
+            continue;
+        out_ += ", ";
+        printExpr(key);
+        out_ += " COLLATE \"C\"";
     }
 }
 

@@ -91,7 +91,9 @@ private:
     void printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
                      const Query *owner = nullptr);
     void printSelectItems(const Select &s);
-    void printGroupBy(const Select &s);
+    // GROUP BY and HAVING; `orderBy` the block's sort keys.
+    void printGroupBy(const Select &s, const std::vector<OrderItem> *orderBy);
+    void printSortedTextKeys(const Select &s, const std::vector<OrderItem> *orderBy);
     void printBlockOrder(const Select &s, const std::vector<OrderItem> *orderBy, bool siblings);
     void printTableRef(const TableRef &ref);
     // FROM of a query; conditions marked (+) move from the filters into the
