@@ -28,3 +28,12 @@ extern "C" void korvaFuzzAtEnd()
     delete application;
     application = nullptr;
 }
+
+// The font configuration keeps a few blocks it never frees and no longer
+// points at once Qt loaded the fonts (288 bytes at the first input that
+// shapes text). libFuzzer checks for leaks after each input, so without this
+// the first input that prints is reported as a leak of fontconfig's, not ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
