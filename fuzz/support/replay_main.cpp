@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 // What a target keeps for the whole run (an application object) is freed
 // here, after the last input, when the target defines it.
 extern "C" void korvaFuzzAtEnd() __attribute__((weak));
+// libFuzzer's set-up hook, called once before the first input (and so
+// outside any unit's time), when the target defines it.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
 
 namespace {
 
@@ -67,6 +70,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "replay: no input files\n");
         return 2;
     }
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     double slowestMs = 0;
     std::filesystem::path slowest;
     for (const auto &file : files) {
