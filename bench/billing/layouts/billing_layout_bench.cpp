@@ -136,11 +136,12 @@ struct Run {
     {
         auto r = billing::createRB_Relatorio(pipeline1, pipeline3, pipeline5);
         auto *total = r->find<report::Variable>(QStringLiteral("ppVariable1"));
+        r->beforePrint.push_back([this] { billing::bindFilters(vencimentos, filters); });
         r->group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
             QElapsedTimer clock;
             clock.start();
-            total->value = total->value.toDouble()
-                           + billing::openClientTitles(vencimentos, filters, relatorio);
+            total->value =
+                total->value.toDouble() + billing::openClientTitles(vencimentos, relatorio);
             titlesNs += clock.nsecsElapsed();
         });
         return r;

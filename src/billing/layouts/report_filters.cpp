@@ -32,11 +32,9 @@ void bindFilters(data::TQuery &query, const ReportFilters &filters)
         p->setAsString(filters.incluirFilhos ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
-double openClientTitles(data::TQuery &vencimentos, const ReportFilters &filters,
-                        data::TQuery &relatorio)
+double openClientTitles(data::TQuery &vencimentos, data::TQuery &relatorio)
 {
     vencimentos.close();
-    bindFilters(vencimentos, filters);
     vencimentos.paramByName(QStringLiteral("CODIGO_CLIENTE"))
         .setAsFloat(relatorio.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat());
     vencimentos.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))

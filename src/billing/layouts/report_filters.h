@@ -30,9 +30,10 @@ struct ReportFilters {
 void bindFilters(data::TQuery &query, const ReportFilters &filters);
 
 // Opens `vencimentos` (Q_Vencimentos) on the titles of the client and load
-// list of the billing query's current row, within the period, agent and
-// company filters; returns their TOTAL_VALOR (0 when there is none).
-double openClientTitles(data::TQuery &vencimentos, const ReportFilters &filters,
-                        data::TQuery &relatorio);
+// list of the billing query's current row; returns their TOTAL_VALOR (0
+// when there is none). The period, agent and company are the filters bound
+// before with bindFilters: they stay while the run opens one client after
+// the other, so they are bound once.
+double openClientTitles(data::TQuery &vencimentos, data::TQuery &relatorio);
 
 }  // namespace korva::billing

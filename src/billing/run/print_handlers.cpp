@@ -69,9 +69,12 @@ void attachClientTitles(report::Report &rbRelatorio, data::TQuery &vencimentos,
         throw std::logic_error("RB_Relatorio has no client group");
     // The group last counted in this generation.
     auto counted = std::make_shared<QVariantList>();
-    rbRelatorio.beforePrint.push_back([counted] { counted->clear(); });
-    client->header.beforePrint.push_back([=, &vencimentos, &relatorio, &filters] {
-        const double titles = openClientTitles(vencimentos, filters, relatorio);
+    rbRelatorio.beforePrint.push_back([counted, &vencimentos, &filters] {
+        counted->clear();
+        bindFilters(vencimentos, filters);
+    });
+    client->header.beforePrint.push_back([=, &vencimentos, &relatorio] {
+        const double titles = openClientTitles(vencimentos, relatorio);
         QVariantList key = clientGroupKey(relatorio);
         if (key == *counted)
             return;

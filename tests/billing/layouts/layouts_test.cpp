@@ -93,9 +93,9 @@ protected:
     void addTitlesOfEachClient(Report &r)
     {
         auto *total = r.find<report::Variable>(QStringLiteral("ppVariable1"));
+        r.beforePrint.push_back([this] { bindFilters(vencimentos, filters); });
         r.group(QStringLiteral("ppGroup3"))->header.beforePrint.push_back([this, total] {
-            total->value =
-                total->value.toDouble() + openClientTitles(vencimentos, filters, relatorio);
+            total->value = total->value.toDouble() + openClientTitles(vencimentos, relatorio);
         });
     }
 

@@ -226,6 +226,7 @@ TEST_F(RunTest, TitlesTotalCountsEachClientGroupOnce)
     data::TQuery titles;
     titles.setDatabaseName(QStringLiteral("Data_Base"));
     titles.setSqlText(statementText(Statement::Vencimentos));
+    bindFilters(titles, r.filters);
     double expected = 0;
     int groups = 0;
     QVariantList last;
@@ -238,7 +239,7 @@ TEST_F(RunTest, TitlesTotalCountsEachClientGroupOnce)
             continue;
         last = key;
         ++groups;
-        expected += openClientTitles(titles, r.filters, relatorio);
+        expected += openClientTitles(titles, relatorio);
     }
     ASSERT_GT(expected, 0);
     const auto *total = rb.find<report::Variable>(QStringLiteral("ppVariable1"));

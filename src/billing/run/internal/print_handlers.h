@@ -27,7 +27,7 @@ void attachLogo(report::Report &layout, const char *imageName);
 // subreport) and adds their total to ppVariable1. A header printed again on a
 // continuation page reopens the same titles but does not add them again;
 // ppVariable1 starts from 0 in every generation. `filters` are the current
-// run's, read when the header prints.
+// run's, bound on `vencimentos` when each generation starts.
 void attachClientTitles(report::Report &rbRelatorio, data::TQuery &vencimentos,
                         data::TQuery &relatorio, const ReportFilters &filters);
 
