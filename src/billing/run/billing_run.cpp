@@ -153,18 +153,28 @@ bool BillingRun::Impl::analytic(const RunRequest &request, RunDevice device)
 
 bool BillingRun::Impl::synthetic(const RunRequest &request, RunDevice device)
 {
+    // As the analytic run's billing rows: a PDF reads the titles once, front
+    // to back, as its pages need them, instead of holding them all first.
+    const bool toPdf = !pdfOutput.isEmpty() && !statementOnly;
     Q_Titulo.close();
-    Q_Titulo.setUniDirectional(streamed());
+    Q_Titulo.setUniDirectional(toPdf || streamed());
     last = &Q_Titulo;
     if (!costObjects(request))
         return false;
     bindFilters(Q_Titulo, filters);
-    Q_Titulo.open();
-    timings.statement = elapsedMs(statementTimer);
-    if (statementOnly)
-        return true;
-    ppReport2->allowPrintToFile = true;
-    show(*ppReport2, device, true);
+    try {
+        Q_Titulo.open();
+        timings.statement = elapsedMs(statementTimer);
+        if (statementOnly)
+            return true;
+        ppReport2->allowPrintToFile = true;
+        show(*ppReport2, device, true);
+    } catch (...) {
+        // a statement read forward only and left running keeps the file locked
+        if (Q_Titulo.uniDirectional())
+            Q_Titulo.close();
+        throw;
+    }
     Q_Titulo.close();
     return true;
 }
