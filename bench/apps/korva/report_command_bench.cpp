@@ -1,6 +1,8 @@
-// `korva report --pdf FILE --quebra-cliente` over the whole period of a demo
-// database, every other filter off, run in this process exactly as the
-// command runs it (options, session, the report window offscreen, the run).
+// `korva report --pdf FILE` over the whole period of a demo database, every
+// other filter off, run in this process exactly as the command runs it
+// (options, session, the report window offscreen, the run), for each layout:
+// the analytic report with the client break (RB_Relatorio, /0), without it
+// (ppReport1, /1) and the synthetic one (ppReport2, /2).
 // One iteration is one command, timed whole (report_ms), and split into:
 //   open_ms        the cost-object list, binding and opening the statement
 //                  (a PDF run reads the billing rows as the pages need them)
@@ -15,14 +17,15 @@
 // `report_over_statement` is report_ms / statement_ms.
 // peak_rss_mb is the process's peak resident memory after the PDF command,
 // before the statement-only one, and peak_rss_bytes_per_row that peak over
-// the detail rows printed (it never shrinks, so run one scale per process
-// for a clean figure: --benchmark_filter=/20000). base_rss_mb is the peak
+// the detail rows printed (it never shrinks, so run one scale and layout per process
+// for a clean figure: --benchmark_filter=/20000/0). base_rss_mb is the peak
 // after the same command over a period without orders (one blank page):
 // the libraries, fonts and windows every report needs, which a host that
 // already shows windows has resident anyway; peak_rss_above_base_bytes_per_row
 // is what the report's rows added to it, per row.
 //
-// Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The demo
+// Scales: 20,000 orders; 100,000 too with KORVA_BENCH_LARGE=1. The empty
+// period's base is measured with the client break whatever the layout. The demo
 // files are built once in $KORVA_BENCH_DIR (default: a temporary folder
 // removed at exit), as demo-<orders>.db.
 #include "../../support/demo_report_args.h"
@@ -45,10 +48,22 @@ QStringList demoArgs(long long orders, bool emptyPeriod = false)
     return bench::demoReportArgs(orders, emptyPeriod);
 }
 
+// The options that pick each layout, by the benchmark's second argument.
+QStringList layoutArgs(long long layout)
+{
+    switch (layout) {
+    case 0:
+        return {QStringLiteral("--quebra-cliente")};
+    case 1:
+        return {};
+    default:
+        return {QStringLiteral("--sintetico")};
+    }
+}
+
 void BM_ReportPdf(benchmark::State &state)
 {
-    const QStringList common =
-        demoArgs(state.range(0)) + QStringList{QStringLiteral("--quebra-cliente")};
+    const QStringList common = demoArgs(state.range(0)) + layoutArgs(state.range(1));
     const QStringList pdf = common
                             + QStringList{QStringLiteral("--pdf"),
                                           QDir(benchDir()).filePath(QStringLiteral("report.pdf"))};
@@ -100,9 +115,12 @@ void BM_ReportPdf(benchmark::State &state)
 
 void scales(benchmark::internal::Benchmark *b)
 {
-    b->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
-    if (qEnvironmentVariableIntValue("KORVA_BENCH_LARGE") == 1)
-        b->Arg(100000);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (long long layout : {0, 1, 2}) {
+        b->Args({20000, layout});
+        if (qEnvironmentVariableIntValue("KORVA_BENCH_LARGE") == 1)
+            b->Args({100000, layout});
+    }
 }
 
 BENCHMARK(BM_ReportPdf)->Apply(scales);
