@@ -2,11 +2,13 @@
 // statement (Q_RelatorioComQuebra), translated for PostgreSQL, against the
 // same statements written by hand for PostgreSQL (report_postgres.sql,
 // billing_postgres.sql), on a database of its own on the server that
-// KORVA_BENCH_PG (else KORVA_TEST_PG) names: 5,000 orders of 4 items over
+// KORVA_BENCH_PG (else KORVA_TEST_PG) names: 2,500 orders of 4 items over
 // 200 load lists, 15 representatives, 97 clients, 50 products, a note
 // with one item for three orders in four (the notes indexed by order, their
 // items by note, as an ERP's are). Both forms must return the same
-// number of rows. KORVA_BENCH_EXPLAIN=1 prints EXPLAIN ANALYZE of each.
+// number of rows. KORVA_BENCH_EXPLAIN=1 prints each statement, the
+// planning and execution times of three EXPLAIN ANALYZE runs and the plan
+// of the third (EXPLAIN (ANALYZE, BUFFERS, VERBOSE)).
 // On a shared machine compare them with --benchmark_repetitions=15
 // --benchmark_enable_random_interleaving=true and their medians.
 #include "platform/oracle/functions/postgres_functions.h"
@@ -229,16 +231,24 @@ public:
     }
 
 private:
+    // The plan of the third run: the first ones also compile the
+    // functions the statement calls and fill the server's caches.
     void printPlan(const std::string &sql)
     {
-        PGresult *r = PQexecParams(c_, ("EXPLAIN (ANALYZE, VERBOSE) " + sql).c_str(),
-                                   static_cast<int>(values_.size()), nullptr, values_.data(),
-                                   nullptr, nullptr, 0);
-        std::fprintf(stderr, "--- %s\n", name_.c_str());
-        for (int i = 0; i < PQntuples(r); ++i)
-            std::fprintf(stderr, "%s\n", PQgetvalue(r, i, 0));
-        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
-        PQclear(r);
+        std::fprintf(stderr, "--- %s\n%s\n", name_.c_str(), sql.c_str());
+        for (int run = 1; run <= 3; ++run) {
+            PGresult *r = PQexecParams(c_, ("EXPLAIN (ANALYZE, BUFFERS, VERBOSE) " + sql).c_str(),
+                                       static_cast<int>(values_.size()), nullptr, values_.data(),
+                                       nullptr, nullptr, 0);
+            for (int i = 0; i < PQntuples(r); ++i) {
+                const std::string line = PQgetvalue(r, i, 0);
+                if (run == 3 || line.rfind("Planning Time", 0) == 0
+                    || line.rfind("Execution Time", 0) == 0)
+                    std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+            PQclear(r);
+        }
     }
 
     static inline int counter_ = 0;
