@@ -84,6 +84,32 @@ PGconn *connection()
     return s.conn;
 }
 
+// The library sends the server text it holds as QString, so always valid
+// UTF-8; bytes that are no UTF-8 are refused by the server before any
+// function runs (22021) and are not this target's subject.
+bool validUtf8(const std::string &text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        const auto second = static_cast<unsigned char>(text[i + 1 < text.size() ? i + 1 : i]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)
+            || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+            return false;  // overlong, a surrogate, or past U+10FFFF
+        i += length;
+    }
+    return true;
+}
+
 bool oracleError(const std::string &message)
 {
     return message.rfind("ORA-", 0) == 0;
@@ -108,7 +134,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string expression(reinterpret_cast<const char *>(data), size);
-    if (expression.find(';') != std::string::npos || expression.find('\0') != std::string::npos)
+    if (expression.find(';') != std::string::npos || expression.find('\0') != std::string::npos
+        || !validUtf8(expression))
         return 0;  // one statement only; libpq takes C strings
     PGconn *c = connection();
     std::shared_ptr<const korva::oracle::Translation> translation;
@@ -140,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (skipped(state))
             return 0;
         korva::fuzz::check(oracleError(message), "\"" + expression
-                                                     + "\" failed with a non-Oracle error ("
-                                                     + state + "): " + message);
+                                                     + "\" failed with a non-Oracle error (" + state
+                                                     + "): " + message);
         return 0;
     }
     return 0;
