@@ -1,8 +1,12 @@
 #pragma once
-// A small SQLite file behind a TDatabase "Data_Base" with one client table
-// whose names carry the characters a search box must take literally.
+// A client table whose names carry the characters a search box must take
+// literally, behind a TDatabase "Data_Base": in a small SQLite file of its
+// own, or beside the demo stand-in on the test server (the statements'
+// suites run on both backends; the dialogs' on the file).
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+
+#include "../support/stand_in_backend.h"
 
 #include <QTemporaryDir>
 
@@ -12,14 +16,23 @@
 
 namespace korva::lookup::testing {
 
+using ::korva::erpdb::testing::Backend;
+
 class LookupData : public ::testing::Test {
 protected:
+    virtual Backend backend() const { return Backend::Sqlite; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
+        QString location = dir_.filePath(QStringLiteral("l.db"));
+        if (backend() == Backend::Postgres) {
+            location = erpdb::testing::sharedStandIn(Backend::Postgres, 200, 1).location();
+            ASSERT_FALSE(location.isEmpty());
+        }
         db_ = std::make_unique<data::TDatabase>();
         db_->setDatabaseName(QStringLiteral("Data_Base"));
-        db_->setParams({QStringLiteral("DATABASE NAME=") + dir_.filePath(QStringLiteral("l.db"))});
+        db_->setParams({QStringLiteral("DATABASE NAME=") + location});
         exec(QStringLiteral("CREATE TABLE CLIENTE (CODIGO NUMBER(6), NOME VARCHAR2(40), "
                             "CADASTRO DATE, ATIVO NUMBER(1))"));
         int code = 0;
@@ -32,6 +45,12 @@ protected:
                      .arg(code, 2, 10, QLatin1Char('0'))
                      .arg(code % 4 == 0 ? 0 : 1));
         }
+    }
+    void TearDown() override
+    {
+        // the server's database outlives the test
+        if (backend() == Backend::Postgres && db_ && db_->connected())
+            exec(QStringLiteral("DROP TABLE CLIENTE"));
     }
 
     static QString literal(QString s)

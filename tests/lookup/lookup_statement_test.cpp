@@ -9,6 +9,7 @@
 #include "platform/oracle/translator/tokenizer.h"
 
 #include <stdexcept>
+#include <tuple>
 
 namespace korva::lookup::testing {
 namespace {
@@ -151,7 +152,14 @@ TEST(LookupStatement, TitleClickTogglesTheOrderAndKeepsTheCondition)
             << c.name;
 }
 
-class LookupSearch : public LookupData {};
+// The statements' rows, on either backend.
+class LookupSearch : public LookupData, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, LookupSearch, ::testing::ValuesIn(erpdb::testing::kBothBackends),
+                         erpdb::testing::ByBackend());
 
 struct TypedTextCase {
     const char *label;
@@ -159,7 +167,11 @@ struct TypedTextCase {
     QList<int> codes;
 };
 
-class LookupTypedText : public LookupData, public ::testing::WithParamInterface<TypedTextCase> {};
+class LookupTypedText : public LookupData,
+                        public ::testing::WithParamInterface<std::tuple<Backend, TypedTextCase>> {
+protected:
+    Backend backend() const override { return std::get<0>(GetParam()); }
+};
 
 const TypedTextCase kTypedTextCases[] = {
     {"apostrophe", "d'ávila", {1}},
@@ -186,7 +198,7 @@ const TypedTextCase kTypedTextCases[] = {
 // finds the same rows.
 TEST_P(LookupTypedText, IsFoundAsTypedAndKeepsTheStatementsShape)
 {
-    const TypedTextCase &c = GetParam();
+    const TypedTextCase &c = std::get<1>(GetParam());
     const QString typed = QString::fromUtf8(c.typed);
     const Shape reference = shapeOf(searched(QStringLiteral("NOME"), CaseMode::Upper,
                                              QStringLiteral("Contendo"), QStringLiteral("x")));
@@ -215,10 +227,12 @@ TEST_P(LookupTypedText, IsFoundAsTypedAndKeepsTheStatementsShape)
         found << static_cast<int>(plain.fields(0).asInteger());
     EXPECT_EQ(found, c.codes);
 }
-INSTANTIATE_TEST_SUITE_P(Texts, LookupTypedText, ::testing::ValuesIn(kTypedTextCases),
-                         korva::testing::ByLabel());
+INSTANTIATE_TEST_SUITE_P(Texts, LookupTypedText,
+                         ::testing::Combine(::testing::ValuesIn(erpdb::testing::kBothBackends),
+                                            ::testing::ValuesIn(kTypedTextCases)),
+                         erpdb::testing::ByLabelAndBackend());
 
-TEST_F(LookupSearch, CaseModesAndOperatorsOnTextNumbersAndDates)
+TEST_P(LookupSearch, CaseModesAndOperatorsOnTextNumbersAndDates)
 {
     struct Case {
         const char *column;
@@ -250,7 +264,7 @@ TEST_F(LookupSearch, CaseModesAndOperatorsOnTextNumbersAndDates)
 namespace korva::lookup::testing {
 namespace {
 
-TEST_F(LookupSearch, SingleMatchRuleReadsAtMostTwoRowsAndStaysOnTheFirst)
+TEST_P(LookupSearch, SingleMatchRuleReadsAtMostTwoRowsAndStaysOnTheFirst)
 {
     struct Case {
         const char *value;

@@ -11,7 +11,13 @@ namespace {
 
 using namespace korva::session;
 
-TEST_F(SessionTest, RazaoSocialEmpresa)
+using SessionHelpers = SessionOnEitherBackend<>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, SessionHelpers,
+                         ::testing::ValuesIn(erpdb::testing::kBothBackends),
+                         erpdb::testing::ByBackend());
+
+TEST_P(SessionHelpers, RazaoSocialEmpresa)
 {
     EXPECT_EQ(RazaoSocialEmpresa(2), QStringLiteral("FRIGORíFICO áVILA LTDA"));  // only a-z raised
     EXPECT_EQ(RazaoSocialEmpresa(99), QString());
@@ -26,31 +32,37 @@ TEST_F(SessionTest, RazaoSocialEmpresaOfZeroOrLessNeedsNoDatabase)
     EXPECT_THROW(RazaoSocialEmpresa(1), data::DatabaseError);
 }
 
-TEST_F(SessionTest, LogotipoEmpresa)
+TEST_P(SessionHelpers, LogotipoEmpresa)
 {
     module->SetEmpresa(1);
     const std::optional<QImage> logo = LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());
-    EXPECT_EQ(logo->size(), QSize(24, 8));
+    EXPECT_EQ(logo->size(), QSize(240, 80));  // the demo's logos
 
-    module->SetEmpresa(2);  // LOGOTIPO null
+    module->SetEmpresa(3);  // LOGOTIPO null
     EXPECT_FALSE(LogotipoEmpresa().has_value());
-
-    exec(QStringLiteral("UPDATE KORVA_FIS.EMPRESA SET LOGOTIPO = '0102' WHERE CODIGO_EMPRESA = 2"));
-    EXPECT_FALSE(LogotipoEmpresa().has_value());  // not a picture: nothing, no error
 
     module->SetEmpresa(50);  // no company row
     EXPECT_FALSE(LogotipoEmpresa().has_value());
 }
 
-TEST_F(SessionTest, UserAndServerClock)
+// Bytes that are no picture give nothing and no error. (On the file: the
+// server's dialect has no conversion of Oracle's hexadecimal text to a BLOB.)
+TEST_F(SessionTest, LogotipoEmpresaOfBytesThatAreNoPicture)
+{
+    exec(QStringLiteral("UPDATE KORVA_FIS.EMPRESA SET LOGOTIPO = '0102' WHERE CODIGO_EMPRESA = 2"));
+    module->SetEmpresa(2);
+    EXPECT_FALSE(LogotipoEmpresa().has_value());
+}
+
+TEST_P(SessionHelpers, UserAndServerClock)
 {
     EXPECT_EQ(UsuarioAtual(), QStringLiteral("KORVA"));
     const QDateTime server = DataServidor();
     EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 5);
 }
 
-TEST_F(SessionTest, BuscaValor)
+TEST_P(SessionHelpers, BuscaValor)
 {
     const QString table = QStringLiteral("KORVA_FIS.EMPRESA");
     const QString column = QStringLiteral("RAZAO_SOCIAL");
@@ -63,7 +75,7 @@ TEST_F(SessionTest, BuscaValor)
               QVariant());  // null column
 }
 
-TEST_F(SessionTest, EmpresaAtualIsAnInteger)
+TEST_P(SessionHelpers, EmpresaAtualIsAnInteger)
 {
     module->SetEmpresa(2);
     EXPECT_EQ(EmpresaAtual().metaType().id(), QMetaType::Int);
@@ -76,7 +88,7 @@ struct ClauseCase {
     QVariant stored;
 };
 
-class ClauseInTest : public SessionTest, public ::testing::WithParamInterface<ClauseCase> {};
+using ClauseInTest = SessionOnEitherBackend<std::tuple<erpdb::testing::Backend, ClauseCase>>;
 
 TEST_P(ClauseInTest, WritesTheColumnOfTheKind)
 {
@@ -84,7 +96,7 @@ TEST_P(ClauseInTest, WritesTheColumnOfTheKind)
     ui::FormatSettings comma = saved;
     comma.decimalSeparator = u',';
     ui::setFormatSettings(comma);
-    const ClauseCase &c = GetParam();
+    const ClauseCase &c = std::get<1>(GetParam());
     if (!c.column) {
         try {
             InsereClausulaIn(1, c.value);
@@ -110,32 +122,38 @@ TEST_P(ClauseInTest, WritesTheColumnOfTheKind)
     ui::setFormatSettings(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ClauseInTest,
-    ::testing::Values(
-        ClauseCase{"int", QVariant(42), "NUMERO", QVariant(qint64(42))},
-        ClauseCase{"short", QVariant::fromValue<short>(-3), "NUMERO", QVariant(qint64(-3))},
-        ClauseCase{"byte", QVariant::fromValue<uchar>(200), "NUMERO", QVariant(qint64(200))},
-        ClauseCase{"double", QVariant(2.75), "NUMERO", QVariant(2.75)},
-        ClauseCase{"float", QVariant::fromValue(0.5f), "NUMERO", QVariant(0.5)},
-        ClauseCase{"currency", QVariant::fromValue(Currency::fromDouble(12.3456)), "NUMERO",
-                   QVariant(12.3456)},
-        ClauseCase{"date", QVariant(QDate(2024, 2, 29)), "DATA",
-                   QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
-        ClauseCase{"date_time", QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10))), "DATA",
-                   QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)))},
-        ClauseCase{"text", QVariant(QStringLiteral("Maçã")), "CARACTER",
-                   QVariant(QStringLiteral("Maçã"))},
-        ClauseCase{"ansi_text", QVariant(QByteArray("abc")), "CARACTER",
-                   QVariant(QStringLiteral("abc"))},
-        ClauseCase{"bool", QVariant(true), nullptr, {}},
-        ClauseCase{"int64", QVariant(qint64(5)), nullptr, {}},
-        ClauseCase{"uint", QVariant(5u), nullptr, {}}, ClauseCase{"null", QVariant(), nullptr, {}},
-        ClauseCase{"null_text", QVariant(QMetaType::fromType<QString>()), nullptr, {}},
-        ClauseCase{"list", QVariant(QVariantList{1, 2}), nullptr, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+const ClauseCase kClauses[] = {
+    ClauseCase{"int", QVariant(42), "NUMERO", QVariant(qint64(42))},
+    ClauseCase{"short", QVariant::fromValue<short>(-3), "NUMERO", QVariant(qint64(-3))},
+    ClauseCase{"byte", QVariant::fromValue<uchar>(200), "NUMERO", QVariant(qint64(200))},
+    ClauseCase{"double", QVariant(2.75), "NUMERO", QVariant(2.75)},
+    ClauseCase{"float", QVariant::fromValue(0.5f), "NUMERO", QVariant(0.5)},
+    ClauseCase{"currency", QVariant::fromValue(Currency::fromDouble(12.3456)), "NUMERO",
+               QVariant(12.3456)},
+    ClauseCase{"date", QVariant(QDate(2024, 2, 29)), "DATA",
+               QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
+    ClauseCase{"date_time", QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10))), "DATA",
+               QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)))},
+    ClauseCase{"text", QVariant(QStringLiteral("Maçã")), "CARACTER",
+               QVariant(QStringLiteral("Maçã"))},
+    ClauseCase{"ansi_text", QVariant(QByteArray("abc")), "CARACTER",
+               QVariant(QStringLiteral("abc"))},
+    ClauseCase{"bool", QVariant(true), nullptr, {}},
+    ClauseCase{"int64", QVariant(qint64(5)), nullptr, {}},
+    ClauseCase{"uint", QVariant(5u), nullptr, {}},
+    ClauseCase{"null", QVariant(), nullptr, {}},
+    ClauseCase{"null_text", QVariant(QMetaType::fromType<QString>()), nullptr, {}},
+    ClauseCase{"list", QVariant(QVariantList{1, 2}), nullptr, {}}};
 
-TEST_F(SessionTest, LimpaClausulaInRemovesOnlyItsKey)
+INSTANTIATE_TEST_SUITE_P(Kinds, ClauseInTest,
+                         ::testing::Combine(::testing::ValuesIn(erpdb::testing::kBothBackends),
+                                            ::testing::ValuesIn(kClauses)),
+                         [](const auto &info) {
+                             return std::string(std::get<1>(info.param).name) + '_'
+                                    + erpdb::testing::backendName(std::get<0>(info.param));
+                         });
+
+TEST_P(SessionHelpers, LimpaClausulaInRemovesOnlyItsKey)
 {
     InsereClausulaIn(1, 10);
     InsereClausulaIn(1, 11);
@@ -148,7 +166,7 @@ TEST_F(SessionTest, LimpaClausulaInRemovesOnlyItsKey)
         scalar(QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2")).toInt(), 20);
 }
 
-TEST_F(SessionTest, LeParametrosSessaoConsumesTheHostRows)
+TEST_P(SessionHelpers, LeParametrosSessaoConsumesTheHostRows)
 {
     exec(QStringLiteral(
         "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('OTHER', 'x', 0)"));

@@ -7,6 +7,7 @@
 #include "erpdb/postgres_stand_in.h"
 #include "platform/data/connection_setup.h"
 #include "platform/data/database_error.h"
+#include "platform/data/postgres_connection.h"
 #include "platform/data/query.h"
 #include "platform/data/value_text.h"
 #include "platform/oracle/functions/functions.h"
@@ -15,6 +16,10 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <tuple>
 
 namespace korva::erpdb::testing {
 
@@ -32,14 +37,16 @@ StandInBackend::StandInBackend(Backend backend, long long orders, std::uint64_t 
     options.seed = seed;
     try {
         if (backend == Backend::Sqlite) {
-            location_ = korva::testing::makeDemoDatabase(dir_, orders, seed,
-                                                         QString::fromLatin1(kRolePassword))
-                            .path;
+            const korva::testing::DemoDatabase made = korva::testing::makeDemoDatabase(
+                dir_, orders, seed, QString::fromLatin1(kRolePassword));
+            summary_ = made.summary;
+            location_ = made.path;
         } else {
             server_ = std::make_unique<korva::testing::PostgresDatabase>();
             if (server_->uri().isEmpty())
                 return;
-            createPostgresDemo(server_->uri(), options, QString::fromLatin1(kRolePassword));
+            summary_ =
+                createPostgresDemo(server_->uri(), options, QString::fromLatin1(kRolePassword));
             location_ = server_->uri();
         }
     } catch (const std::exception &e) {
@@ -51,15 +58,7 @@ std::unique_ptr<data::TDatabase> StandInBackend::session(const QString &alias, c
 {
     auto db = korva::testing::dataBaseOn(location_, alias);
     db->open();
-    QSqlDatabase connection = db->connection();
-    if (backend_ == Backend::Sqlite) {
-        oracle::sessionSettings(data::sqliteHandle(connection))->user = user.toStdString();
-    } else {
-        QSqlQuery q(connection);
-        q.prepare(QStringLiteral("SELECT set_config('korva.user', ?, false)"));
-        q.addBindValue(user);
-        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-    }
+    setSessionUser(*db, user);
     return db;
 }
 
@@ -78,6 +77,61 @@ void StandInBackend::kill(data::TDatabase &session)
         admin->close();
     }
     session.close();
+}
+
+namespace {
+
+// Drops the shared demos' server databases when the tests end, while the
+// application object and the SQL drivers are still there.
+class SharedStandIns : public ::testing::Environment {
+public:
+    using Key = std::tuple<Backend, long long, std::uint64_t>;
+    static std::map<Key, std::unique_ptr<StandInBackend>> &all()
+    {
+        static std::map<Key, std::unique_ptr<StandInBackend>> demos;
+        return demos;
+    }
+    void TearDown() override { all().clear(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const kSharedStandIns =
+    ::testing::AddGlobalTestEnvironment(new SharedStandIns);
+
+}  // namespace
+
+StandInBackend &sharedStandIn(Backend backend, long long orders, std::uint64_t seed,
+                              const std::function<void(const QString &location)> &prepare)
+{
+    auto &slot = SharedStandIns::all()[{backend, orders, seed}];
+    if (!slot) {
+        slot = std::make_unique<StandInBackend>(backend, orders, seed);
+        if (prepare && !slot->location().isEmpty())
+            prepare(slot->location());
+    }
+    return *slot;
+}
+
+void setSessionUser(data::TDatabase &session, const QString &user)
+{
+    QSqlDatabase connection = session.connection();
+    if (connection.driverName() != QLatin1String("QPSQL")) {
+        oracle::SessionSettings *settings = oracle::sessionSettings(data::sqliteHandle(connection));
+        ASSERT_NE(settings, nullptr);
+        settings->user = user.toStdString();
+        return;
+    }
+    QSqlQuery q(connection);
+    q.prepare(QStringLiteral("SELECT set_config('korva.user', ?, false)"));
+    q.addBindValue(user);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+bool inTransaction(data::TDatabase &session)
+{
+    const QSqlDatabase connection = session.connection();
+    if (connection.driverName() == QLatin1String("QPSQL"))
+        return data::postgresInTransaction(connection);
+    return sqlite3_get_autocommit(data::sqliteHandle(connection)) == 0;
 }
 
 std::string run(data::TDatabase &session, const QString &oracleSql, const Params &params)

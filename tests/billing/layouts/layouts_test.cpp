@@ -162,6 +162,12 @@ protected:
     QTemporaryDir dir;
 };
 
+// The layouts' figures, on the data of either backend.
+using LayoutTotals = OnEitherBackend<Layouts>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, LayoutTotals, ::testing::ValuesIn(erpdb::testing::kBothBackends),
+                         erpdb::testing::ByBackend());
+
 TEST_F(Layouts, NamesTheRunLooksUp)
 {
     const auto rb = createRB_Relatorio(pipeline1, pipeline3, pipeline5);
@@ -191,7 +197,7 @@ TEST_F(Layouts, NamesTheRunLooksUp)
     EXPECT_EQ(names.size(), elements);
 }
 
-TEST_F(Layouts, RB_RelatorioPrintsTheBaseTablesTotalsAndBreaksByClient)
+TEST_P(LayoutTotals, RB_RelatorioPrintsTheBaseTablesTotalsAndBreaksByClient)
 {
     const ReportFilters period = demoPeriod();
     openBilling(Statement::RelatorioComQuebra, period);
@@ -200,7 +206,7 @@ TEST_F(Layouts, RB_RelatorioPrintsTheBaseTablesTotalsAndBreaksByClient)
     addTitlesOfEachClient(*r);
     const auto words = pdfWords(print(*r, QStringLiteral("RB_Relatorio")));
 
-    const BillingTotals expected = billingTotals(demoFile().path, period.inicio, period.fim);
+    const BillingTotals expected = billingTotals(demoFilePath(), period.inicio, period.fim);
     const PdfWord total = lastWord(words, QStringLiteral("GERAL"));
     EXPECT_NEAR(printedNumber(textBeside(words, total, 117, 140)), expected.weight, 0.0005);
     EXPECT_NEAR(printedNumber(textBeside(words, total, 176, 197)), expected.value, 0.005);
@@ -214,7 +220,7 @@ TEST_F(Layouts, RB_RelatorioPrintsTheBaseTablesTotalsAndBreaksByClient)
                                   relatorio.fieldByName("CODIGO_REPRESENTANTE").value(),
                                   relatorio.fieldByName("RAZAO_SOCIAL_CLIENTE").value()};
         if (key != previous)
-            titles += clientTitles(demoFile().path, period.inicio, period.fim, key[1].toLongLong(),
+            titles += clientTitles(demoFilePath(), period.inicio, period.fim, key[1].toLongLong(),
                                    relatorio.fieldByName("CODIGO_CLIENTE").asInteger());
         previous = key;
     }
@@ -236,7 +242,7 @@ TEST_F(Layouts, RB_RelatorioPrintsTheBaseTablesTotalsAndBreaksByClient)
     EXPECT_EQ(count(words, QStringLiteral("Total Peso Data")), groupCount({"DATA_FATURAMENTO"}));
 }
 
-TEST_F(Layouts, PpReport1PrintsTheBaseTablesTotalsAndBreaksByAgent)
+TEST_P(LayoutTotals, PpReport1PrintsTheBaseTablesTotalsAndBreaksByAgent)
 {
     const ReportFilters period = demoPeriod();
     openBilling(Statement::RelatorioSemQuebra, period);
@@ -244,7 +250,7 @@ TEST_F(Layouts, PpReport1PrintsTheBaseTablesTotalsAndBreaksByAgent)
     auto r = createPpReport1(pipeline2, pipeline5);
     const auto words = pdfWords(print(*r, QStringLiteral("ppReport1")));
 
-    const BillingTotals expected = billingTotals(demoFile().path, period.inicio, period.fim);
+    const BillingTotals expected = billingTotals(demoFilePath(), period.inicio, period.fim);
     const PdfWord total = lastWord(words, QStringLiteral("R$"));
     EXPECT_NEAR(printedNumber(textBeside(words, total, 108, 132)), expected.weight, 0.0005);
     EXPECT_NEAR(printedNumber(textBeside(words, total, 169, 197)), expected.value, 0.005);
@@ -255,7 +261,7 @@ TEST_F(Layouts, PpReport1PrintsTheBaseTablesTotalsAndBreaksByAgent)
     EXPECT_EQ(count(words, QStringLiteral("TOTAL PESO DATA")), groupCount({"DATA_FATURAMENTO"}));
 }
 
-TEST_F(Layouts, PpReport2PrintsTheTitlesTotalAndThePeriodColumns)
+TEST_P(LayoutTotals, PpReport2PrintsTheTitlesTotalAndThePeriodColumns)
 {
     const ReportFilters period = demoPeriod();
     openTitles(period);
@@ -265,7 +271,7 @@ TEST_F(Layouts, PpReport2PrintsTheTitlesTotalAndThePeriodColumns)
 
     const PdfWord total = lastWord(words, QStringLiteral("Geral"));
     EXPECT_NEAR(printedNumber(textBeside(words, total, 170, 197)),
-                titlesTotal(demoFile().path, period.inicio, period.fim), 0.005);
+                titlesTotal(demoFilePath(), period.inicio, period.fim), 0.005);
     const PdfWord periodLabel = lastWord(words, QStringLiteral("Faturamento:"));
     EXPECT_EQ(textBeside(words, periodLabel, 34, 80),
               period.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")

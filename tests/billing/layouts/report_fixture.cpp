@@ -3,18 +3,11 @@
 #include "erpdb/data_layer_hooks.h"
 #include "platform/ui/format_settings.h"
 
-#include <QTemporaryDir>
-
 namespace korva::billing::testing {
 
-const DemoFile &demoFile()
+const erpdb::testing::StandInBackend &demo(Backend backend)
 {
-    static QTemporaryDir dir;
-    static const DemoFile file = [] {
-        const ::korva::testing::DemoDatabase made = ::korva::testing::makeDemoDatabase(dir, 300, 7);
-        return DemoFile{made.path, made.summary};
-    }();
-    return file;
+    return erpdb::testing::sharedStandIn(backend, 300, 7);
 }
 
 void ReportTest::SetUp()
@@ -22,7 +15,9 @@ void ReportTest::SetUp()
     // The Brazilian separators the ERP runs with: "1.234,56".
     ui::setFormatSettings(ui::FormatSettings{});
     erpdb::installDataLayerHooks();
-    database = ::korva::testing::dataBaseOn(databaseFile());
+    const QString location = databaseFile();
+    ASSERT_FALSE(location.isEmpty());
+    database = ::korva::testing::dataBaseOn(location);
     exec(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"));
 }
 
@@ -34,8 +29,9 @@ void ReportTest::TearDown()
 ReportFilters ReportTest::demoPeriod() const
 {
     ReportFilters f;
-    f.inicio = demoFile().summary.baseDate.addDays(-200);
-    f.fim = demoFile().summary.baseDate;
+    const QDate base = demo(Backend::Sqlite).summary().baseDate;
+    f.inicio = base.addDays(-200);
+    f.fim = base;
     return f;
 }
 

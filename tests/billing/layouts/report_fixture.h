@@ -1,7 +1,9 @@
 #pragma once
 // The report's tests run on a demo database built once per test program
 // (erpdb's generator at a small scale) behind "Data_Base", through the data
-// layer as the report form runs them.
+// layer as the report form runs them; the suites whose subject is the data
+// run on both backends (a SQLite file, the test server), with the same
+// expected results.
 #include "erpdb/demo_generator.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
@@ -9,6 +11,7 @@
 #include "billing/layouts/report_statements.h"
 
 #include "../../support/demo_database.h"
+#include "../../support/stand_in_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,16 @@ namespace korva::billing::testing {
 using ::korva::testing::exec;
 using ::korva::testing::scalar;
 
-// The demo file, built on first use and removed when the program ends.
-struct DemoFile {
-    QString path;
-    erpdb::DemoSummary summary;
-};
-const DemoFile &demoFile();
+using ::korva::erpdb::testing::Backend;
+
+// The demo on the backend, built on first use and removed when the program
+// ends. The server's demo holds the same rows as the file's, so the totals
+// computed from the file (base_totals.h) hold for both.
+const erpdb::testing::StandInBackend &demo(Backend backend);
+inline const QString &demoFilePath()
+{
+    return demo(Backend::Sqlite).location();
+}
 
 // A small database of hand-made orders, one per case of the edge-case table
 // (edge_fixture.cpp), built on first use.
@@ -33,8 +40,9 @@ const QString &edgeFixtureFile();
 
 class ReportTest : public ::testing::Test {
 protected:
-    // The database file behind "Data_Base": the demo unless overridden.
-    virtual QString databaseFile() const { return demoFile().path; }
+    virtual Backend backend() const { return Backend::Sqlite; }
+    // The database behind "Data_Base": the backend's demo unless overridden.
+    virtual QString databaseFile() const { return demo(backend()).location(); }
     void SetUp() override;
     void TearDown() override;
 
@@ -48,6 +56,14 @@ protected:
     void setCostObjects(std::initializer_list<int> codes);
 
     std::unique_ptr<data::TDatabase> database;
+};
+
+// A fixture of the report's run on either backend, the backend the test's
+// parameter.
+template <class Fixture>
+class OnEitherBackend : public Fixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return this->GetParam(); }
 };
 
 // Sum of a numeric column over every row of an open query.

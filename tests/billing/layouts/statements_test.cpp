@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <tuple>
 
 namespace korva::billing::testing {
 namespace {
@@ -40,9 +41,12 @@ TEST(ReportStatements, BillingTextFollowsClientBreakAndRegionPermission)
     EXPECT_TRUE(statementText(Statement::RelatorioSemQuebraPermissao).contains("U.USUARIO = USER"));
 }
 
-using Statements = ReportTest;
+using Statements = OnEitherBackend<ReportTest>;
 
-TEST_F(Statements, BillingTextsRunOverTheDemoPeriod)
+INSTANTIATE_TEST_SUITE_P(Backends, Statements, ::testing::ValuesIn(erpdb::testing::kBothBackends),
+                         erpdb::testing::ByBackend());
+
+TEST_P(Statements, BillingTextsRunOverTheDemoPeriod)
 {
     const auto base = open(Statement::RelatorioSemQuebra, demoPeriod());
     ASSERT_GT(base->recordCount(), 50);
@@ -67,7 +71,7 @@ TEST_F(Statements, BillingTextsRunOverTheDemoPeriod)
     }
 }
 
-TEST_F(Statements, TitlesCompaniesParametersAndCostObjectCheckRun)
+TEST_P(Statements, TitlesCompaniesParametersAndCostObjectCheckRun)
 {
     const auto titles = open(Statement::Titulo, demoPeriod());
     ASSERT_GT(titles->recordCount(), 0);
@@ -139,11 +143,15 @@ struct PartitionCase {
     double ReportFilters::*member;
 };
 
-class ZeroMeansAll : public ReportTest, public ::testing::WithParamInterface<PartitionCase> {};
+class ZeroMeansAll : public ReportTest,
+                     public ::testing::WithParamInterface<std::tuple<Backend, PartitionCase>> {
+protected:
+    Backend backend() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(ZeroMeansAll, FilteredWeightsAddUpToTheUnfilteredOne)
 {
-    const PartitionCase &c = GetParam();
+    const PartitionCase &c = std::get<1>(GetParam());
     const double all =
         columnSum(*open(Statement::RelatorioSemQuebra, demoPeriod()), QStringLiteral("PESO"));
     auto values = openText(QString::fromLatin1(c.valuesSql));
@@ -163,21 +171,27 @@ TEST_P(ZeroMeansAll, FilteredWeightsAddUpToTheUnfilteredOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, ZeroMeansAll,
-    ::testing::Values(PartitionCase{"Company",
-                                    "SELECT DISTINCT CODIGO_EMPRESA FROM KORVA_VEN.PEDIDO "
-                                    "WHERE CODIGO_EMPRESA IS NOT NULL",
-                                    &ReportFilters::empresa},
-                      PartitionCase{"Region",
-                                    "SELECT DISTINCT SEQUENCIAL_REGIAO_VENDA FROM KORVA_VEN.PEDIDO "
-                                    "WHERE SEQUENCIAL_REGIAO_VENDA IS NOT NULL",
-                                    &ReportFilters::regiao},
-                      PartitionCase{"Agent",
-                                    "SELECT DISTINCT CODIGO_REPRESENTANTE FROM KORVA_VEN.PEDIDO "
-                                    "WHERE CODIGO_REPRESENTANTE IS NOT NULL",
-                                    &ReportFilters::representante}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::ValuesIn(erpdb::testing::kBothBackends),
+        ::testing::Values(
+            PartitionCase{"Company",
+                          "SELECT DISTINCT CODIGO_EMPRESA FROM KORVA_VEN.PEDIDO "
+                          "WHERE CODIGO_EMPRESA IS NOT NULL",
+                          &ReportFilters::empresa},
+            PartitionCase{"Region",
+                          "SELECT DISTINCT SEQUENCIAL_REGIAO_VENDA FROM KORVA_VEN.PEDIDO "
+                          "WHERE SEQUENCIAL_REGIAO_VENDA IS NOT NULL",
+                          &ReportFilters::regiao},
+            PartitionCase{"Agent",
+                          "SELECT DISTINCT CODIGO_REPRESENTANTE FROM KORVA_VEN.PEDIDO "
+                          "WHERE CODIGO_REPRESENTANTE IS NOT NULL",
+                          &ReportFilters::representante})),
+    [](const auto &info) {
+        return std::string(std::get<1>(info.param).name) + '_'
+               + erpdb::testing::backendName(std::get<0>(info.param));
+    });
 
-TEST_F(Statements, ClientFilterKeepsExactlyThatClientsRows)
+TEST_P(Statements, ClientFilterKeepsExactlyThatClientsRows)
 {
     const auto all = open(Statement::RelatorioSemQuebra, demoPeriod());
     ReportFilters f = demoPeriod();
@@ -193,7 +207,7 @@ TEST_F(Statements, ClientFilterKeepsExactlyThatClientsRows)
 
 // Cost object 112 ("Atacado") is the cost object of category 4 and the
 // ancestor of those of categories 2 and 3.
-TEST_F(Statements, CostObjectListWithAndWithoutDescendants)
+TEST_P(Statements, CostObjectListWithAndWithoutDescendants)
 {
     auto weightOfCategory = [&](double category) {
         ReportFilters f = demoPeriod();

@@ -21,11 +21,11 @@ struct ChoiceCase {
     Layout layout;
 };
 
-class StatementChoice : public RunTest, public ::testing::WithParamInterface<ChoiceCase> {};
+using StatementChoice = OnEitherBackend<std::tuple<Backend, ChoiceCase>>;
 
 TEST_P(StatementChoice, TextAndLayoutFollowTheUserAndTheClientBreak)
 {
-    const ChoiceCase &c = GetParam();
+    const ChoiceCase &c = std::get<1>(GetParam());
     useUser(c.user);
     RunRequest request = demoRequest();
     request.quebraCliente = c.quebraCliente;
@@ -55,11 +55,15 @@ const ChoiceCase kChoices[] = {
     {"TIAGO", false, Statement::RelatorioSemQuebraPermissao, Layout::PpReport1},
 };
 
-INSTANTIATE_TEST_SUITE_P(UserKinds, StatementChoice, ::testing::ValuesIn(kChoices),
+INSTANTIATE_TEST_SUITE_P(UserKinds, StatementChoice,
+                         ::testing::Combine(::testing::ValuesIn(erpdb::testing::kBothBackends),
+                                            ::testing::ValuesIn(kChoices)),
                          [](const auto &info) {
+                             const ChoiceCase &c = std::get<1>(info.param);
                              return korva::testing::caseName(
-                                 std::string(info.param.user)
-                                 + (info.param.quebraCliente ? " with break" : " without break"));
+                                 std::string(c.user)
+                                 + (c.quebraCliente ? " with break " : " without break ")
+                                 + erpdb::testing::backendName(std::get<0>(info.param)));
                          });
 
 // The filters reach the parameters as numbers, dates and the S/N flag.
@@ -121,11 +125,11 @@ struct MemoCase {
     const char *refused;  // the line in the message, or null when the run completes
 };
 
-class CostObjectMemo : public RunTest, public ::testing::WithParamInterface<MemoCase> {};
+using CostObjectMemo = OnEitherBackend<std::tuple<Backend, MemoCase>>;
 
 TEST_P(CostObjectMemo, LinesBecomeTheScratchListOrTheMessage)
 {
-    const MemoCase &c = GetParam();
+    const MemoCase &c = std::get<1>(GetParam());
     for (bool sintetico : {false, true}) {
         SCOPED_TRACE(sintetico ? "synthetic" : "analytic");
         exec(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 77)"));
@@ -173,9 +177,10 @@ const MemoCase kMemos[] = {
     {"huge number", "99999999999999999999999", {}, 0, "99999999999999999999999"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Memos, CostObjectMemo, ::testing::ValuesIn(kMemos), [](const auto &info) {
-    return korva::testing::caseName(info.param.label);
-});
+INSTANTIATE_TEST_SUITE_P(Memos, CostObjectMemo,
+                         ::testing::Combine(::testing::ValuesIn(erpdb::testing::kBothBackends),
+                                            ::testing::ValuesIn(kMemos)),
+                         erpdb::testing::ByLabelAndBackend());
 
 // Waits until the preview's pages are there, then closes it.
 int closeWhenGenerated(QDialog &d)

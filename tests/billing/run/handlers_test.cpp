@@ -152,7 +152,12 @@ TEST_F(RunTest, EveryTextStaysInsideThePageAndApartFromItsNeighbours)
 
 // Each image asks for the session company's logo once, on its first page
 // header; later runs keep what it got, whatever the session company is then.
-TEST_F(RunTest, LogoIsAskedForOncePerLayout)
+using RunOnData = OnEitherBackend<>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, RunOnData, ::testing::ValuesIn(erpdb::testing::kBothBackends),
+                         erpdb::testing::ByBackend());
+
+TEST_P(RunOnData, LogoIsAskedForOncePerLayout)
 {
     auto image = [&](Layout l, const char *name) {
         return run->layout(l).find<report::Image>(QString::fromLatin1(name));
@@ -213,7 +218,7 @@ TEST_F(RunTest, TitlesShadingRunsOnAcrossGroupsAndRuns)
 // "TOTAL TÍTULOS" adds each client group's titles once, also when the
 // group's header prints again on a continuation page, and starts from 0 in
 // every generation. Short pages make client groups run over pages.
-TEST_F(RunTest, TitlesTotalCountsEachClientGroupOnce)
+TEST_P(RunOnData, TitlesTotalCountsEachClientGroupOnce)
 {
     report::Report &rb = run->layout(Layout::RB_Relatorio);
     rb.page.paperHeight = 110;

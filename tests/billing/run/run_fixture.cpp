@@ -1,9 +1,6 @@
 #include "run_fixture.h"
 
 #include "erpdb/data_layer_hooks.h"
-#include "erpdb/demo_generator.h"
-#include "platform/data/connection_setup.h"
-#include "platform/oracle/functions/functions.h"
 #include "platform/ui/format_settings.h"
 #include "platform/ui/language.h"
 #include "billing/layouts/report_statements.h"
@@ -12,21 +9,11 @@ namespace korva::billing::testing {
 
 namespace {
 
-struct Demo {
-    QString path;
-    QDate baseDate;
-};
-
-const Demo &demo()
+// The demo on the backend, with the two extra cost objects.
+const erpdb::testing::StandInBackend &demo(Backend backend)
 {
-    static QTemporaryDir dir;
-    static const Demo d = [] {
-        Demo made;
-        const ::korva::testing::DemoDatabase demo = ::korva::testing::makeDemoDatabase(dir, 300, 7);
-        made.path = demo.path;
-        made.baseDate = demo.summary.baseDate;
-        data::TDatabase db;
-        db.setParams({QStringLiteral("DATABASE NAME=") + made.path});
+    return erpdb::testing::sharedStandIn(backend, 300, 7, [](const QString &location) {
+        auto db = ::korva::testing::dataBaseOn(location, QStringLiteral("korva_run_demo"));
         for (const QString &sql :
              {QStringLiteral("INSERT INTO KORVA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) "
                              "VALUES (15, 'Logística')"),
@@ -34,13 +21,16 @@ const Demo &demo()
                              "VALUES (%1, 'Fora da faixa')")
                   .arg(kHugeCostObject)}) {
             data::TQuery q;
-            q.setDatabase(&db);
+            q.setDatabase(db.get());
             q.setSqlText(sql);
             q.execSQL();
         }
-        return made;
-    }();
-    return d;
+    });
+}
+
+QDate baseDate()
+{
+    return demo(Backend::Sqlite).summary().baseDate;
 }
 
 }  // namespace
@@ -50,7 +40,9 @@ void RunTest::SetUp()
     ui::setFormatSettings(ui::FormatSettings{});
     ui::languageDispatcher().setActiveLanguage(ui::LanguageDispatcher::Portuguese);
     erpdb::installDataLayerHooks();
-    database = ::korva::testing::dataBaseOn(demo().path);
+    const QString location = demo(backend()).location();
+    ASSERT_FALSE(location.isEmpty());
+    database = ::korva::testing::dataBaseOn(location);
     database->open();
     useUser("KORVA");
     exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;"));
@@ -75,17 +67,14 @@ void RunTest::TearDown()
 
 void RunTest::useUser(const char *user)
 {
-    oracle::SessionSettings *settings =
-        oracle::sessionSettings(data::sqliteHandle(database->connection()));
-    ASSERT_NE(settings, nullptr);
-    settings->user = user;
+    erpdb::testing::setSessionUser(*database, QString::fromLatin1(user));
 }
 
 RunRequest RunTest::demoRequest() const
 {
     RunRequest r;
-    r.filters.inicio = demo().baseDate.addDays(-40);
-    r.filters.fim = demo().baseDate;
+    r.filters.inicio = baseDate().addDays(-40);
+    r.filters.fim = baseDate();
     r.periodo = r.filters.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
                 + r.filters.fim.toString(QStringLiteral("dd/MM/yyyy"));
     return r;
@@ -96,7 +85,7 @@ std::vector<qint64> RunTest::scratchCodes()
     data::TQuery q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
     q.setSqlText(
-        QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY ROWID"));
+        QStringLiteral("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO"));
     q.open();
     std::vector<qint64> codes;
     for (q.first(); !q.eof(); q.next())
