@@ -135,7 +135,9 @@ QSqlDatabase openPostgresConnection(const QString &connectionName, const Postgre
     return db;
 }
 
-void preparePostgresConnection(QSqlDatabase &connection)
+namespace {
+
+void installFunctions(QSqlDatabase &connection)
 {
     const int wanted = korva::oracle::postgresFunctionsVersion();
     const auto installed = [&] {
@@ -166,6 +168,14 @@ void preparePostgresConnection(QSqlDatabase &connection)
         QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+}  // namespace
+
+void preparePostgresConnection(QSqlDatabase &connection)
+{
+    installFunctions(connection);
+    exec(connection, QStringLiteral("SELECT korva_ora.remove_ended_sessions()"));
 }
 
 const korva::oracle::Schema &postgresSchema(const QSqlDatabase &connection)

@@ -28,8 +28,9 @@ QSqlDatabase openPostgresConnection(const QString &connectionName, const Postgre
 
 // Installs or upgrades the korva_ora functions when the server holds an
 // older version (or none), in one transaction under an advisory lock, so
-// that connections opened at once do not install twice. Throws
-// DatabaseError.
+// that connections opened at once do not install twice; then removes the
+// rows that sessions which ended left in the global temporary tables
+// (korva_ora.remove_ended_sessions). Throws DatabaseError.
 void preparePostgresConnection(QSqlDatabase &connection);
 
 // The declared types of the server's columns, as Oracle type names, read

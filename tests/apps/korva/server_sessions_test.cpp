@@ -6,11 +6,15 @@
 #include "../../support/pdf_words.h"
 
 #include "erpdb/demo_generator.h"
+#include "platform/data/postgres_uri.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -78,6 +82,23 @@ protected:
     {
         auto p = start({QStringLiteral("sql"), QStringLiteral("--db"), server.location()});
         p->write(statements);
+        return p;
+    }
+
+    // A `korva sql` session that ran the statements, printed `expected`
+    // and stays open.
+    std::unique_ptr<QProcess> heldSession(const QByteArray &statements,
+                                          const QByteArray &expected) const
+    {
+        auto p = sqlSession(statements);
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (out.size() < expected.size() && waited.elapsed() < 60000) {
+            p->waitForReadyRead(1000);
+            out += p->readAllStandardOutput();
+        }
+        EXPECT_EQ(out, expected) << p->readAllStandardError().toStdString();
         return p;
     }
 
@@ -189,17 +210,11 @@ TEST_F(ServerSessions, ASessionKilledMidRunLeavesNothingBehind)
         start(reportArgs(mine, QStringLiteral("--csv"), file(QStringLiteral("alone.csv"))));
     finish(*alone, "alone");
 
-    auto holder = sqlSession("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = 1;\n"
-                             "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1);\n"
-                             "COMMIT;\nSELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n");
-    QByteArray held;
-    QElapsedTimer waited;
-    waited.start();
-    while (held.count('\n') < 2 && waited.elapsed() < 60000) {
-        holder->waitForReadyRead(1000);
-        held += holder->readAllStandardOutput();
-    }
-    ASSERT_EQ(held, QByteArray("COUNT(*)\n1\n")) << holder->readAllStandardError().toStdString();
+    auto holder = heldSession("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = 1;\n"
+                              "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1);\n"
+                              "COMMIT;\nSELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n",
+                              "COUNT(*)\n1\n");
+    ASSERT_FALSE(HasFailure());
 
     const QString killedPdf = file(QStringLiteral("killed.pdf"));
     auto victim = startHalfWay({QStringLiteral("--quebra-cliente")}, killedPdf);
@@ -215,6 +230,98 @@ TEST_F(ServerSessions, ASessionKilledMidRunLeavesNothingBehind)
     EXPECT_EQ(contents(file(QStringLiteral("after.csv"))),
               contents(file(QStringLiteral("alone.csv"))));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n"), QStringLiteral("0"));
+}
+
+// Looks at the server's tables as they are, on a plain connection of the
+// test's own: it runs none of the data layer's set-up, so it removes no
+// one's rows.
+class RawServer {
+public:
+    explicit RawServer(const QString &uri)
+    {
+        const korva::data::PostgresUri u = korva::data::parsePostgresUri(uri);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kName);
+        db.setHostName(u.host);
+        if (u.port > 0)
+            db.setPort(u.port);
+        db.setUserName(u.user);
+        db.setDatabaseName(u.database);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~RawServer() { QSqlDatabase::removeDatabase(kName); }
+    RawServer(const RawServer &) = delete;
+    RawServer &operator=(const RawServer &) = delete;
+
+    // The first column of the rows, joined by ','.
+    QString rows(const QString &sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(kName));
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString();
+        return values.join(u',');
+    }
+    // The server processes of korva sessions on the database.
+    int korvaProcesses() const
+    {
+        return rows(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                   "current_database() AND application_name = 'korva'"))
+            .toInt();
+    }
+    // The server process of each scratch-list row, of any session, sorted.
+    QString scratchRowProcesses() const
+    {
+        return rows(QStringLiteral("SELECT split_part(\"KORVA_SESSION\", '.', 1) FROM "
+                                   "\"KORVA\".\"CLAUSULA_IN__SESSION_ROWS\" ORDER BY 1"));
+    }
+
+private:
+    static constexpr const char *kName = "korva_test_raw";
+};
+
+// A session's scratch-list rows stay on the server after a killed `korva
+// report` (they are only out of sight) until another session begins: its
+// connection removes the rows of every session that ended, and leaves a
+// live session's rows alone.
+TEST_F(ServerSessions, AKilledReportsScratchRowsGoWhenAnotherSessionBegins)
+{
+    ASSERT_FALSE(server.location().isEmpty());
+    RawServer raw(server.location());
+    auto holder = heldSession("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1);\n"
+                              "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2);\n"
+                              "COMMIT;\nSELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n",
+                              "COUNT(*)\n2\n");
+    ASSERT_FALSE(HasFailure());
+    const QString holderPid = raw.rows(
+        QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND application_name = 'korva'"));
+    ASSERT_FALSE(holderPid.isEmpty());
+    ASSERT_FALSE(holderPid.contains(u',')) << "another korva session: " << holderPid.toStdString();
+
+    const QString killedPdf = file(QStringLiteral("killed.pdf"));
+    auto victim = startHalfWay({QStringLiteral("--quebra-cliente"),
+                                QStringLiteral("--objetos-custo"), QStringLiteral("1,112")},
+                               killedPdf);
+    ::kill(static_cast<pid_t>(victim->processId()), SIGKILL);
+    ASSERT_TRUE(victim->waitForFinished(60000));
+    // the killed client's server process ends when it finds the socket closed
+    QElapsedTimer waited;
+    waited.start();
+    while (raw.korvaProcesses() > 1 && waited.elapsed() < 60000)
+        QThread::msleep(50);
+    ASSERT_EQ(raw.korvaProcesses(), 1);
+    const QString before = raw.scratchRowProcesses();
+    EXPECT_EQ(before.split(u',').size(), 4) << before.toStdString();
+    EXPECT_EQ(before.count(holderPid), 2) << before.toStdString();
+
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN;\n"), QStringLiteral("0"));
+    EXPECT_EQ(raw.scratchRowProcesses(), holderPid + u',' + holderPid);
+
+    holder->write("SELECT NUMERO FROM KORVA.CLAUSULA_IN ORDER BY NUMERO;\n");
+    holder->closeWriteChannel();
+    finish(*holder, "holder");
+    EXPECT_TRUE(holder->readAllStandardOutput().endsWith("NUMERO\n1\n2\n"));
 }
 
 // The folder of the test server, as scripts/pg-server.sh started it.

@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 7;
+    return 8;
 }
 
 namespace {
