@@ -119,5 +119,34 @@ TEST(ValueFormat, PrintsEachKindOfValue)
     EXPECT_FALSE(fs.printValue(QVariant(QStringLiteral("07/03/2024")), "").number);
 }
 
+// Short date formats are written without Qt's pattern parser; every
+// pattern and year prints exactly as Qt writes it.
+TEST(ValueFormat, DatesPrintAsQtWritesThemThroughAnyPattern)
+{
+    const FormatSettings fs = FormatSettings::commaDecimal();
+    const QString patterns[] = {"dd/MM/yyyy", "yyyy-MM-dd", "dd.MM.yyyy",     "MM/dd/yyyy",
+                                "d/M/yy",     "ddMMyyyy",   "ddd dd/MM/yyyy", "dd/MM/yyyy hh:mm",
+                                "'dia' dd",   "dd//MM",     "dd/MMM/yyyy",    "yyyyy"};
+    const QDate dates[] = {QDate(2024, 3, 7),
+                           QDate(1000, 1, 1),
+                           QDate(9999, 12, 31),
+                           QDate(999, 12, 31),
+                           QDate(10000, 1, 1),
+                           QDate(-44, 3, 15),
+                           QDate()};
+    for (const QString &pattern : patterns) {
+        for (const QDate &date : dates) {
+            const QDateTime at(date, QTime(13, 45, 6));
+            EXPECT_EQ(fs.formatValue(QVariant(date), pattern), date.toString(pattern))
+                << pattern.toStdString() << " " << date.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(fs.formatValue(QVariant(at), pattern), at.toString(pattern))
+                << pattern.toStdString() << " " << date.toString(Qt::ISODate).toStdString();
+        }
+    }
+    FormatSettings dotted = fs;
+    dotted.shortDateFormat = "dd.MM.yyyy";
+    EXPECT_EQ(dotted.formatDate(QDate(2024, 3, 7)), "07.03.2024");
+}
+
 }  // namespace
 }  // namespace korva::report

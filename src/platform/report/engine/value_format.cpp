@@ -219,6 +219,59 @@ QString generalForm(double value, const FormatSettings &fs)
     return text;
 }
 
+// Two or four digits of a date part, with leading zeros.
+void appendDigits(QString &out, int value, int width)
+{
+    char digits[4];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
+    out.append(QLatin1String(digits, width));
+}
+
+// A date through a pattern made only of "dd", "MM", "yyyy" and characters
+// that are neither letters nor quotes (the short date formats), written as
+// QDate::toString writes it; nullopt for any other pattern and for a year
+// outside 1000..9999, which Qt then writes. Qt's pattern parser costs more
+// than the rest of a date row.
+std::optional<QString> plainDate(const QDate &date, const QString &pattern)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return std::nullopt;
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('d') && run == 2)
+            appendDigits(out, day, 2);
+        else if (c == QLatin1Char('M') && run == 2)
+            appendDigits(out, month, 2);
+        else if (c == QLatin1Char('y') && run == 4)
+            appendDigits(out, year, 4);
+        else if (c.isLetter() || c == QLatin1Char('\''))
+            return std::nullopt;
+        else
+            out.append(pattern.constData() + i, run);
+        i += run;
+    }
+    return out;
+}
+
+QString dateText(const QDate &date, const QString &pattern)
+{
+    if (std::optional<QString> plain = plainDate(date, pattern))
+        return *std::move(plain);
+    return date.toString(pattern);
+}
+
 bool isIntegral(int type)
 {
     switch (type) {
@@ -332,7 +385,7 @@ QString FormatSettings::formatNumber(double value, const QString &pattern) const
 
 QString FormatSettings::formatDate(const QDate &date) const
 {
-    return date.toString(shortDateFormat);
+    return dateText(date, shortDateFormat);
 }
 
 QString FormatSettings::formatValue(const QVariant &value, const QString &pattern) const
@@ -353,12 +406,17 @@ FormatSettings::Printed FormatSettings::printValue(const QVariant &value,
     switch (type) {
     case QMetaType::QDate:
         if (!pattern.isEmpty())
-            return {value.toDate().toString(pattern), true};
+            return {dateText(value.toDate(), pattern), true};
         return {formatDate(value.toDate()), true};
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (!pattern.isEmpty())
+        if (!pattern.isEmpty()) {
+            // a pattern of the date alone prints the date's text
+            if (std::optional<QString> plain =
+                    dt.isValid() ? plainDate(dt.date(), pattern) : std::nullopt)
+                return {*std::move(plain), true};
             return {dt.toString(pattern), true};
+        }
         if (dt.time() == QTime(0, 0))
             return {formatDate(dt.date()), true};
         return {formatDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(longTimeFormat),
