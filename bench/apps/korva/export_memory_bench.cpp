@@ -12,14 +12,12 @@
 // (about 10^6 rows). The demo files are built once in $KORVA_BENCH_DIR
 // (default: a temporary folder removed at exit), as demo-<orders>.db.
 #include "../../support/demo_report_args.h"
+#include "../../support/korva_peak_memory.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -34,30 +32,6 @@ using bench::benchDir;
 QStringList demoArgs(long long orders)
 {
     return bench::demoReportArgs(orders) + QStringList{QStringLiteral("--quebra-cliente")};
-}
-
-// Runs the korva program with `args`; returns its peak resident memory in
-// kilobytes, or -1 when it failed.
-long peakKbOfKorva(const QStringList &args)
-{
-    std::vector<std::string> owned{KORVA_PROGRAM, "report"};
-    for (const QString &a : args)
-        owned.push_back(a.toStdString());
-    std::vector<char *> argv;
-    for (std::string &s : owned)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(KORVA_PROGRAM, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-        || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
 }
 
 long csvRows(const QString &file)
@@ -80,7 +54,7 @@ void BM_ExportPeak(benchmark::State &state, const char *option)
     long peakKb = -1;
     for (auto _ : state) {
         QFile::remove(out);
-        peakKb = peakKbOfKorva(args);
+        peakKb = bench::peakKbOfKorvaReport(KORVA_PROGRAM, args);
         if (peakKb < 0) {
             state.SkipWithError("korva report failed");
             return;
