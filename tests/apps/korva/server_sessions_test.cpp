@@ -299,15 +299,20 @@ TEST_F(ServerSessions, AKilledReportsScratchRowsGoWhenAnotherSessionBegins)
     ASSERT_FALSE(holderPid.isEmpty());
     ASSERT_FALSE(holderPid.contains(u',')) << "another korva session: " << holderPid.toStdString();
 
-    const QString killedPdf = file(QStringLiteral("killed.pdf"));
-    auto victim = startHalfWay({QStringLiteral("--quebra-cliente"),
-                                QStringLiteral("--objetos-custo"), QStringLiteral("1,112")},
-                               killedPdf);
+    // killed once its scratch list is on the server, in the middle of its run
+    auto victim = start(reportArgs({QStringLiteral("--quebra-cliente"),
+                                    QStringLiteral("--objetos-custo"), QStringLiteral("1,112")},
+                                   QStringLiteral("--pdf"), file(QStringLiteral("killed.pdf"))));
+    QElapsedTimer waited;
+    waited.start();
+    while (raw.scratchRowProcesses().split(u',').size() < 4 && waited.elapsed() < 60000
+           && victim->state() == QProcess::Running)
+        QThread::msleep(10);
+    ASSERT_EQ(victim->state(), QProcess::Running) << "the report ended before it was killed";
     ::kill(static_cast<pid_t>(victim->processId()), SIGKILL);
     ASSERT_TRUE(victim->waitForFinished(60000));
     // the killed client's server process ends when it finds the socket closed
-    QElapsedTimer waited;
-    waited.start();
+    waited.restart();
     while (raw.korvaProcesses() > 1 && waited.elapsed() < 60000)
         QThread::msleep(50);
     ASSERT_EQ(raw.korvaProcesses(), 1);
