@@ -58,8 +58,8 @@ QString serverDatabase(const QString &name)
     if (admin.isEmpty())
         throw std::runtime_error("KORVA_BENCH_PG is not set");
     {
-        QSqlDatabase db =
-            data::openPostgresConnection(QStringLiteral("bench_admin"), data::parsePostgresUri(admin));
+        QSqlDatabase db = data::openPostgresConnection(QStringLiteral("bench_admin"),
+                                                       data::parsePostgresUri(admin));
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)))
             throw std::runtime_error(q.lastError().text().toStdString());
@@ -94,8 +94,8 @@ const Demo &demo(long long orders)
     const QString uri = serverDatabase(QStringLiteral("korva_bench_%1").arg(orders));
     bool ready = false;
     {
-        QSqlDatabase db =
-            data::openPostgresConnection(QStringLiteral("bench_check"), data::parsePostgresUri(uri));
+        QSqlDatabase db = data::openPostgresConnection(QStringLiteral("bench_check"),
+                                                       data::parsePostgresUri(uri));
         try {
             erpdb::checkPostgresStandIn(db);
             ready = true;
@@ -115,7 +115,6 @@ const Demo &demo(long long orders)
     d.server = QStringList{QStringLiteral("--db"), uri} + period;
     return made.emplace(orders, d).first->second;
 }
-
 
 double median(std::vector<double> v)
 {
@@ -138,16 +137,19 @@ void BM_ServerAgainstFile(benchmark::State &state)
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             for (int b = 0; b < 2; ++b) {
-                const QStringList common = *args[b] + QStringList{QStringLiteral("--quebra-cliente")};
+                const QStringList common =
+                    *args[b] + QStringList{QStringLiteral("--quebra-cliente")};
                 billing::RunTimings t, statement;
                 QElapsedTimer timer;
                 timer.start();
                 const int status = apps::runReportCommand(
-                    common + QStringList{QStringLiteral("--pdf"), out + QStringLiteral(".pdf")}, &t);
+                    common + QStringList{QStringLiteral("--pdf"), out + QStringLiteral(".pdf")},
+                    &t);
                 const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
                 if (status != 0
                     || apps::runReportCommand(
-                           common + QStringList{QStringLiteral("--csv"), out + QStringLiteral(".csv")},
+                           common
+                               + QStringList{QStringLiteral("--csv"), out + QStringLiteral(".csv")},
                            &statement)
                            != 0) {
                     state.SkipWithError("korva report failed");
@@ -174,10 +176,11 @@ void BM_ServerAgainstFile(benchmark::State &state)
         state.counters[n + "pdf_ms"] = median(s.pdf);
         state.counters[n + "statement_ms"] = median(s.statement);
         state.counters[n + "peak_rss_mb"] =
-            static_cast<double>(bench::peakKbOfKorvaReport(KORVA_PROGRAM, *args[b]
-                                       + QStringList{QStringLiteral("--quebra-cliente"),
-                                                     QStringLiteral("--pdf"),
-                                                     out + QStringLiteral("-own.pdf")}))
+            static_cast<double>(bench::peakKbOfKorvaReport(
+                KORVA_PROGRAM,
+                *args[b]
+                    + QStringList{QStringLiteral("--quebra-cliente"), QStringLiteral("--pdf"),
+                                  out + QStringLiteral("-own.pdf")}))
             / 1024.0;
     }
     state.counters["server_over_file"] =
@@ -196,14 +199,14 @@ void BM_ServerSessions(benchmark::State &state)
         std::vector<std::unique_ptr<QProcess>> crowd;
         for (int s = 0; s < sessions; ++s) {
             auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral(KORVA_PROGRAM),
-                     QStringList{QStringLiteral("report")} + d.server
-                         + QStringList{QStringLiteral("--quebra-cliente"),
-                                       QStringLiteral("--objetos-custo"),
-                                       s % 2 ? QStringLiteral("112") : QStringLiteral("1"),
-                                       QStringLiteral("--csv"),
-                                       QDir(bench::benchDir())
-                                           .filePath(QStringLiteral("server-%1.csv").arg(s))});
+            p->start(
+                QStringLiteral(KORVA_PROGRAM),
+                QStringList{QStringLiteral("report")} + d.server
+                    + QStringList{
+                        QStringLiteral("--quebra-cliente"), QStringLiteral("--objetos-custo"),
+                        s % 2 ? QStringLiteral("112") : QStringLiteral("1"),
+                        QStringLiteral("--csv"),
+                        QDir(bench::benchDir()).filePath(QStringLiteral("server-%1.csv").arg(s))});
             crowd.push_back(std::move(p));
         }
         for (auto &p : crowd) {
