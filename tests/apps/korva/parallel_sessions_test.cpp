@@ -203,7 +203,11 @@ TEST_F(ParallelSessions, AWriterCommitsAtOnceWhileAReportRunsOnItsSnapshot)
 
     const QString during = file(QStringLiteral("during.pdf"));
     auto report = start(reportArgs(copy, filters, QStringLiteral("--pdf"), during));
-    QThread::msleep(static_cast<unsigned long>(aloneMs / 3));
+    // Half of the run alone: the report's start-up (window, filters, the
+    // statement's opening, which begins its snapshot) takes most of the
+    // first third on a loaded machine, and a write before the snapshot
+    // begins is rightly seen.
+    QThread::msleep(static_cast<unsigned long>(aloneMs / 2));
     ASSERT_FALSE(report->waitForFinished(0)) << "the report ended before the write";
     QElapsedTimer writeTimer;
     writeTimer.start();
