@@ -111,4 +111,17 @@ struct RowLimit {
 RowLimit takeRowLimit(const Select &s, const std::vector<OrderItem> *orderBy,
                       std::vector<const Expr *> &filters);
 
+// Prints each condition through printOne, joined by " AND " (a WHERE's
+// filters, a join's ON): the printers differ only in how one is printed.
+template <typename PrintOne>
+void printAnded(std::string &out, const std::vector<const ast::Expr *> &conditions,
+                PrintOne printOne)
+{
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        if (i > 0)
+            out += " AND ";
+        printOne(*conditions[i]);
+    }
+}
+
 }  // namespace korva::oracle::printing

@@ -140,11 +140,7 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
     binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
     if (!filters.empty()) {
         out_ += " WHERE ";
-        for (std::size_t i = 0; i < filters.size(); ++i) {
-            if (i > 0)
-                out_ += " AND ";
-            printCondition(*filters[i]);
-        }
+        printAnded(out_, filters, [this](const Expr &f) { printCondition(f); });
     }
     printGroupBy(s, orderBy);
     printBlockOrder(s, orderBy, siblings);
@@ -319,11 +315,7 @@ void PostgresPrinter::printFrom(const std::vector<const TableRef *> &entries,
         out_ += " LEFT JOIN ";
         printTableRef(*entries[i]);
         out_ += " ON ";
-        for (std::size_t c = 0; c < on.size(); ++c) {
-            if (c > 0)
-                out_ += " AND ";
-            printCondition(*on[c]);
-        }
+        printAnded(out_, on, [this](const Expr &c) { printCondition(c); });
     }
 }
 

@@ -119,11 +119,7 @@ void SqlitePrinter::printSelect(const Select &s, const std::vector<OrderItem> *o
     binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
     if (!filters.empty()) {
         out_ += " WHERE ";
-        for (std::size_t i = 0; i < filters.size(); ++i) {
-            if (i > 0)
-                out_ += " AND ";
-            printExpr(*filters[i]);
-        }
+        printAnded(out_, filters, [this](const Expr &f) { printExpr(f); });
     }
     if (branch) {
         printBranchGroupBy(s);
@@ -259,11 +255,7 @@ void SqlitePrinter::printFrom(const std::vector<const TableRef *> &entries,
         out_ += " LEFT JOIN ";
         printTableRef(*entries[i]);
         out_ += " ON ";
-        for (std::size_t c = 0; c < on.size(); ++c) {
-            if (c > 0)
-                out_ += " AND ";
-            printExpr(*on[c]);
-        }
+        printAnded(out_, on, [this](const Expr &c) { printExpr(c); });
     }
 }
 
