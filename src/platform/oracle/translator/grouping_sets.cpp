@@ -100,7 +100,9 @@ std::vector<GroupingSet> groupingSets(const ast::Select &s, std::size_t most)
 
 bool sameExpr(const ast::Expr &a, const ast::Expr &b)
 {
-    if (a.kind != b.kind || a.text != b.text || a.op != b.op || a.distinct != b.distinct
+    // A comparison's text is only how its operator was written (!= or <>).
+    const bool sameText = a.kind == ast::ExprKind::Binary || a.text == b.text;
+    if (a.kind != b.kind || !sameText || a.op != b.op || a.distinct != b.distinct
         || a.star != b.star || a.negated != b.negated || a.typeName != b.typeName)
         return false;
     // A subquery or a window is the same only as itself.

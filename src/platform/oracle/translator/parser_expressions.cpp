@@ -79,7 +79,9 @@ ExprPtr Parser::parsePredicate()
         std::string op = at.value == "!=" || at.value == "^=" ? "<>" : at.value;
         if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL"))
             fail("Comparisons with ANY, SOME or ALL are not supported");
-        return binary(at, op, std::move(left), parseAdditive());
+        ExprPtr e = binary(at, op, std::move(left), parseAdditive());
+        e->text = at.value;  // the operator as written, for an error naming it
+        return e;
     }
     bool negated = false;
     if (peekWord("NOT") && (peekWord("IN", 1) || peekWord("LIKE", 1) || peekWord("BETWEEN", 1))) {

@@ -139,6 +139,7 @@ struct Refusal {
     const char *token;
     int line;
     int column;
+    const char *oracleError = nullptr;  // what the message starts with, when Oracle's
 };
 
 class TranslatorRefuses : public ::testing::TestWithParam<std::tuple<Refusal, Backend>> {};
@@ -159,6 +160,9 @@ TEST_P(TranslatorRefuses, NamingTheTokenAndItsPosition)
         EXPECT_EQ(e.line(), r.line) << e.what();
         EXPECT_EQ(e.column(), r.column) << e.what();
         EXPECT_NE(std::string(e.what()).find(r.token), std::string::npos) << e.what();
+        if (r.oracleError) {
+            EXPECT_EQ(std::string(e.what()).rfind(r.oracleError, 0), 0u) << e.what();
+        }
     }
 }
 
@@ -185,7 +189,34 @@ INSTANTIATE_TEST_SUITE_P(
             Refusal{"SELECT A FROM X, Y START WITH A = 1 CONNECT BY PRIOR A = B", "CONNECT BY", 1,
                     1},
             Refusal{"ROLLBACK TO", "end of statement", 1, 12},
-            Refusal{"COMMIT WORK NOW", "NOW", 1, 13}, Refusal{"SAVEPOINT 1", "1", 1, 11}),
+            Refusal{"COMMIT WORK NOW", "NOW", 1, 13}, Refusal{"SAVEPOINT 1", "1", 1, 11},
+            // A condition where a value is wanted, refused at the token where
+            // Oracle's parser stops (the leftmost condition), with its error.
+            Refusal{"SELECT NVL2(NULL, 1<=2, 3) FROM DUAL", "<=", 1, 20,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"SELECT A != 1 FROM T", "!=", 1, 10,
+                    "ORA-00923: FROM keyword not found where expected"},
+            Refusal{"SELECT 1 + (A = 1 AND B = 2) FROM T", "=", 1, 15,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"SELECT NVL(A NOT IN (1, 2), 0) FROM T", "NOT", 1, 14,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"SELECT NVL(EXISTS (SELECT 1 FROM DUAL), 0) FROM DUAL", "EXISTS", 1, 12,
+                    "ORA-00936: missing expression"},
+            Refusal{"SELECT A FROM T WHERE A = (B LIKE 'x')", "LIKE", 1, 30,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"SELECT A FROM T\nORDER BY A IS NULL", "IS", 2, 12,
+                    "ORA-00933: SQL command not properly ended"},
+            Refusal{"SELECT A FROM T GROUP BY A > 1", ">", 1, 28,
+                    "ORA-00933: SQL command not properly ended"},
+            Refusal{"SELECT CASE WHEN A = 1 THEN B > 2 END FROM T", ">", 1, 31,
+                    "ORA-00905: missing keyword"},
+            Refusal{"SELECT SUM(A) OVER (PARTITION BY A BETWEEN 1 AND 2) FROM T", "BETWEEN", 1, 36,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"UPDATE T SET A = B OR C", "OR", 1, 20,
+                    "ORA-00933: SQL command not properly ended"},
+            Refusal{"INSERT INTO T VALUES (1, NOT A = 1)", "NOT", 1, 26,
+                    "ORA-00936: missing expression"},
+            Refusal{"CREATE TABLE T (A NUMBER DEFAULT 1 = 1)", "=", 1, 36}),
         ::testing::Values(Backend::Sqlite, Backend::Postgres)));
 
 // COMMIT, ROLLBACK and savepoints print nothing: the data layer carries

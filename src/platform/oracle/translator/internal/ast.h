@@ -26,7 +26,8 @@ enum class ExprKind {
     Null,
     Bind,      // text: bind name; ordinal: position among the statement's binds
     Unary,     // op: "-", "+", "NOT", "PRIOR"; args[0]
-    Binary,    // op: arithmetic, "||", comparisons, "AND", "OR"; args[0], args[1]
+    Binary,    // op: arithmetic, "||", comparisons, "AND", "OR"; args[0], args[1];
+               // text: a comparison's operator as written (!= and ^= are op <>)
     Call,      // parts: routine name; args; star (COUNT(*)); distinct; over;
                // EXTRACT(text FROM args[0]): text is the field
     Case,      // operand (may be null); whens: pairs in args; elseExpr
