@@ -42,10 +42,13 @@ namespace {
 
 const char kConnectionName[] = "korva_report";
 
-// Qt's own chatter (the offscreen platform's notices) stays off stderr.
-void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Qt's own chatter (the offscreen platform's notices) stays off stderr; our
+// trace categories ("korva.*", off unless QT_LOGGING_RULES turns them on)
+// reach it.
+void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    const bool trace = context.category && std::strncmp(context.category, "korva.", 6) == 0;
+    if (trace || type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "korva report: %s\n", message.toUtf8().constData());
 }
 

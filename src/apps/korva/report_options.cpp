@@ -61,7 +61,11 @@ const char kReportHelp[] =
     "On a terminal, the pages made so far are shown on stderr while the PDF is\n"
     "generated. Messages of the report window and database errors go to\n"
     "stderr. Exit status: 0 done, 1 the report did not run (a message says\n"
-    "why), 2 wrong options.\n";
+    "why), 2 wrong options.\n"
+    "\n"
+    "Trace: QT_LOGGING_RULES=korva.data.snapshot.info=true writes \"korva report:\n"
+    "read snapshot begun\" to stderr when a PDF run's read snapshot begins (from\n"
+    "there on it no longer sees other sessions' writes).\n";
 
 namespace {
 

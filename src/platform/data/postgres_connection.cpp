@@ -170,6 +170,17 @@ void installFunctions(QSqlDatabase &connection)
     }
 }
 
+// Which server session the connection is (the client library's handle and
+// the server process), or an empty text when it is not open. A connection
+// closed and opened again is another one.
+QString sessionIdentity(const QSqlDatabase &connection)
+{
+    PGconn *pg = postgresHandle(connection);
+    if (!pg || PQstatus(pg) != CONNECTION_OK)
+        return {};
+    return QStringLiteral("%1/%2").arg(reinterpret_cast<quintptr>(pg)).arg(PQbackendPID(pg));
+}
+
 }  // namespace
 
 void preparePostgresConnection(QSqlDatabase &connection)
@@ -221,6 +232,49 @@ bool postgresInTransaction(const QSqlDatabase &connection)
 {
     PGconn *pg = postgresHandle(connection);
     return pg && PQtransactionStatus(pg) != PQTRANS_IDLE;
+}
+
+namespace {
+
+// The session in a read snapshot (see sessionIdentity), kept on Qt's driver
+// object.
+const char kReadSnapshotSession[] = "korva_read_snapshot_v1";
+
+}  // namespace
+
+void beginPostgresReadSnapshot(QSqlDatabase &connection)
+{
+    exec(connection,
+         QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    try {
+        // the snapshot is taken by the transaction's first statement
+        exec(connection, QStringLiteral("SELECT 1"));
+    } catch (...) {
+        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    connection.driver()->setProperty(kReadSnapshotSession, sessionIdentity(connection));
+}
+
+void endPostgresReadSnapshot(QSqlDatabase &connection)
+{
+    if (!postgresInReadSnapshot(connection))
+        return;
+    connection.driver()->setProperty(kReadSnapshotSession, QVariant());
+    PGconn *pg = postgresHandle(connection);
+    if (PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) == PQTRANS_IDLE)
+        return;
+    QSqlQuery end(connection);
+    if (!end.exec(QStringLiteral("COMMIT")))
+        QSqlQuery(connection).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool postgresInReadSnapshot(const QSqlDatabase &connection)
+{
+    const QSqlDriver *driver = connection.driver();
+    const QString session = sessionIdentity(connection);
+    return driver && !session.isEmpty()
+           && driver->property(kReadSnapshotSession).toString() == session;
 }
 
 }  // namespace korva::data

@@ -49,4 +49,15 @@ pg_conn *postgresHandle(const QSqlDatabase &connection);
 // Whether the connection is inside a transaction block.
 bool postgresInTransaction(const QSqlDatabase &connection);
 
+// Starts a read-only REPEATABLE READ transaction and takes its snapshot at
+// once, so every statement until endPostgresReadSnapshot reads the server
+// as it was now. Throws DatabaseError.
+void beginPostgresReadSnapshot(QSqlDatabase &connection);
+// Ends it (COMMIT; ROLLBACK when that fails). Does nothing on a connection
+// that was lost or reopened meanwhile; never throws.
+void endPostgresReadSnapshot(QSqlDatabase &connection);
+// Whether the connection is inside such a snapshot. Statements in it need
+// no savepoint of their own: it writes nothing, and a failure ends the run.
+bool postgresInReadSnapshot(const QSqlDatabase &connection);
+
 }  // namespace korva::data

@@ -108,7 +108,8 @@ int resultStepOf(const Plan &plan)
 // outside a transaction, as a transaction of its own). Inside a
 // transaction on PostgreSQL every statement read whole is one as well,
 // so that a failed statement leaves the transaction usable, as in
-// Oracle (PostgreSQL would refuse everything up to a ROLLBACK).
+// Oracle (PostgreSQL would refuse everything up to a ROLLBACK); not in a
+// read snapshot (read_transaction.h), where a failure ends the run.
 class BlockScope {
 public:
     BlockScope(const QSqlDatabase &conn, bool atomic, bool ownTransaction)
@@ -232,7 +233,8 @@ bool TQuery::Prepared::Execution::run()
     query_.attachedTo_ = &db_;
     const bool inside = postgres_ && postgresInTransaction(conn_);
     const bool atomic = ((sqlite_ || postgres_) && plan_.steps.size() > 1)
-                        || (inside && !query_.fetchOnDemand_ && !query_.uniDirectional_);
+                        || (inside && !query_.fetchOnDemand_ && !query_.uniDirectional_
+                            && !postgresInReadSnapshot(conn_));
     BlockScope block(conn_, atomic, atomic && postgres_ && !inside);
     block.begin();
     try {

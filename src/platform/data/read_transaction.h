@@ -1,17 +1,25 @@
 #pragma once
-// ReadTransaction: one read transaction on a database's SQLite connection for
-// as long as the object lives, so every statement run meanwhile reads the
-// same snapshot and none starts (and ends) a transaction of its own. It is a
-// savepoint, so it nests inside a transaction already open on the
-// connection; it writes nothing itself. On other dialects it does nothing.
+// ReadTransaction: one read snapshot on a database's connection for as long
+// as the object lives, so every statement run meanwhile reads the database
+// as it was when the object was made, and none starts (and ends) a
+// transaction of its own. Other sessions commit meanwhile; it does not see
+// their writes.
 //
-// Files are in write-ahead-log mode (connection_setup.h): while it lives,
-// other sessions still commit their writes, and it keeps seeing the state
-// of its first read. It only holds back the log's checkpoint, so keep it for
-// one run of statements, never across user interaction.
+// SQLite: a savepoint (so it nests inside a transaction already open on the
+// connection) whose read begins at once; files are in write-ahead-log mode
+// (connection_setup.h), so it only holds back the log's checkpoint.
+// PostgreSQL: a read-only REPEATABLE READ transaction; inside a transaction
+// already open on the connection it adds nothing (the statements read in
+// that one). Other dialects: nothing.
+//
+// Keep it for one run of statements, never across user interaction.
+//
+// The Qt logging category "korva.data.snapshot" (info) says when a
+// snapshot begins, for whoever must know that from outside the process.
 #include <QPointer>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace korva::data {
 
@@ -21,7 +29,7 @@ class ReadTransaction {
 public:
     // Opens the database when it is closed. Throws DatabaseError.
     explicit ReadTransaction(TDatabase &db);
-    // Ends the savepoint, unless the connection went away meanwhile.
+    // Ends the snapshot, unless the connection went away meanwhile.
     ~ReadTransaction();
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
@@ -29,6 +37,7 @@ public:
 private:
     QPointer<TDatabase> db_;
     sqlite3 *handle_ = nullptr;
+    pg_conn *server_ = nullptr;
 };
 
 }  // namespace korva::data

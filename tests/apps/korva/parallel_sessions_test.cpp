@@ -3,6 +3,7 @@
 // committing while a report runs, a session killed mid-run, a file that
 // cannot be written.
 #include "../../support/pdf_words.h"
+#include "../../support/snapshot_trace.h"
 
 #include "erpdb/demo_generator.h"
 #include "erpdb/role_password.h"
@@ -202,13 +203,12 @@ TEST_F(ParallelSessions, AWriterCommitsAtOnceWhileAReportRunsOnItsSnapshot)
     const qint64 aloneMs = aloneTimer.elapsed();
 
     const QString during = file(QStringLiteral("during.pdf"));
-    auto report = start(reportArgs(copy, filters, QStringLiteral("--pdf"), during));
-    // Half of the run alone: the report's start-up (window, filters, the
-    // statement's opening, which begins its snapshot) takes most of the
-    // first third on a loaded machine, and a write before the snapshot
-    // begins is rightly seen.
-    QThread::msleep(static_cast<unsigned long>(aloneMs / 2));
-    ASSERT_FALSE(report->waitForFinished(0)) << "the report ended before the write";
+    auto report = std::make_unique<QProcess>();
+    // a write before the snapshot begins is rightly seen: write after it
+    korva::testing::startTracingSnapshot(
+        *report, kKorva, reportArgs(copy, filters, QStringLiteral("--pdf"), during));
+    QByteArray reportErr;
+    ASSERT_TRUE(korva::testing::waitForSnapshot(*report, reportErr)) << reportErr.toStdString();
     QElapsedTimer writeTimer;
     writeTimer.start();
     const SqlOutcome w = korvaSql(db, "UPDATE KORVA_FIN.CLIENTE SET NOME_FANTAZIA = 'RENOMEADO';\n"

@@ -4,6 +4,7 @@
 // report.
 #include "../../support/stand_in_backend.h"
 #include "../../support/pdf_words.h"
+#include "../../support/snapshot_trace.h"
 
 #include "erpdb/demo_generator.h"
 #include "platform/data/postgres_uri.h"
@@ -327,6 +328,40 @@ TEST_F(ServerSessions, AKilledReportsScratchRowsGoWhenAnotherSessionBegins)
     holder->closeWriteChannel();
     finish(*holder, "holder");
     EXPECT_TRUE(holder->readAllStandardOutput().endsWith("NUMERO\n1\n2\n"));
+}
+
+// While a PDF report runs, another session changes the titles that each
+// client group reads later and commits at once; the report prints the
+// titles as they were when its snapshot began.
+TEST_F(ServerSessions, AWriterCommitsWhileAReportRunsOnItsSnapshot)
+{
+    ASSERT_FALSE(server.location().isEmpty());
+    const QStringList filters{QStringLiteral("--quebra-cliente")};
+    const QString before = file(QStringLiteral("before.pdf"));
+    auto alone = start(reportArgs(filters, QStringLiteral("--pdf"), before));
+    finish(*alone, "before");
+    RawServer raw(server.location());
+
+    const QString during = file(QStringLiteral("during.pdf"));
+    QProcess report;
+    korva::testing::startTracingSnapshot(report, kKorva,
+                                         reportArgs(filters, QStringLiteral("--pdf"), during));
+    QByteArray err;
+    ASSERT_TRUE(korva::testing::waitForSnapshot(report, err)) << err.toStdString();
+    EXPECT_EQ(raw.rows(QStringLiteral("WITH changed AS (UPDATE \"KORVA_FIN\".\"TITULO_RECEBER\" "
+                                      "SET \"VALOR\" = \"VALOR\" + 1000 RETURNING 1) "
+                                      "SELECT count(*) > 0 FROM changed")),
+              QStringLiteral("true"));
+    ASSERT_EQ(report.state(), QProcess::Running) << "the report ended before the write";
+    finish(report, "report during the write");
+    EXPECT_TRUE(pdfWordsText(during) == pdfWordsText(before))
+        << "the report saw a write committed after its snapshot began";
+
+    const QString after = file(QStringLiteral("after.pdf"));
+    auto later = start(reportArgs(filters, QStringLiteral("--pdf"), after));
+    finish(*later, "after");
+    EXPECT_FALSE(pdfWordsText(after) == pdfWordsText(before))
+        << "the write changed no printed title";
 }
 
 // The folder of the test server, as scripts/pg-server.sh started it.
