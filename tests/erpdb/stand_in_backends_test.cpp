@@ -3,13 +3,17 @@
 #include "../support/stand_in_backend.h"
 
 #include "erpdb/schema.h"
+#include "platform/data/host_handle.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace korva::erpdb {
 namespace {
@@ -70,6 +74,53 @@ TEST(StandInOnTheServer, TheSameSeedGivesTheSameRowsAsInAFile)
         rows += static_cast<int>(inFile.size());
     }
     EXPECT_GT(rows, 2000);
+}
+
+// A server connection is prepared once (functions, rows of ended sessions
+// removed): adopting one the library opened itself, as korva report hands
+// its connection to the report window, runs nothing again; adopting a
+// connection the host opened on its own prepares it.
+TEST(StandInOnTheServer, AnAdoptedConnectionIsPreparedOnlyWhenNoOneDid)
+{
+    StandInBackend erp(Backend::Postgres);
+    ASSERT_FALSE(erp.location().isEmpty());
+    auto own = erp.session(QStringLiteral("korva_own"));
+    // a scratch row of a session whose server process is gone
+    QSqlQuery raw(own->connection());
+    ASSERT_TRUE(raw.exec(QStringLiteral("INSERT INTO \"KORVA\".\"CLAUSULA_IN__SESSION_ROWS\" "
+                                        "(\"KORVA_SESSION\", \"CHAVE\", \"NUMERO\") "
+                                        "VALUES ('1.1', 1, 1)")));
+    const auto endedRows = [&] {
+        QSqlQuery q(own->connection());
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT count(*) FROM \"KORVA\".\"CLAUSULA_IN__SESSION_ROWS\" "
+                                  "WHERE \"KORVA_SESSION\" = '1.1'"))
+            && q.next());
+        return q.value(0).toInt();
+    };
+    const auto adopt = [](data::TDatabase &db, const QString &connection) {
+        KorvaHostHandle handle{};
+        handle.magic = KORVA_HOST_HANDLE_MAGIC;
+        handle.version = KORVA_HOST_HANDLE_VERSION;
+        std::strncpy(handle.connectionName, connection.toUtf8().constData(),
+                     sizeof handle.connectionName - 1);
+        db.setHandle(&handle);
+    };
+    data::TDatabase adopting;
+    adopt(adopting, own->connection().connectionName());
+    EXPECT_EQ(endedRows(), 1) << "a connection the library prepared was prepared again";
+    adopting.setHandle(nullptr);
+
+    const QString hostName = QStringLiteral("korva_host_own");
+    {
+        QSqlDatabase host = korva::testing::plainPostgresConnection(erp.location(), hostName);
+        ASSERT_TRUE(host.isOpen());
+        adopt(adopting, hostName);
+        EXPECT_EQ(endedRows(), 0) << "the host's own connection was not prepared";
+        adopting.setHandle(nullptr);
+        host.close();
+    }
+    QSqlDatabase::removeDatabase(hostName);
 }
 
 class OnBothBackends : public ::testing::TestWithParam<Backend> {};

@@ -18,6 +18,28 @@
 
 namespace korva::testing {
 
+// A plain Qt connection under `name` to the database of the URI
+// (postgresql:///db?host=folder&user=name, as scripts/pg-server.sh prints
+// it), as a host opens one: none of the data layer's set-up runs on it.
+// Whether it opened is the connection's isOpen().
+inline QSqlDatabase plainPostgresConnection(const QString &uri, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    const QUrl url(uri);
+    const QUrlQuery query(url);
+    db.setHostName(query.hasQueryItem(QStringLiteral("host"))
+                       ? query.queryItemValue(QStringLiteral("host"))
+                       : url.host());
+    if (url.port() > 0)
+        db.setPort(url.port());
+    db.setUserName(query.hasQueryItem(QStringLiteral("user"))
+                       ? query.queryItemValue(QStringLiteral("user"))
+                       : url.userName());
+    db.setDatabaseName(url.path().mid(1));
+    db.open();
+    return db;
+}
+
 class PostgresDatabase {
 public:
     PostgresDatabase()
@@ -57,19 +79,8 @@ private:
         const QString connection = QStringLiteral("korva_test_admin");
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-            const QUrl url(admin_);
-            const QUrlQuery query(url);
-            db.setHostName(query.hasQueryItem(QStringLiteral("host"))
-                               ? query.queryItemValue(QStringLiteral("host"))
-                               : url.host());
-            if (url.port() > 0)
-                db.setPort(url.port());
-            db.setUserName(query.hasQueryItem(QStringLiteral("user"))
-                               ? query.queryItemValue(QStringLiteral("user"))
-                               : url.userName());
-            db.setDatabaseName(url.path().mid(1));
-            if (!db.open()) {
+            QSqlDatabase db = plainPostgresConnection(admin_, connection);
+            if (!db.isOpen()) {
                 ADD_FAILURE() << "test server: " << db.lastError().text().toStdString();
             } else {
                 QSqlQuery q(db);

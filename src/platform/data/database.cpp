@@ -214,7 +214,7 @@ void TDatabase::setHandle(const KorvaHostHandle *handle)
     if (host.driverName() == QLatin1String("QSQLITE"))
         prepareSqliteConnection(host);  // no-op for a connection prepared by the host
     else if (host.driverName() == QLatin1String("QPSQL"))
-        preparePostgresConnection(host);  // no-op when the server has the functions
+        preparePostgresConnection(host);  // no-op for a connection prepared by us
     close();
     connection_ = host;
     adopted_ = true;

@@ -181,12 +181,22 @@ QString sessionIdentity(const QSqlDatabase &connection)
     return QStringLiteral("%1/%2").arg(reinterpret_cast<quintptr>(pg)).arg(PQbackendPID(pg));
 }
 
+// The session prepared, kept on Qt's driver object, where every copy of
+// this layer in the process finds it (a host's connection adopted by the
+// plug-in).
+const char kPreparedSession[] = "korva_prepared_session_v1";
+
 }  // namespace
 
 void preparePostgresConnection(QSqlDatabase &connection)
 {
+    QSqlDriver *driver = connection.driver();
+    const QString session = sessionIdentity(connection);
+    if (!session.isEmpty() && driver->property(kPreparedSession).toString() == session)
+        return;
     installFunctions(connection);
     exec(connection, QStringLiteral("SELECT korva_ora.remove_ended_sessions()"));
+    driver->setProperty(kPreparedSession, session);
 }
 
 const korva::oracle::Schema &postgresSchema(const QSqlDatabase &connection)

@@ -30,7 +30,9 @@ QSqlDatabase openPostgresConnection(const QString &connectionName, const Postgre
 // older version (or none), in one transaction under an advisory lock, so
 // that connections opened at once do not install twice; then removes the
 // rows that sessions which ended left in the global temporary tables
-// (korva_ora.remove_ended_sessions). Throws DatabaseError.
+// (korva_ora.remove_ended_sessions). Once per connection: a connection this
+// layer (or another copy of it in the process) prepared is left as it is.
+// Throws DatabaseError.
 void preparePostgresConnection(QSqlDatabase &connection);
 
 // The declared types of the server's columns, as Oracle type names, read

@@ -7,7 +7,6 @@
 #include "../../support/snapshot_trace.h"
 
 #include "erpdb/demo_generator.h"
-#include "platform/data/postgres_uri.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -240,14 +239,8 @@ class RawServer {
 public:
     explicit RawServer(const QString &uri)
     {
-        const korva::data::PostgresUri u = korva::data::parsePostgresUri(uri);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kName);
-        db.setHostName(u.host);
-        if (u.port > 0)
-            db.setPort(u.port);
-        db.setUserName(u.user);
-        db.setDatabaseName(u.database);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        const QSqlDatabase db = korva::testing::plainPostgresConnection(uri, kName);
+        EXPECT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
     }
     ~RawServer() { QSqlDatabase::removeDatabase(kName); }
     RawServer(const RawServer &) = delete;
