@@ -56,6 +56,9 @@ const ErrorCase kErrorCases[] = {
      "ORA-02291: integrity constraint violated - parent key not found"},
     {"child_exists", "DELETE PAI WHERE ID = 1",
      "ORA-02292: integrity constraint violated - child record found"},
+    {"unknown_column", "SELECT P.ID, P.NOMES FROM PAI P",
+     "ORA-00904: \"P\".\"NOMES\": invalid identifier"},
+    {"unknown_table", "SELECT ID FROM MAE", "ORA-00942: table or view does not exist"},
 };
 
 class QueryErrorMessages : public QueryErrors, public ::testing::WithParamInterface<ErrorCase> {};

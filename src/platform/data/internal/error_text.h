@@ -1,18 +1,12 @@
 #pragma once
-// The message of a failed statement as a DatabaseError carries it. Messages
-// raised by ORA_ functions pass through unchanged; SQLite's own constraint
-// and locking messages become the Oracle messages the rest of the library
-// (and the ERP's error translation) knows:
-//   UNIQUE constraint failed: T.C       -> ORA-00001: unique constraint (T.C) violated
-//   NOT NULL constraint failed: T.C     -> ORA-01400 (insert) / ORA-01407 (update)
-//   FOREIGN KEY constraint failed       -> ORA-02292 (delete) / ORA-02291 (otherwise)
-//   CHECK constraint failed: N          -> ORA-02290: check constraint (N) violated
-//   database is locked                  -> ORA-00054
-// A table stored as SCHEMA__TABLE is named SCHEMA.TABLE again.
-//
-// On PostgreSQL the error's SQLSTATE decides (postgresMessageAsOracle); a
-// message raised with Oracle's text by the korva_ora functions passes
-// through, without PostgreSQL's context lines (which name our functions).
+// The message of a failed statement as a DatabaseError carries it: Oracle's,
+// as the ERP's error translation and the rest of the library know it. The
+// rules live with each backend's printer: SQLite's messages through
+// oracle::sqliteErrorAsOracle (sqlite/sqlite_errors.h: constraints, locks,
+// unknown columns and tables), PostgreSQL's by their SQLSTATE through
+// oracle::postgresErrorAsOracle (postgres/postgres_errors.h). A message
+// raised with Oracle's text by the ORA_ or korva_ora functions passes
+// through, on PostgreSQL without the server's context lines.
 #include "platform/data/dialect.h"
 
 #include <QSqlError>

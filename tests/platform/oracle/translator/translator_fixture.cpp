@@ -3,6 +3,7 @@
 #include "postgres_session.h"
 
 #include "platform/oracle/functions/functions.h"
+#include "platform/oracle/translator/sqlite/sqlite_errors.h"
 #include "platform/oracle/translator/sqlite/sqlite_schema.h"
 
 #include <cstdio>
@@ -83,7 +84,7 @@ std::string TranslatorDb::runSqlite(const std::string &oracleSql, const Binds &b
     for (const SqliteStatement &st : t->statements) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db_, st.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            return std::string("error: ") + sqlite3_errmsg(db_) + " in " + st.sql;
+            return "error: " + sqliteErrorAsOracle(sqlite3_errmsg(db_), st.sql);
         for (std::size_t i = 0; i < st.binds.size(); ++i) {
             Value v;
             for (const auto &[name, value] : binds) {
@@ -101,7 +102,7 @@ std::string TranslatorDb::runSqlite(const std::string &oracleSql, const Binds &b
                 rows += (c > 0 ? "|" : "") + render(stmt, c);
         }
         if (rc != SQLITE_DONE) {
-            std::string message = std::string("error: ") + sqlite3_errmsg(db_);
+            std::string message = "error: " + sqliteErrorAsOracle(sqlite3_errmsg(db_), st.sql);
             sqlite3_finalize(stmt);
             return message;
         }

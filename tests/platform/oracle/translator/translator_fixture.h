@@ -41,7 +41,9 @@ public:
     // Runs every statement of the translation. Rows of the last statement
     // that returns rows: fields joined by '|', rows by ';'. Integers print
     // as such, reals with 15 significant digits, NULL as "NULL". A failure
-    // (translation or SQLite) gives "error: <message>".
+    // gives "error: <message>": a translation's refusal, or the database's
+    // error as the library shows it (Oracle's, through sqliteErrorAsOracle or
+    // postgresErrorAsOracle).
     std::string run(const std::string &oracleSql, const Binds &binds = {});
 
     // The column names the database reports for a query.

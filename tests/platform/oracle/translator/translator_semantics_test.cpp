@@ -397,6 +397,22 @@ const Case kQueryCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Queries, TranslatorSemantics, onBothBackends(kQueryCases), caseName);
 
+// A name that does not exist is the database's error, which reaches the user
+// as Oracle's, the same on both backends: the column as Oracle shows it
+// (unquoted names upper case, a qualifier kept), a table unnamed.
+const Case kUnknownNameCases[] = {
+    {"Column", "SELECT nome, salary FROM KORVA_T.PESSOA",
+     "error: ORA-00904: \"SALARY\": invalid identifier"},
+    {"QualifiedColumn", "SELECT ID FROM KORVA_T.PESSOA p WHERE p.salary > 1",
+     "error: ORA-00904: \"P\".\"SALARY\": invalid identifier"},
+    {"ColumnInserted", "INSERT INTO KORVA_T.VENDA (ID_PESSOA, PRECO) VALUES (1, 2)",
+     "error: ORA-00904: \"PRECO\": invalid identifier"},
+    {"Table", "SELECT COUNT(*) FROM KORVA_T.PESSOAS",
+     "error: ORA-00942: table or view does not exist"},
+};
+INSTANTIATE_TEST_SUITE_P(UnknownNames, TranslatorSemantics, onBothBackends(kUnknownNameCases),
+                         caseName);
+
 // Comma joins with (+): marked conditions join, the others filter.
 const Case kOuterJoinCases[] = {
     {"MarkedConditionKeepsUnmatchedRows",

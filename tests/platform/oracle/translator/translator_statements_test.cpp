@@ -65,17 +65,18 @@ CREATE UNIQUE INDEX KORVA_T.UX_FILHO ON KORVA_T.FILHO (PAI, VALOR DESC))");
     } steps[] = {
         {"INSERT INTO KORVA_T.PAI (ID, TIPO) VALUES (1, 'A')", ""},
         {"INSERT INTO KORVA_T.PAI (ID, NOME, TIPO) VALUES (2, 'outro', 'C')",
-         "error: CHECK constraint failed"},
+         "error: ORA-02290: check constraint"},
         {"INSERT INTO KORVA_T.PAI (ID, NOME) VALUES (3, 'sem nome')",
-         "error: UNIQUE constraint failed"},
-        {"INSERT INTO KORVA_T.FILHO VALUES (1, 9, 1)", "error: FOREIGN KEY constraint failed"},
+         "error: ORA-00001: unique constraint"},
+        {"INSERT INTO KORVA_T.FILHO VALUES (1, 9, 1)",
+         "error: ORA-02291: integrity constraint violated - parent key not found"},
         {"INSERT INTO KORVA_T.FILHO VALUES (1, 1, 2.5)", ""},
-        {"INSERT INTO KORVA_T.FILHO VALUES (2, 1, 2.50)", "error: UNIQUE constraint failed"},
+        {"INSERT INTO KORVA_T.FILHO VALUES (2, 1, 2.50)", "error: ORA-00001: unique constraint"},
         {"SELECT NOME, LENGTH(CRIADO) FROM KORVA_T.PAI", "sem nome|19"},
         {"DELETE KORVA_T.PAI WHERE ID = 1", ""},
         {"SELECT COUNT(*) FROM KORVA_T.FILHO", "0"},
         {"DROP TABLE KORVA_T.FILHO CASCADE CONSTRAINTS", ""},
-        {"SELECT COUNT(*) FROM KORVA_T.FILHO", "error: no such table: KORVA_T__FILHO"},
+        {"SELECT COUNT(*) FROM KORVA_T.FILHO", "error: ORA-00942: table or view does not exist"},
     };
     for (const Step &s : steps) {
         const std::string r = db.run(s.sql);

@@ -1,5 +1,7 @@
 #include "platform/oracle/translator/postgres/postgres_errors.h"
 
+#include "platform/oracle/translator/internal/oracle_errors.h"
+
 #include <array>
 #include <cctype>
 #include <utility>
@@ -32,17 +34,6 @@ std::string primaryMessage(const std::string &message)
     return m;
 }
 
-std::string verbOf(const std::string &statement)
-{
-    std::string verb;
-    for (char c : trimmed(statement)) {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
-        verb += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return verb;
-}
-
 // The text between the first pair of double quotes, or after `after`.
 std::string quotedAfter(const std::string &m, const std::string &after)
 {
@@ -54,6 +45,21 @@ std::string quotedAfter(const std::string &m, const std::string &after)
         return {};
     const std::size_t close = m.find('"', open + 1);
     return close == std::string::npos ? std::string() : m.substr(open + 1, close - open - 1);
+}
+
+// The column of "column \"C\" does not exist" (also "... of relation
+// \"T\" ..."), or T.C of "column T.C does not exist" (a qualified name,
+// which the server writes without quotes).
+std::string missingColumn(const std::string &m)
+{
+    static const std::string column = "column ";
+    const std::size_t at = m.find(column);
+    if (at == std::string::npos)
+        return {};
+    if (m.compare(at + column.size(), 1, "\"") == 0)
+        return quotedAfter(m, column);
+    const std::size_t start = at + column.size();
+    return m.substr(start, m.find(' ', start) - start);
 }
 
 }  // namespace
@@ -72,32 +78,26 @@ std::string postgresErrorAsOracle(const std::string &sqlState, const std::string
         {"22008", "ORA-01847: day of month must be between 1 and last day of month"},
         {"22007", "ORA-01861: literal does not match format string"},
         {"22001", "ORA-12899: value too large for column"},
-        {"55P03", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+        {"55P03", errors::kResourceBusy},
         {"40P01", "ORA-00060: deadlock detected while waiting for resource"},
-        {"42P01", "ORA-00942: table or view does not exist"},
+        {"42P01", errors::kTableDoesNotExist},
         {"42P07", "ORA-00955: name is already used by an existing object"},
         {"3B001", "ORA-01086: savepoint never established in this session or is invalid"},
     }};
     for (const auto &[state, oracle] : plain)
         if (sqlState == state)
             return oracle;
-    const std::string verb = verbOf(statement);
+    const std::string verb = errors::statementVerb(statement);
     if (sqlState == "23505")
-        return "ORA-00001: unique constraint (" + quotedAfter(m, "constraint") + ") violated";
-    if (sqlState == "23502") {
-        const std::string column = "\"" + quotedAfter(m, "column") + "\"";
-        return verb == "UPDATE" ? "ORA-01407: cannot update (" + column + ") to NULL"
-                                : "ORA-01400: cannot insert NULL into (" + column + ")";
-    }
+        return errors::uniqueViolated(quotedAfter(m, "constraint"));
+    if (sqlState == "23502")
+        return errors::nullNotAllowed(verb, quotedAfter(m, "column"));
     if (sqlState == "23503")
-        return verb == "DELETE" ? "ORA-02292: integrity constraint violated - child record found"
-                                : "ORA-02291: integrity constraint violated - parent key not found";
+        return errors::foreignKeyViolated(verb);
     if (sqlState == "23514")
-        return "ORA-02290: check constraint (" + quotedAfter(m, "constraint") + ") violated";
-    if (sqlState == "42703") {
-        std::string name = quotedAfter(m, "column");
-        return "ORA-00904: \"" + name.substr(name.rfind('.') + 1) + "\": invalid identifier";
-    }
+        return errors::checkViolated(quotedAfter(m, "constraint"));
+    if (sqlState == "42703")
+        return errors::invalidIdentifier(missingColumn(m));
     if (sqlState == "42883") {
         const std::size_t at = m.find("function ");
         std::string name = at == std::string::npos ? std::string() : m.substr(at + 9);
