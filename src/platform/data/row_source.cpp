@@ -68,9 +68,13 @@ QVariant cell(sqlite3_stmt *stmt, int i)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                                    sqlite3_column_bytes(stmt, i)));
-    default:
-        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
-                                sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar))));
+    default: {
+        // Text is read as SQLite keeps it (UTF-8) and converted here: the
+        // same characters as the UTF-16 that Qt asks for, without SQLite
+        // translating each value into a copy of its own first.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(text ? text : "", sqlite3_column_bytes(stmt, i)));
+    }
     }
 }
 

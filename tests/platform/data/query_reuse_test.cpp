@@ -100,6 +100,28 @@ TEST_F(QueryReuse, TheSameTextRunsItsPreparedStatementWithNewValues)
     EXPECT_EQ(q_.fieldNames(), QStringList{QStringLiteral("CODIGO")});
 }
 
+// Text reads back as written, and as Qt's own driver reads it: accents,
+// other scripts, a character outside the 16-bit range.
+TEST_F(QueryReuse, TextReadsBackAsWrittenAndAsQtsDriverReadsIt)
+{
+    const QStringList texts = {QStringLiteral("Ação Ñandú ÿ"), QStringLiteral("Ω € → 漢字"),
+                               QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80"),
+                               QStringLiteral("a\tb \"c\"")};
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString literal = texts[i];
+        exec(QStringLiteral("INSERT INTO ITEM VALUES (%1, '%2')")
+                 .arg(100 + i)
+                 .arg(literal.replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
+    q_.setSqlText(QStringLiteral("SELECT NOME FROM ITEM WHERE CODIGO = :C"));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(nameOf(static_cast<int>(100 + i)), texts[i]);
+        EXPECT_EQ(
+            raw(QStringLiteral("SELECT NOME FROM ITEM WHERE CODIGO = %1").arg(100 + i)).toString(),
+            texts[i]);
+    }
+}
+
 // The connection's owner can close it, or hand the database another one:
 // no statement of ours may stay behind on it.
 TEST_F(QueryReuse, AStatementGoesWithTheConnection)
