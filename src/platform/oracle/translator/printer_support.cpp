@@ -2,6 +2,7 @@
 
 #include "platform/oracle/translator/internal/analytic_functions.h"
 
+#include <limits>
 #include <string>
 
 namespace korva::oracle::printing {
@@ -262,27 +263,36 @@ std::string visibleName(const TableRef &ref)
 
 // A key of ORDER SIBLINGS BY: a select-list position or alias stands
 // for that item's expression, anything else for itself.
-const Expr &siblingKey(const Select &s, const Expr &key)
+std::optional<std::size_t> orderedColumn(const Expr &key, const std::vector<std::string> &names)
 {
-    const auto itemAt = [&](std::size_t i) -> const Expr & {
-        if (i >= s.items.size() || !s.items[i].expr)
-            failAt(key.line, key.column, key.text,
-                   "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
-        return *s.items[i].expr;
-    };
     if (key.kind == ExprKind::Number) {
         const bool whole = !key.text.empty() && key.text.size() < 6
                            && std::all_of(key.text.begin(), key.text.end(),
                                           [](char c) { return c >= '0' && c <= '9'; });
-        return itemAt(whole ? static_cast<std::size_t>(std::stoi(key.text)) - 1 : s.items.size());
+        const std::size_t n = whole ? static_cast<std::size_t>(std::stoi(key.text)) : 0;
+        return n > 0 ? n - 1 : std::numeric_limits<std::size_t>::max();
     }
     if (key.kind == ExprKind::Column && key.parts.size() == 1) {
-        for (std::size_t i = 0; i < s.items.size(); ++i) {
-            if (s.items[i].alias && s.items[i].alias->text == key.parts[0].text)
-                return itemAt(i);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == key.parts[0].text)
+                return i;
         }
     }
-    return key;
+    return std::nullopt;
+}
+
+const Expr &siblingKey(const Select &s, const Expr &key)
+{
+    std::vector<std::string> aliases;
+    for (const SelectItem &item : s.items)
+        aliases.push_back(item.alias ? item.alias->text : std::string());
+    const std::optional<std::size_t> i = orderedColumn(key, aliases);
+    if (!i)
+        return key;
+    if (*i >= s.items.size() || !s.items[*i].expr)
+        failAt(key.line, key.column, key.text,
+               "ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+    return *s.items[*i].expr;
 }
 
 // SYS_CONNECT_BY_PATH calls of an expression, not inside subqueries.

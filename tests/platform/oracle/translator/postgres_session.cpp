@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,17 +45,28 @@ bool command(PGconn *c, const std::string &sql)
     return ok;
 }
 
-// The template database holding this version of the functions.
-std::string templateName()
+// The template database holding this version of the functions, sorting
+// text under the server's collation or under ICU's `icuLocale`.
+std::string templateName(const std::string &icuLocale)
 {
     const std::string script = postgresFunctionsScript();
-    return "korva_tpl_" + std::to_string(postgresFunctionsVersion()) + "_"
-           + std::to_string(std::hash<std::string>{}(script) % 1000000007);
+    std::string name = "korva_tpl_" + std::to_string(postgresFunctionsVersion()) + "_"
+                       + std::to_string(std::hash<std::string>{}(script) % 1000000007);
+    for (char c : icuLocale)
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                    : '_';
+    return name;
 }
 
-bool ensureTemplate(PGconn *admin, const std::string &adminUri)
+bool ensureTemplate(PGconn *admin, const std::string &adminUri, const std::string &icuLocale)
 {
-    const std::string name = templateName();
+    const std::string name = templateName(icuLocale);
+    const std::string create = icuLocale.empty()
+                                   ? "CREATE DATABASE " + name
+                                   : "CREATE DATABASE " + name
+                                         + " TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE '"
+                                         + icuLocale + "'";
     if (!command(admin, "SELECT pg_advisory_lock(7263002)"))
         return false;
     PGresult *r =
@@ -62,7 +74,7 @@ bool ensureTemplate(PGconn *admin, const std::string &adminUri)
     const bool exists = PQntuples(r) == 1;
     PQclear(r);
     bool ok = exists;
-    if (!exists && command(admin, "CREATE DATABASE " + name)) {
+    if (!exists && command(admin, create)) {
         if (PGconn *t = connect(withDatabase(adminUri, name))) {
             ok = true;
             const std::string script = postgresFunctionsScript();
@@ -102,7 +114,7 @@ std::string render(const PGresult *r, int row, int col)
 
 }  // namespace
 
-PostgresSession::PostgresSession()
+PostgresSession::PostgresSession(const std::string &icuLocale)
 {
     const char *server = std::getenv("KORVA_TEST_PG");
     if (!server || !*server) {
@@ -117,9 +129,9 @@ PostgresSession::PostgresSession()
     if (!admin)
         return;
     const bool ready =
-        ensureTemplate(admin, admin_)
+        ensureTemplate(admin, admin_, icuLocale)
         && command(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)")
-        && command(admin, "CREATE DATABASE " + name_ + " TEMPLATE " + templateName());
+        && command(admin, "CREATE DATABASE " + name_ + " TEMPLATE " + templateName(icuLocale));
     PQfinish(admin);
     if (ready)
         conn_ = connect(withDatabase(admin_, name_));

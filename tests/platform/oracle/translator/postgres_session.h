@@ -16,7 +16,9 @@ namespace korva::oracle::testing {
 
 class PostgresSession {
 public:
-    PostgresSession();
+    // icuLocale: the database sorts text under ICU's collation of that
+    // locale (say "en-US") instead of the server's.
+    explicit PostgresSession(const std::string &icuLocale = {});
     ~PostgresSession();
     PostgresSession(const PostgresSession &) = delete;
     PostgresSession &operator=(const PostgresSession &) = delete;

@@ -50,10 +50,11 @@ const char *backendName(Backend backend)
     return backend == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
 
-TranslatorDb::TranslatorDb(Backend backend) : backend_(backend)
+TranslatorDb::TranslatorDb(Backend backend, const std::string &postgresIcuLocale)
+    : backend_(backend)
 {
     if (backend == Backend::Postgres) {
-        pg_ = std::make_unique<PostgresSession>();
+        pg_ = std::make_unique<PostgresSession>(postgresIcuLocale);
         return;
     }
     sqlite3_open(":memory:", &db_);

@@ -29,7 +29,10 @@ class PostgresSession;
 
 class TranslatorDb {
 public:
-    explicit TranslatorDb(Backend backend = Backend::Sqlite);
+    // postgresIcuLocale: on PostgreSQL, a database that sorts text under
+    // ICU's collation of that locale (say "en-US").
+    explicit TranslatorDb(Backend backend = Backend::Sqlite,
+                          const std::string &postgresIcuLocale = {});
     ~TranslatorDb();
     TranslatorDb(const TranslatorDb &) = delete;
     TranslatorDb &operator=(const TranslatorDb &) = delete;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,14 @@ void queryColumns(const Query &q, std::vector<std::string> &columns, bool &starr
 bool isRownum(const Expr &e);
 bool hasAggregate(const Expr *e);
 bool groups(const Select &s);
+// The position (from 0) of the column an ORDER BY key names by its number
+// (ORDER BY 2, a whole number, maybe past the columns) or, with `names`,
+// by its name (ORDER BY N: an item's alias in a query block, a column's
+// name in a compound, whose keys name the first member's columns); none
+// for any other key.
+std::optional<std::size_t> orderedColumn(const Expr &key, const std::vector<std::string> &names);
+// The select item an ORDER BY key stands for (its position or alias), or
+// the key itself; a position past the items is ORA-01785.
 const Expr &siblingKey(const Select &s, const Expr &key);
 void collectPaths(const Expr *e, std::vector<const Expr *> &out);
 bool isSingleRowByConstruction(const Query &q);

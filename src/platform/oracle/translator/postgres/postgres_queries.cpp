@@ -25,11 +25,30 @@ void PostgresPrinter::printQueryBody(const Query &q)
         printSelect(*q.select, &q.orderBy, &q);
         return;
     }
+    // The ORDER BY of a compound (or of a query in brackets) may name only
+    // its columns, by position or name, never an expression under COLLATE:
+    // the members' text items it sorts by carry COLLATE "C" instead, and so
+    // do the columns of the result.
+    std::set<std::size_t> sorted = std::move(sortedColumns_);
+    sortedColumns_.clear();
+    std::vector<std::string> names;
+    bool starred = false;
+    queryColumns(q, names, starred);
+    for (const OrderItem &item : q.orderBy) {
+        const std::optional<std::size_t> column = orderedColumn(*item.expr, names);
+        if (column && *column < names.size())
+            sorted.insert(*column);
+    }
+    const auto printTerm = [&](const Query &term) {
+        sortedColumns_ = sorted;
+        printQuery(term);
+        sortedColumns_.clear();
+    };
     if (q.terms.size() == 1 && q.setOps.empty()) {
         out_ += "SELECT * FROM (";
-        printQuery(*q.terms.front());
+        printTerm(*q.terms.front());
         out_ += ") AS " + quote("__Q" + std::to_string(++counter_));
-        printOrderBy(q.orderBy, true);
+        printOrderBy(q.orderBy, false);
         return;
     }
     for (std::size_t i = 0; i < q.terms.size(); ++i) {
@@ -38,39 +57,66 @@ void PostgresPrinter::printQueryBody(const Query &q)
             out_ += " " + (op == "MINUS" ? std::string("EXCEPT") : op) + " ";
         }
         out_ += "(";
-        printQuery(*q.terms[i]);
+        printTerm(*q.terms[i]);
         out_ += ")";
     }
-    // A compound's ORDER BY may name only its columns, so no COLLATE
-    // here: it sorts texts by the database's collation.
     printOrderBy(q.orderBy, false);
 }
 
 // collate: text keys sort by bytes (COLLATE "C"), as Oracle's binary
-// sort does.
-void PostgresPrinter::printOrderBy(const std::vector<OrderItem> &items, bool collate)
+// sort does; `block` the query block they sort, whose text item a key names
+// by its position or alias is sorted as that item under COLLATE "C".
+void PostgresPrinter::printOrderBy(const std::vector<OrderItem> &items, bool collate,
+                                   const Select *block)
 {
     if (items.empty())
         return;
     out_ += " ORDER BY ";
-    printOrderItems(items, true, collate);
+    printOrderItems(items, true, collate, block);
+}
+
+// The item of `block` an ORDER BY key names by its position or alias.
+const Expr *PostgresPrinter::namedItem(const Select *block, const Expr &key) const
+{
+    if (!block)
+        return nullptr;
+    std::vector<std::string> aliases;
+    for (const SelectItem &item : block->items)
+        aliases.push_back(item.alias ? item.alias->text : std::string());
+    const std::optional<std::size_t> i = orderedColumn(key, aliases);
+    if (!i || *i >= block->items.size()
+        || std::any_of(block->items.begin(), block->items.begin() + *i + 1,
+                       [](const SelectItem &item) { return item.star; }))
+        return nullptr;
+    return block->items[*i].expr.get();
 }
 
 void PostgresPrinter::printOrderItems(const std::vector<OrderItem> &items, bool positions,
-                                      bool collate)
+                                      bool collate, const Select *block)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out_ += ", ";
         const Expr &key = *items[i].expr;
-        // ORDER BY 2 names the second select item in both dialects.
-        if (positions && key.kind == ExprKind::Number
-            && key.text.find_first_not_of("0123456789") == std::string::npos)
-            out_ += key.text;
-        else
-            printExpr(key);
-        if (collate && typeOf(key) == KnownType::Text)
+        const Expr *item = collate ? namedItem(block, key) : nullptr;
+        if (item && typeOf(*item) == KnownType::Text) {
+            // ORDER BY 2 or ORDER BY alias of a text item: PostgreSQL takes
+            // no COLLATE after a position or an output name, so the item
+            // itself is the key.
+            rownumItems_ = !groups(*block) && !block->connectBy;
+            printExpr(*item);
+            rownumItems_ = false;
             out_ += " COLLATE \"C\"";
+        } else if (positions && key.kind == ExprKind::Number
+                   && key.text.find_first_not_of("0123456789") == std::string::npos) {
+            out_ += key.text;  // ORDER BY 2 names the second select item in both dialects
+        } else {
+            printExpr(key);
+            // An alias stays the item's name: under COLLATE it would name a
+            // column of FROM.
+            if (collate && !item && typeOf(key) == KnownType::Text)
+                out_ += " COLLATE \"C\"";
+        }
         out_ += items[i].descending ? " DESC" : " ASC";
         out_ += nullsFirst(items[i]) ? " NULLS FIRST" : " NULLS LAST";
     }
@@ -99,6 +145,13 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
                                   const Query *owner)
 {
     const bool siblings = owner && owner->siblings;
+    // The items a compound's ORDER BY sorts, before FROM's subqueries print
+    // (past a * their positions would name other columns).
+    std::set<std::size_t> sorted = std::move(sortedColumns_);
+    sortedColumns_.clear();
+    for (std::size_t i = 0; i < s.items.size(); ++i)
+        if (s.items[i].star)
+            sorted.erase(sorted.lower_bound(i), sorted.end());
     const bool outerRownum = rownumItems_;
     rownumItems_ = false;
     const Select *outerSelect = select_;
@@ -135,7 +188,7 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
     std::vector<std::string> fromBinds = std::move(binds_);
     out_ = std::move(head);
     binds_ = std::move(headBinds);
-    printSelectItems(s);
+    printSelectItems(s, sorted);
     out_ += from;
     binds_.insert(binds_.end(), fromBinds.begin(), fromBinds.end());
     if (!filters.empty()) {
@@ -152,7 +205,8 @@ void PostgresPrinter::printSelect(const Select &s, const std::vector<OrderItem> 
 }
 
 // Each item AS its Oracle column name.
-void PostgresPrinter::printSelectItems(const Select &s)
+// sorted: the items a compound's ORDER BY sorts.
+void PostgresPrinter::printSelectItems(const Select &s, const std::set<std::size_t> &sorted)
 {
     for (std::size_t i = 0; i < s.items.size(); ++i) {
         if (i > 0)
@@ -165,7 +219,7 @@ void PostgresPrinter::printSelectItems(const Select &s)
         rownumItems_ = !groups(s) && !s.connectBy;
         printExpr(*item.expr);
         rownumItems_ = false;
-        if (s.distinct && typeOf(*item.expr) == KnownType::Text)
+        if ((s.distinct || sorted.count(i) > 0) && typeOf(*item.expr) == KnownType::Text)
             out_ += " COLLATE \"C\"";
         out_ += " AS " + quote(item.oracleName);
     }
@@ -210,7 +264,8 @@ void PostgresPrinter::printSortedTextKeys(const Select &s, const std::vector<Ord
         if (t.kind != GroupingTerm::Kind::Set || t.columns.empty())
             return;
     for (const OrderItem &item : *orderBy) {
-        const Expr &key = *item.expr;
+        const Expr *named = namedItem(&s, *item.expr);
+        const Expr &key = named ? *named : *item.expr;
         if (key.kind == ExprKind::Number || typeOf(key) != KnownType::Text || !isGroupKey(s, key))
             continue;
         out_ += ", ";
@@ -234,7 +289,7 @@ void PostgresPrinter::printBlockOrder(const Select &s, const std::vector<OrderIt
     } else if (orderBy) {
         // With DISTINCT the keys must be select items as written: the
         // items carry the collation instead.
-        printOrderBy(*orderBy, !s.distinct);
+        printOrderBy(*orderBy, !s.distinct, &s);
     }
 }
 

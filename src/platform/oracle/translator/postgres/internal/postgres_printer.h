@@ -24,6 +24,8 @@
 #include "platform/oracle/translator/postgres/postgres_translator.h"
 #include "platform/oracle/translator/translator.h"
 
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,13 +86,18 @@ private:
     void printQuery(const Query &q);
     void printQueryBody(const Query &q);
     // collate: text keys sort by bytes (COLLATE "C"), as Oracle's binary
-    // sort does.
-    void printOrderBy(const std::vector<OrderItem> &items, bool collate);
-    void printOrderItems(const std::vector<OrderItem> &items, bool positions, bool collate = true);
+    // sort does; a key naming a text item of `block` by its position or
+    // alias sorts as that item.
+    void printOrderBy(const std::vector<OrderItem> &items, bool collate,
+                      const Select *block = nullptr);
+    void printOrderItems(const std::vector<OrderItem> &items, bool positions, bool collate = true,
+                         const Select *block = nullptr);
+    // The item of `block` an ORDER BY key names by its position or alias.
+    const Expr *namedItem(const Select *block, const Expr &key) const;
     void printRowLimit(const RowLimit &limit);
     void printSelect(const Select &s, const std::vector<OrderItem> *orderBy,
                      const Query *owner = nullptr);
-    void printSelectItems(const Select &s);
+    void printSelectItems(const Select &s, const std::set<std::size_t> &sorted);
     // GROUP BY and HAVING; `orderBy` the block's sort keys.
     void printGroupBy(const Select &s, const std::vector<OrderItem> *orderBy);
     void printSortedTextKeys(const Select &s, const std::vector<OrderItem> *orderBy);
@@ -181,7 +188,10 @@ private:
     std::vector<std::string> binds_;
     Hierarchy hier_;
     int counter_ = 0;
-    bool rownumItems_ = false;        // printing a select item where ROWNUM may stand
+    bool rownumItems_ = false;  // printing a select item where ROWNUM may stand
+    // The columns the ORDER BY of the compound being printed sorts: its
+    // members' text items there carry COLLATE "C".
+    std::set<std::size_t> sortedColumns_;
     const Select *select_ = nullptr;  // the query block being printed
 };
 
