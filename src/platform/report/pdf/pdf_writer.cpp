@@ -131,15 +131,11 @@ public:
         inText_ = false;
     }
     // Glyphs of a face that cannot be embedded, as filled outlines.
-    void outlines(const TextItem &t, const QRawFont &font)
+    void outlines(const TextItem &t, const std::vector<QPainterPath> &paths)
     {
         endText();
         fill(t.color);
-        const QList<quint32> glyphs = t.text->run.glyphIndexes();
-        const QList<QPointF> positions = t.text->run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QPainterPath path =
-                font.pathForGlyph(glyphs[i]).translated(t.origin + positions[i]);
+        for (const QPainterPath &path : paths) {
             for (int k = 0; k < path.elementCount(); ++k) {
                 const QPainterPath::Element el = path.elementAt(k);
                 point(el);
@@ -180,6 +176,18 @@ private:
     int cap_ = 0;
 };
 
+// The outlines of a text's glyphs where the page shows them, read from its
+// font (on the thread that owns the font).
+std::vector<QPainterPath> glyphOutlines(const TextItem &t, const QRawFont &font)
+{
+    std::vector<QPainterPath> paths;
+    const QList<quint32> glyphs = t.text->run.glyphIndexes();
+    const QList<QPointF> positions = t.text->run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        paths.push_back(font.pathForGlyph(glyphs[i]).translated(t.origin + positions[i]));
+    return paths;
+}
+
 }  // namespace
 
 Writer::Writer(const QString &fileName, const TextCache &texts, const QString &title)
@@ -194,11 +202,23 @@ Writer::Writer(const QString &fileName, const TextCache &texts, const QString &t
 
 Writer::~Writer() = default;
 
-int Writer::imageObject(const QImage &image)
+int Writer::imageObject(const std::shared_ptr<const QImage> &image, PagePlan &plan)
 {
-    auto known = images_.find(image.cacheKey());
+    auto known = images_.find(image->cacheKey());
     if (known != images_.end())
         return known->second;
+    PagePlan::NewImage made{image, 0, 0};
+    if (image->hasAlphaChannel())
+        made.mask = file_.reserve();
+    made.number = file_.reserve();
+    images_.emplace(image->cacheKey(), made.number);
+    plan.newImages.push_back(made);
+    return made.number;
+}
+
+void Writer::writeImage(const PagePlan::NewImage &made)
+{
+    const QImage &image = *made.image;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray pixels;
     pixels.reserve(static_cast<qsizetype>(rgb.width()) * rgb.height() * 3);
@@ -207,20 +227,16 @@ int Writer::imageObject(const QImage &image)
     const QByteArray size = " /Width " + QByteArray::number(rgb.width()) + " /Height "
                             + QByteArray::number(rgb.height()) + " /BitsPerComponent 8";
     QByteArray entries = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB" + size;
-    if (image.hasAlphaChannel()) {
+    if (made.mask != 0) {
         const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
         QByteArray mask;
         for (int y = 0; y < alpha.height(); ++y)
             mask.append(reinterpret_cast<const char *>(alpha.constScanLine(y)), alpha.width());
-        const int maskObject = file_.reserve();
-        file_.writeStream(maskObject,
+        file_.writeStream(made.mask,
                           " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size, mask);
-        entries.append(" /SMask ").append(reference(maskObject));
+        entries.append(" /SMask ").append(reference(made.mask));
     }
-    const int number = file_.reserve();
-    file_.writeStream(number, entries, pixels);
-    images_.emplace(image.cacheKey(), number);
-    return number;
+    file_.writeStream(made.number, entries, pixels);
 }
 
 int Writer::pageCountForm(const PageCountText &text, QRgb color)
@@ -247,7 +263,7 @@ void Writer::writePageCount(const Shaper &shape)
         Content c(content, 0, *numbers_);
         const EncodedText &e = fonts_.encode(shaped, texts_);
         if (e.face < 0)
-            c.outlines(item, texts_.rawFont(shaped.fontId));
+            c.outlines(item, glyphOutlines(item, texts_.rawFont(shaped.fontId)));
         else
             c.text(item, e);
         c.endText();
@@ -263,30 +279,69 @@ void Writer::writePageCount(const Shaper &shape)
     }
 }
 
-void Writer::addPage(const Page &page)
+namespace {
+
+const PageCountText *pageCountOf(const Page &page, size_t index)
 {
+    const auto count = std::find_if(page.pageCounts.begin(), page.pageCounts.end(),
+                                    [&](const PageCountText &p) { return p.item == index; });
+    return count == page.pageCounts.end() ? nullptr : &*count;
+}
+
+}  // namespace
+
+// Object numbers are reserved here, in the order the page's items ask for
+// them, so the file is the same whichever thread writes the page.
+PagePlan Writer::planPage(const Page &page)
+{
+    PagePlan plan;
+    for (size_t index = 0; index < page.items.size(); ++index) {
+        const Item &item = page.items[index];
+        if (const auto *t = std::get_if<TextItem>(&item)) {
+            if (const PageCountText *count = pageCountOf(page, index)) {
+                plan.pageCountForms.push_back(pageCountForm(*count, t->color));
+                continue;
+            }
+            const EncodedText &e = fonts_.encode(*t->text, texts_);
+            if (!e.blank && e.face < 0)
+                plan.outlines.push_back(glyphOutlines(*t, texts_.rawFont(t->text->fontId)));
+        } else if (const auto *i = std::get_if<ImageItem>(&item)) {
+            if (i->image && !i->image->isNull())
+                plan.images.push_back(imageObject(i->image, plan));
+        }
+    }
+    plan.contents = file_.reserve();
+    plan.page = file_.reserve();
+    pageObjects_.push_back(plan.page);
+    return plan;
+}
+
+void Writer::writePage(const Page &page, const PagePlan &plan)
+{
+    for (const PagePlan::NewImage &image : plan.newImages)
+        writeImage(image);
+    size_t counts = 0;
+    size_t images = 0;
+    size_t outlined = 0;
     content_.clear();
     Content c(content_, page.size.height(), *numbers_);
     for (size_t index = 0; index < page.items.size(); ++index) {
         const Item &item = page.items[index];
         if (const auto *t = std::get_if<TextItem>(&item)) {
-            const auto count =
-                std::find_if(page.pageCounts.begin(), page.pageCounts.end(),
-                             [&](const PageCountText &p) { return p.item == index; });
-            if (count != page.pageCounts.end()) {
+            if (const PageCountText *count = pageCountOf(page, index)) {
                 c.endText();
                 content_.append("q 1 0 0 1 ");
                 c.point(QPointF(count->boxLeft, t->origin.y()));
                 content_.append("cm /Pc")
-                    .appendInteger(pageCountForm(*count, t->color))
+                    .appendInteger(plan.pageCountForms.at(counts++))
                     .append(" Do Q\n");
                 continue;
             }
-            const EncodedText &e = fonts_.encode(*t->text, texts_);
+            const EncodedText &e = t->text->encoded;  // made by planPage
             if (e.blank)
                 continue;
             if (e.face < 0)
-                c.outlines(*t, texts_.rawFont(t->text->fontId));
+                c.outlines(*t, plan.outlines.at(outlined++));
             else
                 c.text(*t, e);
             continue;
@@ -322,29 +377,25 @@ void Writer::addPage(const Page &page)
         } else if (const auto *i = std::get_if<ImageItem>(&item)) {
             if (!i->image || i->image->isNull())
                 continue;
-            const int image = imageObject(*i->image);
             content_.append("q ");
             c.number(i->rect.width());
             content_.append("0 0 ");
             c.number(i->rect.height());
             c.point(i->rect.bottomLeft());
-            content_.append("cm /Im").appendInteger(image).append(" Do Q\n");
+            content_.append("cm /Im").appendInteger(plan.images.at(images++)).append(" Do Q\n");
         }
     }
     c.endText();
 
-    const int contents = file_.reserve();
-    file_.writeStream(contents, {}, content_.toByteArray());
-    const int pageObject = file_.reserve();
+    file_.writeStream(plan.contents, {}, content_.toByteArray());
     QByteArray dict("<< /Type /Page /Parent ");
     dict.append(reference(pages_)).append(" /MediaBox [0 0 ");
     appendNumber(dict, page.size.width());
     dict.append(' ');
     appendNumber(dict, page.size.height());
     dict.append("] /Resources ").append(reference(resources_));
-    dict.append(" /Contents ").append(reference(contents)).append(" >>");
-    file_.writeObject(pageObject, dict);
-    pageObjects_.push_back(pageObject);
+    dict.append(" /Contents ").append(reference(plan.contents)).append(" >>");
+    file_.writeObject(plan.page, dict);
 }
 
 void Writer::finish()

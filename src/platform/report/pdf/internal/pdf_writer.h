@@ -7,6 +7,8 @@
 #include "platform/report/pdf/internal/pdf_file.h"
 #include "platform/report/pdf/internal/pdf_fonts.h"
 
+#include <QPainterPath>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -20,12 +22,36 @@ namespace korva::report::pdf {
 
 class NumberCache;
 
+// What a page's content refers to, settled on the thread that shapes the
+// report's text: its strings' encodings (kept with the strings), the
+// outlines of glyphs that cannot be embedded, the numbers of its objects
+// (reserved in file order) and the pictures first shown on it. Writing the
+// page from its plan needs no font, so it can run on another thread.
+struct PagePlan {
+    int contents = 0;
+    int page = 0;
+    std::vector<int> pageCountForms;  // per page-count text, in item order
+    struct NewImage {
+        std::shared_ptr<const QImage> image;
+        int number = 0;
+        int mask = 0;  // 0: no alpha channel
+    };
+    std::vector<NewImage> newImages;                  // written before the content, in item order
+    std::vector<int> images;                          // per picture, in item order
+    std::vector<std::vector<QPainterPath>> outlines;  // per outlined text, in item order
+};
+
 class Writer {
 public:
     // Throws ReportError when the file cannot be created.
     Writer(const QString &fileName, const TextCache &texts, const QString &title);
     ~Writer();
-    void addPage(const Page &page);
+    void addPage(const Page &page) { writePage(page, planPage(page)); }
+    // addPage in two halves: planPage on the thread that makes the page's
+    // strings, then writePage with that plan on any one thread, page after
+    // page in the order they were planned.
+    PagePlan planPage(const Page &page);
+    void writePage(const Page &page, const PagePlan &plan);
     // Pages added before their generation ended show its page count from a
     // form per distinct box, written here once the count (the pages added)
     // is known; `shape` shapes it in a font. Call before finish() then.
@@ -35,7 +61,8 @@ public:
     void finish();
 
 private:
-    int imageObject(const QImage &image);
+    int imageObject(const std::shared_ptr<const QImage> &image, PagePlan &plan);
+    void writeImage(const PagePlan::NewImage &image);
     int pageCountForm(const PageCountText &text, QRgb color);
 
     File file_;
