@@ -289,6 +289,7 @@ void TQuery::Prepared::Execution::runStep(size_t i)
         while (q.next()) {}
         if (q.lastError().isValid())
             throw DatabaseError(errorMessage(q.lastError(), dialect_, step.sql));
+        endOfRows(q);
     } else {
         query_.rowsAffected_ += std::max(0, q.numRowsAffected());
     }

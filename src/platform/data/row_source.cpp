@@ -3,6 +3,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/internal/error_text.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
 
@@ -34,6 +35,7 @@ public:
             return true;
         if (q_.lastError().isValid())
             throw DatabaseError(errorMessage(q_.lastError(), dialect_, q_.lastQuery()));
+        endOfRows(q_);
         return false;
     }
     QVariant value(int column) const override
@@ -153,6 +155,18 @@ int bind(sqlite3_stmt *stmt, int index, const QVariant &v)
 }
 
 }  // namespace
+
+void endOfRows(QSqlQuery &q)
+{
+    // Qt reads a forward-only PostgreSQL result a row at a time and leaves
+    // the command open after its last row, until it is asked for the next
+    // result: the connection then reports a command in progress (which
+    // reads as inside a transaction) and the next statement first has to
+    // take what is left. Asking here ends the command.
+    if (q.isForwardOnly() && q.isActive() && q.driver()
+        && q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        q.nextResult();
+}
 
 std::unique_ptr<RowSource> queryRows(QSqlQuery &q, Dialect dialect)
 {

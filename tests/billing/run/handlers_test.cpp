@@ -245,6 +245,10 @@ TEST_P(RunOnData, TitlesTotalCountsEachClientGroupOnce)
         last = key;
         ++groups;
         expected += openClientTitles(titles, relatorio);
+        // Read whole, a client's titles leave nothing running on the session:
+        // outside a transaction it stays outside (a command left open on the
+        // server reads as one, and the next open would pay for a savepoint).
+        ASSERT_FALSE(database->inTransaction()) << "client group " << groups;
     }
     ASSERT_GT(expected, 0);
     const auto *total = rb.find<report::Variable>(QStringLiteral("ppVariable1"));

@@ -32,6 +32,12 @@ public:
     virtual const QSqlQuery *query() const = 0;
 };
 
+// After the last row of a query that Qt ran: ends the command on the
+// connection (PostgreSQL's forward-only results), so that nothing is left
+// for the next statement to take and the connection reports its true
+// transaction state.
+void endOfRows(QSqlQuery &q);
+
 // The rows of a query that Qt ran; the dialect selects the message rules.
 // On PostgreSQL a whole NUMERIC value reads as qint64 (when it fits), as a
 // whole number does on SQLite.
