@@ -16,6 +16,7 @@ constexpr std::array kAll = {
     Statement::RelatorioComQuebraPermissao,
     Statement::Titulo,
     Statement::Vencimentos,
+    Statement::VencimentosPeriodo,
     Statement::Empresa,
     Statement::Parametros,
     Statement::ValidaObjetoCusto,
@@ -36,6 +37,8 @@ const char *name(Statement statement)
         return "Q_Titulo";
     case Statement::Vencimentos:
         return "Q_Vencimentos";
+    case Statement::VencimentosPeriodo:
+        return "Q_VencimentosPeriodo";
     case Statement::Empresa:
         return "Q_Empresa";
     case Statement::Parametros:
@@ -102,6 +105,9 @@ QStringList statementParameters(Statement statement)
         return {QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("DATA_FATURAMENTO_INICIO"),
                 QStringLiteral("DATA_FATURAMENTO_FIM"), QStringLiteral("CODIGO_CLIENTE"),
                 QStringLiteral("SEQUENCIAL_ROMANEIO"),  QStringLiteral("CODIGO_EMPRESA")};
+    case Statement::VencimentosPeriodo:
+        return {QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("DATA_FATURAMENTO_INICIO"),
+                QStringLiteral("DATA_FATURAMENTO_FIM"), QStringLiteral("CODIGO_EMPRESA")};
     case Statement::Empresa:
         return {};
     case Statement::Parametros:

@@ -20,9 +20,19 @@ enum class Statement {
     RelatorioComQuebraPermissao,  // client column within the user's regions
     Titulo,                       // receivable titles of the period (synthetic layout)
     Vencimentos,                  // titles of one client on one load list
-    Empresa,                      // companies the user may see, plus "<TODAS>"
-    Parametros,                   // order-entry filter mode of one company
-    ValidaObjetoCusto,            // one cost object by code
+    // The titles of every client and load list of the period, for a run on
+    // the server: Q_Vencimentos without its client and load-list filters
+    // (the same joins and the other filters), with the client and load list
+    // as its first columns, the DISTINCT over those as well, the window
+    // total PARTITION BY them instead of OVER (), and ORDER BY client, load
+    // list, then the four columns of Q_Vencimentos in their order. A
+    // client's rows are then Q_Vencimentos's rows for that client and load
+    // list with the same total, in the order the server's DISTINCT gives
+    // them there (it sorts by the selected columns).
+    VencimentosPeriodo,
+    Empresa,            // companies the user may see, plus "<TODAS>"
+    Parametros,         // order-entry filter mode of one company
+    ValidaObjetoCusto,  // one cost object by code
 };
 
 std::span<const Statement> allStatements();

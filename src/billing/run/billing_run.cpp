@@ -9,6 +9,7 @@
 #include "platform/report/viewer/report_output.h"
 #include "platform/report/pdf/streamed_pdf.h"
 #include "platform/ui/prompter.h"
+#include "billing/run/internal/client_titles.h"
 #include "billing/run/internal/cost_objects.h"
 #include "billing/run/internal/layout_texts.h"
 #include "billing/run/internal/print_handlers.h"
@@ -40,10 +41,12 @@ struct BillingRun::Impl {
     Impl(QWidget *owner, data::TQuery &empresa)
         : owner(owner), ppBDEPipeline5(QString::fromLatin1(kPipelineEmpresa), &empresa)
     {
-        for (data::TQuery *q : {&Q_Relatorio, &Q_Titulo, &Q_Vencimentos, &Q_ValidaObjetoCusto})
+        for (data::TQuery *q :
+             {&Q_Relatorio, &Q_Titulo, &Q_Vencimentos, &Q_VencimentosPeriodo, &Q_ValidaObjetoCusto})
             q->setDatabaseName(alias());
         Q_Titulo.setSqlText(statementText(Statement::Titulo));
         Q_Vencimentos.setSqlText(statementText(Statement::Vencimentos));
+        Q_VencimentosPeriodo.setSqlText(statementText(Statement::VencimentosPeriodo));
         Q_ValidaObjetoCusto.setSqlText(statementText(Statement::ValidaObjetoCusto));
 
         RB_Relatorio = createRB_Relatorio(ppBDEPipeline1, ppBDEPipeline3, ppBDEPipeline5);
@@ -61,7 +64,7 @@ struct BillingRun::Impl {
             attachUserLabel(*h.layout, h.user);
             attachLogo(*h.layout, h.logo);
         }
-        attachClientTitles(*RB_Relatorio, Q_Vencimentos, Q_Relatorio, filters);
+        attachClientTitles(*RB_Relatorio, ppBDEPipeline3, Q_Relatorio, filters);
         attachTitlesShading(*RB_Relatorio);
     }
 
@@ -76,10 +79,11 @@ struct BillingRun::Impl {
     void writePdf(report::Report &layout);
 
     QWidget *owner;
-    data::TQuery Q_Relatorio, Q_Titulo, Q_Vencimentos, Q_ValidaObjetoCusto;
+    data::TQuery Q_Relatorio, Q_Titulo, Q_Vencimentos, Q_VencimentosPeriodo, Q_ValidaObjetoCusto;
     forms::QueryPipeline ppBDEPipeline1{QString::fromLatin1(kPipelineRelatorio1), &Q_Relatorio};
     forms::QueryPipeline ppBDEPipeline2{QString::fromLatin1(kPipelineRelatorio2), &Q_Relatorio};
-    forms::QueryPipeline ppBDEPipeline3{QString::fromLatin1(kPipelineVencimentos), &Q_Vencimentos};
+    ClientTitles ppBDEPipeline3{QString::fromLatin1(kPipelineVencimentos), Q_Vencimentos,
+                                Q_VencimentosPeriodo};
     forms::QueryPipeline ppBDEPipeline4{QString::fromLatin1(kPipelineTitulo), &Q_Titulo};
     forms::QueryPipeline ppBDEPipeline5;
     std::unique_ptr<report::Report> RB_Relatorio, ppReport1, ppReport2;

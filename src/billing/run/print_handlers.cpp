@@ -2,8 +2,8 @@
 
 #include "platform/data/query.h"
 #include "platform/report/engine/layout.h"
+#include "billing/run/internal/client_titles.h"
 #include "billing/run/internal/layout_texts.h"
-#include "billing/layouts/report_filters.h"
 #include "session/session_queries.h"
 
 #include <QVariantList>
@@ -60,8 +60,8 @@ void attachLogo(report::Report &layout, const char *imageName)
     });
 }
 
-void attachClientTitles(report::Report &rbRelatorio, data::TQuery &vencimentos,
-                        data::TQuery &relatorio, const ReportFilters &filters)
+void attachClientTitles(report::Report &rbRelatorio, ClientTitles &titles, data::TQuery &relatorio,
+                        const ReportFilters &filters)
 {
     auto *total = &element<report::Variable>(rbRelatorio, "ppVariable1");
     report::Group *client = rbRelatorio.group(QStringLiteral("ppGroup3"));
@@ -69,17 +69,17 @@ void attachClientTitles(report::Report &rbRelatorio, data::TQuery &vencimentos,
         throw std::logic_error("RB_Relatorio has no client group");
     // The group last counted in this generation.
     auto counted = std::make_shared<QVariantList>();
-    rbRelatorio.beforePrint.push_back([counted, &vencimentos, &filters] {
+    rbRelatorio.beforePrint.push_back([counted, &titles, &filters] {
         counted->clear();
-        bindFilters(vencimentos, filters);
+        titles.start(filters);
     });
-    client->header.beforePrint.push_back([=, &vencimentos, &relatorio] {
-        const double titles = openClientTitles(vencimentos, relatorio);
+    client->header.beforePrint.push_back([=, &titles, &relatorio] {
+        const double sum = titles.open(relatorio);
         QVariantList key = clientGroupKey(relatorio);
         if (key == *counted)
             return;
         *counted = std::move(key);
-        total->value = total->value.toDouble() + titles;
+        total->value = total->value.toDouble() + sum;
     });
 }
 

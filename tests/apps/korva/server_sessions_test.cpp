@@ -372,15 +372,41 @@ bool pgServer(const char *command)
     return p.waitForFinished(120000) && p.exitCode() == 0;
 }
 
-// A server restarted under a running report: a message that says the
-// connection was lost, exit status 1, no file.
+// A server restarted under a running report that waits on it: a message
+// that says the connection was lost, exit status 1, no file. A session of
+// the test holds the titles table locked, so the run stops at its first
+// read of titles, after its billing rows (a run on the server reads the
+// period's titles when its generation starts and needs the server no more).
 TEST_F(ServerSessions, AConnectionLostMidRunGivesAMessageAndNoFile)
 {
     ASSERT_FALSE(server.location().isEmpty());
     ASSERT_FALSE(serverFolder().isEmpty());
     const QString lost = file(QStringLiteral("lost.pdf"));
-    auto report = startHalfWay({QStringLiteral("--quebra-cliente")}, lost);
-    ASSERT_TRUE(pgServer("stop"));
+    std::unique_ptr<QProcess> report;
+    {
+        RawServer raw(server.location());
+        raw.rows(QStringLiteral("BEGIN"));
+        raw.rows(
+            QStringLiteral("LOCK TABLE \"KORVA_FIN\".\"TITULO_RECEBER\" IN ACCESS EXCLUSIVE MODE"));
+        report =
+            start(reportArgs({QStringLiteral("--quebra-cliente")}, QStringLiteral("--pdf"), lost));
+        const QString waiting = QStringLiteral(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+            "application_name = 'korva' AND wait_event_type = 'Lock'");
+        // inside a transaction the server's activity view is read once,
+        // unless its snapshot is cleared
+        const auto waiters = [&] {
+            raw.rows(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+            return raw.rows(waiting);
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waiters() != QStringLiteral("1") && waited.elapsed() < 60000
+               && report->state() == QProcess::Running)
+            QThread::msleep(50);
+        ASSERT_EQ(waiters(), QStringLiteral("1")) << "the report never waited on the lock";
+        ASSERT_TRUE(pgServer("stop"));
+    }
     ASSERT_TRUE(pgServer("start"));
     ASSERT_TRUE(report->waitForFinished(120000));
     const QString err = QString::fromUtf8(report->readAllStandardError());

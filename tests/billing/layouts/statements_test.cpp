@@ -8,7 +8,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <tuple>
 
 namespace korva::billing::testing {
@@ -132,6 +135,49 @@ TEST_P(Statements, TitlesCompaniesParametersAndCostObjectCheckRun)
         check.open();
         EXPECT_EQ(!check.isEmpty(), found) << code;
     }
+}
+
+// The period's titles, client and load list by client and load list, are
+// the rows Q_Vencimentos gives for them, with the same total; on the server
+// (where the run prints them) in the same order as well; every pair the
+// billing rows name is checked.
+TEST_P(Statements, PeriodTitlesAreEachClientsTitles)
+{
+    const auto period = open(Statement::VencimentosPeriodo, demoPeriod());
+    ASSERT_GT(period->recordCount(), 0);
+    using Rows = std::vector<QStringList>;
+    std::map<std::pair<double, double>, Rows> slices;
+    for (period->first(); !period->eof(); period->next()) {
+        QStringList row;
+        for (int c = 2; c < period->fieldCount(); ++c)
+            row << period->fields(c).asString();
+        slices[{period->fields(0).asFloat(), period->fields(1).asFloat()}].push_back(row);
+    }
+
+    const auto billing = open(Statement::RelatorioComQuebra, demoPeriod());
+    data::TQuery due;
+    due.setDatabaseName(QStringLiteral("Data_Base"));
+    due.setSqlText(statementText(Statement::Vencimentos));
+    bindFilters(due, demoPeriod());
+    std::set<std::pair<double, double>> seen;
+    for (billing->first(); !billing->eof(); billing->next()) {
+        const std::pair key{billing->fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat(),
+                            billing->fieldByName(QStringLiteral("ROMANEIO")).asFloat()};
+        if (!seen.insert(key).second)
+            continue;
+        openClientTitles(due, *billing);
+        Rows expected;
+        for (due.first(); !due.eof(); due.next())
+            expected.push_back({due.fields(0).asString(), due.fields(1).asString(),
+                                due.fields(2).asString(), due.fields(3).asString()});
+        Rows got = slices.count(key) ? slices[key] : Rows();
+        if (backend() == Backend::Sqlite) {
+            std::sort(expected.begin(), expected.end());
+            std::sort(got.begin(), got.end());
+        }
+        EXPECT_EQ(got, expected) << "client " << key.first << ", load list " << key.second;
+    }
+    EXPECT_GT(seen.size(), 20u);
 }
 
 // A filter value v keeps the rows of v; summed over every value of the

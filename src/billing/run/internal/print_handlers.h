@@ -11,6 +11,7 @@ class Report;
 
 namespace korva::billing {
 
+class ClientTitles;
 struct ReportFilters;
 
 // Before each generation the label reads "Usuário: " and the database user
@@ -22,14 +23,14 @@ void attachUserLabel(report::Report &layout, const char *labelName);
 // life of the layout. No logo, or a failure while loading, leaves it empty.
 void attachLogo(report::Report &layout, const char *imageName);
 
-// Before each client group header of RB_Relatorio: opens the client's titles
-// on the load list of the billing row (`vencimentos`, read by the titles
-// subreport) and adds their total to ppVariable1. A header printed again on a
-// continuation page reopens the same titles but does not add them again;
-// ppVariable1 starts from 0 in every generation. `filters` are the current
-// run's, bound on `vencimentos` when each generation starts.
-void attachClientTitles(report::Report &rbRelatorio, data::TQuery &vencimentos,
-                        data::TQuery &relatorio, const ReportFilters &filters);
+// Before each client group header of RB_Relatorio: the titles of the
+// client on the load list of the billing row become `titles`' rows (read by
+// the titles subreport) and their total is added to ppVariable1. A header
+// printed again on a continuation page shows the same titles but does not
+// add them again; ppVariable1 starts from 0 in every generation. `filters`
+// are the current run's, given to `titles` when each generation starts.
+void attachClientTitles(report::Report &rbRelatorio, ClientTitles &titles, data::TQuery &relatorio,
+                        const ReportFilters &filters);
 
 // Each titles row flips ppShape26 between white and EBEBEB before it prints.
 // The colour stays between rows, subreports and generations, so the first
