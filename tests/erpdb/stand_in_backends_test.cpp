@@ -76,6 +76,18 @@ TEST(StandInOnTheServer, TheSameSeedGivesTheSameRowsAsInAFile)
     EXPECT_GT(rows, 2000);
 }
 
+// Makes `db` use the Qt connection of that name, as a host hands over its
+// connection.
+void adopt(data::TDatabase &db, const QString &connection)
+{
+    KorvaHostHandle handle{};
+    handle.magic = KORVA_HOST_HANDLE_MAGIC;
+    handle.version = KORVA_HOST_HANDLE_VERSION;
+    std::strncpy(handle.connectionName, connection.toUtf8().constData(),
+                 sizeof handle.connectionName - 1);
+    db.setHandle(&handle);
+}
+
 // A server connection is prepared once (functions, rows of ended sessions
 // removed): adopting one the library opened itself, as korva report hands
 // its connection to the report window, runs nothing again; adopting a
@@ -98,14 +110,6 @@ TEST(StandInOnTheServer, AnAdoptedConnectionIsPreparedOnlyWhenNoOneDid)
             && q.next());
         return q.value(0).toInt();
     };
-    const auto adopt = [](data::TDatabase &db, const QString &connection) {
-        KorvaHostHandle handle{};
-        handle.magic = KORVA_HOST_HANDLE_MAGIC;
-        handle.version = KORVA_HOST_HANDLE_VERSION;
-        std::strncpy(handle.connectionName, connection.toUtf8().constData(),
-                     sizeof handle.connectionName - 1);
-        db.setHandle(&handle);
-    };
     data::TDatabase adopting;
     adopt(adopting, own->connection().connectionName());
     EXPECT_EQ(endedRows(), 1) << "a connection the library prepared was prepared again";
@@ -121,6 +125,50 @@ TEST(StandInOnTheServer, AnAdoptedConnectionIsPreparedOnlyWhenNoOneDid)
         host.close();
     }
     QSqlDatabase::removeDatabase(hostName);
+}
+
+// The server process of an adopted connection (korva report's, the ERP's)
+// is terminated: every statement after it fails with words that say the
+// connection was lost, never with an empty message.
+TEST(StandInOnTheServer, StatementsOnALostConnectionSaySo)
+{
+    StandInBackend erp(Backend::Postgres);
+    ASSERT_FALSE(erp.location().isEmpty());
+    auto own = erp.session(QStringLiteral("korva_lost_own"));
+    data::TDatabase adopting;
+    adopt(adopting, own->connection().connectionName());
+    ASSERT_EQ(testing::run(adopting, QStringLiteral("SELECT COUNT(*) FROM DUAL")), "1");
+    QSqlQuery pid(own->connection());
+    ASSERT_TRUE(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
+    {
+        QSqlDatabase killer =
+            korva::testing::plainPostgresConnection(erp.location(), QStringLiteral("korva_killer"));
+        QSqlQuery terminate(killer);
+        EXPECT_TRUE(terminate.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)")
+                                       .arg(pid.value(0).toLongLong())));
+        killer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("korva_killer"));
+
+    const QRegularExpression lost(QStringLiteral(
+        "^error: (The connection to the PostgreSQL server was lost; nothing was written|"
+        "terminating connection|server closed the connection|no connection to the server)"));
+    // The first reads the column types of a table this connection has not
+    // read yet, then prepares (it has a bind); the others: without a bind
+    // (run as it is), DML, a block, transaction control.
+    const testing::Params n{{QStringLiteral("n"), 1.0}};
+    for (const char *statement :
+         {"SELECT FANTASIA FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :n",
+          "SELECT COUNT(*) FROM DUAL WHERE 1 = :n", "SELECT NUMERO FROM KORVA.CLAUSULA_IN",
+          "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)",
+          "BEGIN DELETE KORVA.CLAUSULA_IN; DELETE KORVA.CLAUSULA_IN; END;", "COMMIT"}) {
+        const QString text = QString::fromLatin1(statement);
+        const std::string outcome =
+            testing::run(adopting, text, text.contains(u':') ? n : testing::Params{});
+        EXPECT_TRUE(lost.match(QString::fromStdString(outcome)).hasMatch())
+            << statement << ": " << outcome;
+    }
+    adopting.setHandle(nullptr);
 }
 
 class OnBothBackends : public ::testing::TestWithParam<Backend> {};

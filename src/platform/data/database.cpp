@@ -3,6 +3,7 @@
 #include "platform/data/connection_setup.h"
 #include "platform/data/database_error.h"
 #include "platform/data/internal/database_registry.h"
+#include "platform/data/internal/error_text.h"
 #include "platform/data/postgres_connection.h"
 #include "platform/data/query.h"
 
@@ -94,7 +95,9 @@ bool TDatabase::hasParam(const QString &name) const
 
 Dialect TDatabase::dialect() const
 {
-    return dialectForDriver(connected() ? connection_.driverName() : ownDriver());
+    // a connection found closed keeps its dialect (a lost server connection
+    // is still one: its errors read as the server's)
+    return dialectForDriver(connection_.isValid() ? connection_.driverName() : ownDriver());
 }
 
 QString TDatabase::ownDriver() const
@@ -112,8 +115,7 @@ void TDatabase::open()
     // A host's PostgreSQL connection closed under us (the server went
     // away): say so, rather than open a connection of our own.
     if (adopted_ && connection_.driverName() == QLatin1String("QPSQL"))
-        throw DatabaseError(QStringLiteral(
-            "The connection to the PostgreSQL server was lost; nothing was written"));
+        throw DatabaseError(lostServerMessage());
     const Dialect d = dialectForDriver(ownDriver());
     const QString name = newConnectionName();
     if (d == Dialect::PostgresOracle) {
@@ -172,13 +174,15 @@ void TDatabase::startTransaction()
 {
     open();
     if (!inTransaction() && !connection_.transaction())
-        throw DatabaseError(errorText(connection_.lastError()));
+        throw DatabaseError(
+            errorMessage(connection_.lastError(), dialect(), QStringLiteral("BEGIN")));
 }
 
 void TDatabase::commit()
 {
     if (inTransaction() && !connection_.commit())
-        throw DatabaseError(errorText(connection_.lastError()));
+        throw DatabaseError(
+            errorMessage(connection_.lastError(), dialect(), QStringLiteral("COMMIT")));
 }
 
 void TDatabase::close()

@@ -78,7 +78,8 @@ public:
     void setHandle(const KorvaHostHandle *handle);
     bool hasHandle() const { return adopted_ && connected(); }
 
-    // The open connection (invalid when closed) and its dialect.
+    // The connection (invalid when closed) and its dialect (an adopted
+    // connection found closed keeps its own).
     QSqlDatabase connection() const { return connection_; }
     Dialect dialect() const;
 

@@ -24,12 +24,19 @@ QString errorMessage(const QSqlError &error, Dialect dialect, const QString &sta
     switch (dialect) {
     case Dialect::SqliteOracle:
         return sqliteMessageAsOracle(text, statement);
-    case Dialect::PostgresOracle:
-        return postgresMessageAsOracle(error.nativeErrorCode(), text, statement);
+    case Dialect::PostgresOracle: {
+        const QString oracle = postgresMessageAsOracle(error.nativeErrorCode(), text, statement);
+        return oracle.trimmed().isEmpty() ? lostServerMessage() : oracle;
+    }
     case Dialect::NativeOracle:
         break;
     }
     return text;
+}
+
+QString lostServerMessage()
+{
+    return QStringLiteral("The connection to the PostgreSQL server was lost; nothing was written");
 }
 
 }  // namespace korva::data

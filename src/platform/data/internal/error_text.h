@@ -17,6 +17,11 @@ namespace korva::data {
 QString sqliteMessageAsOracle(const QString &sqliteMessage, const QString &sqliteStatement);
 QString postgresMessageAsOracle(const QString &sqlState, const QString &message,
                                 const QString &statement);
+// A PostgreSQL error without any text is Qt refusing a statement on a
+// connection its driver found lost: it says so (lostServerMessage()).
 QString errorMessage(const QSqlError &error, Dialect dialect, const QString &statement);
+
+// What a user reads when the server connection went away under a run.
+QString lostServerMessage();
 
 }  // namespace korva::data
