@@ -6,7 +6,7 @@ namespace korva::oracle {
 
 int postgresFunctionsVersion()
 {
-    return 8;
+    return 9;
 }
 
 namespace {

@@ -48,6 +48,74 @@ LANGUAGE sql STABLE AS $$
     SELECT coalesce(nullif(current_setting('korva.user', true), ''), upper(session_user::text))
 $$
 -- next
+-- The key that marks this session's rows of a global temporary table (see
+-- the PostgreSQL printer): made on first use and kept in the setting
+-- korva.session_key for the rest of the session. It is the server
+-- process's id and its start time in microseconds since 1970, which no
+-- later session has (a random UUID instead of the time when the server
+-- does not tell it).
+CREATE OR REPLACE FUNCTION korva_ora.session_key() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    k text := current_setting('korva.session_key', true);
+BEGIN
+    IF k IS NULL OR k = '' THEN
+        k := pg_backend_pid()::text || '.'
+             || coalesce((SELECT korva_ora.session_started(backend_start)
+                            FROM pg_stat_activity WHERE pid = pg_backend_pid()),
+                         gen_random_uuid()::text);
+        PERFORM set_config('korva.session_key', k, false);
+    END IF;
+    RETURN k;
+END $$
+-- next
+-- A server process's start time as the second part of its sessions' keys.
+CREATE OR REPLACE FUNCTION korva_ora.session_started(t timestamptz) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT (extract(epoch FROM t) * 1000000)::bigint::text
+$$
+-- next
+-- Removes the rows of every global temporary table (each table
+-- NAME__SESSION_ROWS) whose session ended: the key's server process is
+-- gone, or another process has its id now (its start time differs). A key
+-- whose process id lives is kept when the start time cannot be compared
+-- (another login's process, whose start time only a privileged user reads;
+-- a key with a UUID). The data layer calls it when a connection opens, so
+-- a killed session's rows go when the next session begins. One session at
+-- a time removes; another that finds the lock taken goes on without. Each
+-- DELETE reads the server's processes after its snapshot was taken, so a
+-- row it sees was written by a process that either still runs then or
+-- ended.
+CREATE OR REPLACE FUNCTION korva_ora.remove_ended_sessions() RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    t regclass;
+BEGIN
+    IF NOT pg_try_advisory_xact_lock(7263002) THEN
+        RETURN;
+    END IF;
+    FOR t IN SELECT c.oid::regclass
+               FROM pg_class c
+               JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'KORVA_SESSION'
+                                  AND NOT a.attisdropped
+              WHERE c.relkind = 'r' AND c.relname LIKE '%\_\_SESSION\_ROWS' LOOP
+        PERFORM pg_stat_clear_snapshot();
+        EXECUTE format($f$
+            DELETE FROM %s r
+             WHERE r."KORVA_SESSION" ~ '^[0-9]+[.]'
+               AND NOT EXISTS (
+                   SELECT 1 FROM pg_stat_activity p
+                    WHERE p.pid::text = split_part(r."KORVA_SESSION", '.', 1)
+                      AND (p.backend_start IS NULL
+                           OR split_part(r."KORVA_SESSION", '.', 2) !~ '^[0-9]+$'
+                           OR split_part(r."KORVA_SESSION", '.', 2)
+                              = korva_ora.session_started(p.backend_start)))$f$, t);
+    END LOOP;
+EXCEPTION WHEN insufficient_privilege OR read_only_sql_transaction THEN
+    -- a login that may not delete them, or a standby: another session will
+    RETURN;
+END $$
+-- next
 -- Text to number as Oracle converts implicitly: blanks around, an optional
 -- sign, digits with the session's decimal character, an optional exponent.
 CREATE OR REPLACE FUNCTION korva_ora.to_number(s text) RETURNS numeric
