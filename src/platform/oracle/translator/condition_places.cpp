@@ -102,6 +102,15 @@ void refuseAsValue(const Expr &e, Place place)
     printing::failAt(e.line, e.column, token, expectedThere(place));
 }
 
+// A value where a condition is wanted: Oracle's parser reads the value and
+// stops at the next token, where it wanted a relational operator.
+void refuseAsCondition(const Expr &e)
+{
+    if (isConditionOnly(e) || !conditionToken(e).empty())
+        return;
+    printing::failAt(e.afterLine, e.afterColumn, e.after, "ORA-00920: invalid relational operator");
+}
+
 void walkOrder(const std::vector<OrderItem> &items, Place place)
 {
     for (const OrderItem &o : items)
@@ -131,6 +140,8 @@ void walk(const Expr *e, Place place)
         walkOrder(e->over->orderBy, Place::Operand);
     }
     walkQuery(e->query.get());
+    if (place == Place::Condition)  // after what the value holds, which is read first
+        refuseAsCondition(*e);
 }
 
 void walkSelect(const Select &s)

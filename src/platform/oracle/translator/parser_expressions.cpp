@@ -135,6 +135,9 @@ ExprPtr Parser::parsePredicate()
         e->args.push_back(std::move(left));
         return e;
     }
+    left->after = shown(at);
+    left->afterLine = at.line;
+    left->afterColumn = at.column;
     return left;
 }
 

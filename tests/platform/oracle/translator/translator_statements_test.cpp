@@ -217,7 +217,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "ORA-00933: SQL command not properly ended"},
             Refusal{"INSERT INTO T VALUES (1, NOT A = 1)", "NOT", 1, 26,
                     "ORA-00936: missing expression"},
-            Refusal{"CREATE TABLE T (A NUMBER DEFAULT 1 = 1)", "=", 1, 36}),
+            Refusal{"CREATE TABLE T (A NUMBER DEFAULT 1 = 1)", "=", 1, 36},
+            // A value where a condition is wanted, refused at the token after
+            // it, where Oracle wanted a relational operator.
+            Refusal{"SELECT 1 FROM DUAL WHERE 1", "end of statement", 1, 27,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T WHERE A ORDER BY A", "ORDER", 1, 25,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT CASE WHEN 1 THEN 2 END FROM DUAL", "THEN", 1, 20,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T GROUP BY A HAVING 2", "end of statement", 1, 36,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T JOIN U ON 1 WHERE A = 1", "WHERE", 1, 29,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T\nWHERE A = 1 AND NOT NVL(B, 0) + 1\nORDER BY A", "ORDER", 3, 1,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T WHERE A = 1 OR (B)", "end of statement", 1, 35,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"SELECT A FROM T START WITH :P CONNECT BY PRIOR A = B", "CONNECT", 1, 31,
+                    "ORA-00920: invalid relational operator"},
+            Refusal{"DELETE FROM T WHERE NVL(A = 1, 0)", "=", 1, 27,
+                    "ORA-00907: missing right parenthesis"},
+            Refusal{"CREATE TABLE T (A NUMBER CHECK (A))", ")", 1, 34,
+                    "ORA-00920: invalid relational operator"}),
         ::testing::Values(Backend::Sqlite, Backend::Postgres)));
 
 // COMMIT, ROLLBACK and savepoints print nothing: the data layer carries

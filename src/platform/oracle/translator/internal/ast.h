@@ -89,6 +89,10 @@ struct Expr {
     bool hasParens = false;  // a routine called with ( )
     int ordinal = 0;
     int line = 0, column = 0;
+    // The token after a value that was read where a condition may stand,
+    // where Oracle's parser wants a relational operator instead.
+    std::string after;
+    int afterLine = 0, afterColumn = 0;
 };
 
 struct SelectItem {

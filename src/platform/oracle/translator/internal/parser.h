@@ -130,12 +130,17 @@ private:
     [[noreturn]] void fail(const std::string &what) const { failAt(cur(), what); }
     [[noreturn]] void failAt(const Token &t, const std::string &what) const
     {
-        std::string shown = t.kind == TokenKind::End
-                                ? std::string("end of statement")
-                                : std::string(text_.substr(t.begin, t.end - t.begin));
-        if (shown.size() > 60)
-            shown = shown.substr(0, 60) + "...";
-        throw TranslationError(what, shown, t.line, t.column);
+        throw TranslationError(what, shown(t), t.line, t.column);
+    }
+    // A token as an error names it.
+    std::string shown(const Token &t) const
+    {
+        std::string text = t.kind == TokenKind::End
+                               ? std::string("end of statement")
+                               : std::string(text_.substr(t.begin, t.end - t.begin));
+        if (text.size() > 60)
+            text = text.substr(0, 60) + "...";
+        return text;
     }
     struct DepthGuard {
         explicit DepthGuard(Parser &p) : parser(p)
