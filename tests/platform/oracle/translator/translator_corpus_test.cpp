@@ -113,7 +113,7 @@ TEST_P(ReportStatements, EveryStatementTranslatesAndRunsOnAnEmptySchema)
     for (const auto &entry : std::filesystem::directory_iterator(kReportStatements))
         if (entry.path().extension() == ".sql")
             statements.push_back(readFile(entry.path()));
-    EXPECT_EQ(statements.size(), 9u);
+    EXPECT_EQ(statements.size(), 10u);
     expectEveryStatementRuns(GetParam(), statements);
 }
 
