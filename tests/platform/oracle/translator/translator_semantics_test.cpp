@@ -399,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, TranslatorSemantics, onBothBackends(kQueryCase
 
 // A name that does not exist is the database's error, which reaches the user
 // as Oracle's, the same on both backends: the column as Oracle shows it
-// (unquoted names upper case, a qualifier kept), a table unnamed.
+// (unquoted names upper case, a qualifier kept), a table unnamed, a routine
+// by its schema, package and name.
 const Case kUnknownNameCases[] = {
     {"Column", "SELECT nome, salary FROM KORVA_T.PESSOA",
      "error: ORA-00904: \"SALARY\": invalid identifier"},
@@ -409,6 +410,12 @@ const Case kUnknownNameCases[] = {
      "error: ORA-00904: \"PRECO\": invalid identifier"},
     {"Table", "SELECT COUNT(*) FROM KORVA_T.PESSOAS",
      "error: ORA-00942: table or view does not exist"},
+    {"Function", "SELECT KORVA_T.NADA(ID) FROM KORVA_T.PESSOA",
+     "error: ORA-00904: \"KORVA_T\".\"NADA\": invalid identifier"},
+    {"PackageFunction", "SELECT KORVA_T.PKG.NADA(1) FROM DUAL",
+     "error: ORA-00904: \"KORVA_T\".\"PKG\".\"NADA\": invalid identifier"},
+    {"FunctionWithoutBrackets", "SELECT 1 FROM DUAL WHERE KORVA_T.PKG.NADA = 1",
+     "error: ORA-00904: \"KORVA_T\".\"PKG\".\"NADA\": invalid identifier"},
 };
 INSTANTIATE_TEST_SUITE_P(UnknownNames, TranslatorSemantics, onBothBackends(kUnknownNameCases),
                          caseName);

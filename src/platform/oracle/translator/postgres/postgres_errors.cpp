@@ -107,7 +107,7 @@ std::string postgresErrorAsOracle(const std::string &sqlState, const std::string
             if (c != '"')
                 bare += c;
         if (!bare.empty() && bare.rfind("korva_ora.", 0) != 0)
-            return "ORA-00904: \"" + bare + "\": invalid identifier";
+            return errors::invalidIdentifier(bare);
         return "ORA-00932: inconsistent datatypes";
     }
     if (sqlState.rfind("08", 0) == 0)

@@ -42,6 +42,8 @@ std::string sqliteErrorAsOracle(const std::string &message, const std::string &s
         return errors::checkViolated(oracleName(rest));
     if (message == "database is locked" || message == "database table is locked")
         return errors::kResourceBusy;
+    if (after(message, "no such function: ", rest))
+        return errors::invalidIdentifier(rest);
     if (after(message, "no such column: ", rest))
         return errors::invalidIdentifier(rest);
     static const std::string noColumnNamed = " has no column named ";
