@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace korva::erpdb {
 
 namespace {
@@ -233,15 +235,25 @@ DemoSummary createPostgresDemo(const QString &uri, const DemoOptions &options,
 
 void checkPostgresStandIn(QSqlDatabase &connection)
 {
-    const std::string database = databaseName(connection).toStdString();
-    if (!holdsStandIn(connection))
+    // a question the server did not answer (the connection went away) is
+    // no answer about the stand-in
+    const auto ask = [&](const QString &sql) {
+        QSqlQuery q(connection);
+        if (!q.exec(sql) || !q.next()) {
+            QString why = q.lastError().databaseText().section(u'\n', 0, 0).trimmed();
+            for (const char *prefix : {"FATAL:", "ERROR:"})
+                if (why.startsWith(QLatin1String(prefix)))
+                    why = why.mid(qsizetype(std::strlen(prefix))).trimmed();
+            throw ErpError((why.isEmpty() ? data::lostServerMessage() : why).toStdString());
+        }
+        return q.value(0);
+    };
+    const std::string database =
+        ask(QStringLiteral("SELECT current_database()")).toString().toStdString();
+    if (!ask(QStringLiteral("SELECT to_regclass('korva_erpdb.version') IS NOT NULL")).toBool())
         throw ErpError("database " + database
                        + " holds no ERP stand-in: create one with korva demo-db --out URI");
-    QSqlQuery q(connection);
-    const int version =
-        q.exec(QStringLiteral("SELECT max(version) FROM korva_erpdb.version")) && q.next()
-            ? q.value(0).toInt()
-            : 0;
+    const int version = ask(QStringLiteral("SELECT max(version) FROM korva_erpdb.version")).toInt();
     if (version < kPostgresStandInVersion)
         throw ErpError("database " + database + " holds the ERP stand-in of version "
                        + std::to_string(version) + "; this korva reads version "

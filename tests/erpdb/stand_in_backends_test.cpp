@@ -2,6 +2,8 @@
 // session tables' per-session rows, and the ERP's packages.
 #include "../support/stand_in_backend.h"
 
+#include "erpdb/erp_error.h"
+#include "erpdb/postgres_stand_in.h"
 #include "erpdb/schema.h"
 #include "platform/data/host_handle.h"
 
@@ -167,6 +169,15 @@ TEST(StandInOnTheServer, StatementsOnALostConnectionSaySo)
             testing::run(adopting, text, text.contains(u':') ? n : testing::Params{});
         EXPECT_TRUE(lost.match(QString::fromStdString(outcome)).hasMatch())
             << statement << ": " << outcome;
+    }
+    // what korva report asks before it runs anything
+    try {
+        QSqlDatabase connection = own->connection();
+        checkPostgresStandIn(connection);
+        ADD_FAILURE() << "the stand-in check passed on a lost connection";
+    } catch (const ErpError &e) {
+        EXPECT_TRUE(lost.match(QStringLiteral("error: ") + QString::fromUtf8(e.what())).hasMatch())
+            << e.what();
     }
     adopting.setHandle(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/data/internal/error_text.h"
 
+#include "platform/data/postgres_connection.h"
 #include "platform/oracle/translator/postgres/postgres_errors.h"
 #include "platform/oracle/translator/sqlite/sqlite_errors.h"
 

@@ -48,6 +48,9 @@ korva::oracle::BindTypes postgresBindTypes(const TParams &params);
 // The client library's handle of an open QPSQL connection, or nullptr.
 pg_conn *postgresHandle(const QSqlDatabase &connection);
 
+// What a user reads when the server connection went away under a run.
+QString lostServerMessage();
+
 // Whether the connection is inside a transaction block.
 bool postgresInTransaction(const QSqlDatabase &connection);
 

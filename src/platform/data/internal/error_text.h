@@ -18,10 +18,8 @@ QString sqliteMessageAsOracle(const QString &sqliteMessage, const QString &sqlit
 QString postgresMessageAsOracle(const QString &sqlState, const QString &message,
                                 const QString &statement);
 // A PostgreSQL error without any text is Qt refusing a statement on a
-// connection its driver found lost: it says so (lostServerMessage()).
+// connection its driver found lost: it says so (lostServerMessage(),
+// postgres_connection.h).
 QString errorMessage(const QSqlError &error, Dialect dialect, const QString &statement);
-
-// What a user reads when the server connection went away under a run.
-QString lostServerMessage();
 
 }  // namespace korva::data
