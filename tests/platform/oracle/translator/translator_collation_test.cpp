@@ -76,5 +76,16 @@ const Case kTextOrderCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(OrderBy, TextOrder, onBothBackends(kTextOrderCases), caseName);
 
+// Text the printer knows is text is compared by its bytes too.
+const Case kTextComparisonCases[] = {
+    {"MinAndMax", "SELECT MIN(NOME || ''), MAX(NOME || '') FROM KORVA_T.NOME", "A|á"},
+    {"MinAndMaxOverAWindow",
+     "SELECT DISTINCT MIN(NOME || '') OVER (), MAX(NOME || '') OVER () FROM KORVA_T.NOME", "A|á"},
+    {"GreatestAndLeast", "SELECT GREATEST('a', 'B'), LEAST('a', 'B', 'á') FROM DUAL", "a|B"},
+    {"ColumnAgainstText", "SELECT COUNT(*) FROM KORVA_T.NOME WHERE NOME > 'a'", "2"},
+    {"ColumnBetweenTexts", "SELECT COUNT(*) FROM KORVA_T.NOME WHERE NOME BETWEEN 'B' AND 'a'", "3"},
+};
+INSTANTIATE_TEST_SUITE_P(Comparisons, TextOrder, onBothBackends(kTextComparisonCases), caseName);
+
 }  // namespace
 }  // namespace korva::oracle::testing

@@ -34,6 +34,8 @@ void PostgresPrinter::printAnalytic(const Expr &e)
         } else {
             printConverted(arg,
                            name == "SUM" || name == "AVG" ? KnownType::Number : KnownType::Unknown);
+            if ((name == "MIN" || name == "MAX") && typeOf(arg) == KnownType::Text)
+                out_ += " COLLATE \"C\"";  // Oracle's binary order, not the database's
         }
     }
     out_ += ")";

@@ -510,6 +510,8 @@ void PostgresPrinter::printAggregate(const Expr &e)
             out_ += ", ";
         printConverted(*e.args[i],
                        name == "SUM" || name == "AVG" ? KnownType::Number : KnownType::Unknown);
+        if ((name == "MIN" || name == "MAX") && typeOf(*e.args[i]) == KnownType::Text)
+            out_ += " COLLATE \"C\"";  // Oracle's binary order, not the database's
     }
     out_ += ")";
     if (name == "COUNT")
