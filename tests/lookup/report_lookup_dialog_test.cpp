@@ -259,7 +259,7 @@ TEST_F(PesquisaGlobal5Report, AReadThatFailsReachesTheUserNeverAShorterList)
     };
     const Case cases[] = {
         {"a statement that cannot run", QStringLiteral("SELECT 0 SEL, CODIGO FROM SEM_TABELA"), 1,
-         false, "SEM_TABELA"},
+         false, "ORA-00942: table or view does not exist"},
         {"a key column past the last", kTicks, 9, true, "Field index 9 out of range"},
     };
     for (const Case &c : cases) {
